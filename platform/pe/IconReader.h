@@ -1,0 +1,65 @@
+// Icons out of Windows executables: our stand-in for ExtractIconW(…, -1) and
+// ExtractAssociatedIconW. Every file is untrusted; nothing here throws on bad
+// input, it answers 0 / std::nullopt instead.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace morvane::pe {
+
+// The platform's standard large icon size.
+inline constexpr int kLargeIconSize = 32;
+
+// What an icon handle holds: a colour bitmap and a 1-bit mask of the same size.
+struct DecodedIcon {
+    int width = 0;
+    int height = 0;
+    // width × height pixels, top row first, bytes B, G, R, A per pixel. Entries
+    // below 32 bits carry alpha 0 here, as a colour bitmap made from them does.
+    std::vector<std::uint8_t> bgra;
+    // width × height bytes, top row first: 1 where the AND mask is set
+    // (transparent, "white"), 0 where it is clear.
+    std::vector<std::uint8_t> mask;
+    // Bit depth of the entry the icon was decoded from (1, 4, 8, 16, 24 or 32;
+    // 32 for PNG entries).
+    int bitDepth = 0;
+};
+
+// One entry of an icon group, as stored: the group directory's fields and the
+// image bytes (a DIB with its AND mask, or a PNG stream).
+struct RawIconEntry {
+    std::uint8_t width = 0;  // as in the directory: 0 means 256
+    std::uint8_t height = 0;
+    std::uint8_t colorCount = 0;
+    std::uint8_t reserved = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bitCount = 0;
+    std::vector<std::uint8_t> image;
+};
+
+struct IconGroup {
+    std::vector<RawIconEntry> entries;
+};
+
+// Number of icon groups in the file (RT_GROUP_ICON for PE, icon groups of the
+// resource table for NE); 0 for a file without icons or that is not an
+// executable image. Falls back to ..\SystemResources\NAME.mun when the file
+// has no icon groups and that file exists.
+int IconGroupCount(const std::filesystem::path& path);
+
+// Icon `index` (group `index` in resource-directory order), its entry chosen
+// and scaled for the standard large size and decoded to 32 × 32.
+// std::nullopt when there is no such group or it cannot be decoded.
+std::optional<DecodedIcon> ExtractIcon(const std::filesystem::path& path, std::uint16_t index);
+
+// The whole group `index` with every entry byte for byte as stored, for a
+// complete multi-size ICO file. std::nullopt when there is no such group.
+std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::uint16_t index);
+
+// Writes a complete ICO file image (directory + entries) for a group.
+std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
+
+}  // namespace morvane::pe

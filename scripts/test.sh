@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite:
+# the CTest suite headless, the PE reader's tests under ASan+UBSan, and the
+# PE fuzz target for a minute.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+export QT_QPA_PLATFORM=offscreen
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j2
+ctest --test-dir build --output-on-failure -j2
+
+# The reader of untrusted files, once more under the sanitizers, and fuzzed.
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DMORVANE_PE_ONLY=ON -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_BENCH=OFF
+cmake --build build-asan -j2
+ctest --test-dir build-asan --output-on-failure -j2
+
+fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}"
+if [ -x build-asan/fuzz/fuzz_pe ]; then
+  corpus=$(mktemp -d)
+  trap 'rm -rf "$corpus"' EXIT
+  build-asan/tests/support/make_fuzz_seeds "$corpus" 2>/dev/null || true
+  build-asan/fuzz/fuzz_pe -max_total_time="$fuzz_seconds" -rss_limit_mb=1024 -print_final_stats=1 \
+    "$corpus" fuzz/corpus 2>&1 | tail -n 20
+fi
+echo "All tests passed."
