@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace morvane::pe {
@@ -31,7 +32,7 @@ struct DecodedIcon {
 // One entry of an icon group, as stored: the group directory's fields and the
 // image bytes (a DIB with its AND mask, or a PNG stream).
 struct RawIconEntry {
-    std::uint8_t width = 0;  // as in the directory: 0 means 256
+    std::uint8_t width = 0; // as in the directory: 0 means 256
     std::uint8_t height = 0;
     std::uint8_t colorCount = 0;
     std::uint8_t reserved = 0;
@@ -62,4 +63,19 @@ std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::u
 // Writes a complete ICO file image (directory + entries) for a group.
 std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
 
-}  // namespace morvane::pe
+// The same three questions about an executable image already in memory (no
+// .mun fall-back: that needs a path).
+int IconGroupCount(std::span<const std::uint8_t> image);
+std::optional<DecodedIcon> ExtractIcon(std::span<const std::uint8_t> image, std::uint16_t index);
+std::optional<IconGroup> ReadIconGroup(std::span<const std::uint8_t> image, std::uint16_t index);
+
+// Chooses the entry of `group` the platform takes for a size × size icon and
+// decodes it scaled to that size (what ExtractIcon does with a group it read).
+// std::nullopt when no entry can be decoded.
+std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size = kLargeIconSize);
+
+// One stored entry image (a DIB with its AND mask, or a PNG stream) decoded at
+// its own size; std::nullopt when it cannot be decoded.
+std::optional<DecodedIcon> DecodeIconEntry(std::span<const std::uint8_t> image);
+
+} // namespace morvane::pe

@@ -1,0 +1,75 @@
+#include "platform/pe/IconGroupDirectory.h"
+
+#include "platform/pe/IconImage.h"
+
+namespace morvane::pe {
+
+namespace {
+constexpr std::uint64_t kDirectoryHeaderSize = 6;
+constexpr std::uint64_t kDirectoryEntrySize = 14;
+} // namespace
+
+std::optional<std::vector<GroupEntryRef>> ReadGroupDirectory(const ResourceTable& table,
+                                                             std::size_t index) {
+    const auto directory = table.groupData(index);
+    if (!directory)
+        return std::nullopt;
+    const auto count = directory->u16(4);
+    if (!count || *count > kMaxGroupEntries)
+        return std::nullopt;
+    const auto entries = directory->sub(kDirectoryHeaderSize, *count * kDirectoryEntrySize);
+    if (!entries)
+        return std::nullopt;
+    std::vector<GroupEntryRef> result;
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        const auto at = i * kDirectoryEntrySize;
+        const auto image = table.iconData(*entries->u16(at + 12));
+        if (!image || image->empty())
+            continue;
+        GroupEntryRef entry;
+        entry.fields.width = *entries->u8(at);
+        entry.fields.height = *entries->u8(at + 1);
+        entry.fields.colorCount = *entries->u8(at + 2);
+        entry.fields.reserved = *entries->u8(at + 3);
+        entry.fields.planes = *entries->u16(at + 4);
+        entry.fields.bitCount = *entries->u16(at + 6);
+        entry.image = *image;
+        result.push_back(entry);
+    }
+    return result;
+}
+
+std::optional<std::size_t> ChooseIconEntry(const std::vector<std::optional<EntryHeader>>& headers,
+                                           int size) {
+    const auto area = [](const EntryHeader& h) {
+        return static_cast<std::int64_t>(h.width) * h.height;
+    };
+    // `better(a, b)`: candidate a beats the best so far b; ties keep the earlier entry.
+    const auto pick = [&](auto eligible, auto better) {
+        std::optional<std::size_t> best;
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+            if (!headers[i] || !eligible(*headers[i]))
+                continue;
+            if (!best || better(*headers[i], *headers[*best]))
+                best = i;
+        }
+        return best;
+    };
+    const auto deeper = [](const EntryHeader& a, const EntryHeader& b) {
+        return a.bitDepth > b.bitDepth;
+    };
+    if (auto exact =
+            pick([&](const EntryHeader& h) { return h.width == size && h.height == size; }, deeper))
+        return exact;
+    const auto larger = [&](const EntryHeader& h) { return h.width >= size && h.height >= size; };
+    if (auto nearest = pick(larger, [&](const EntryHeader& a, const EntryHeader& b) {
+            return area(a) < area(b) || (area(a) == area(b) && deeper(a, b));
+        }))
+        return nearest;
+    return pick([](const EntryHeader&) { return true; },
+                [&](const EntryHeader& a, const EntryHeader& b) {
+                    return area(a) > area(b) || (area(a) == area(b) && deeper(a, b));
+                });
+}
+
+} // namespace morvane::pe

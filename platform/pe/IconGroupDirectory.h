@@ -1,0 +1,38 @@
+// The directory of one icon group: for each entry the stored fields and the
+// image it names, found among the file's icon resources.
+#pragma once
+
+#include "platform/pe/IconImage.h"
+#include "platform/pe/IconReader.h"
+#include "platform/pe/ResourceTable.h"
+
+#include <optional>
+#include <vector>
+
+namespace morvane::pe {
+
+// Real groups hold a handful of sizes (rarely more than a dozen); a directory
+// claiming more is broken, and capping it bounds the id look-ups per group.
+inline constexpr std::uint16_t kMaxGroupEntries = 256;
+
+// A group may name one icon image many times; copying it out for an ICO file
+// stops at this many bytes, so a small file cannot demand gigabytes.
+inline constexpr std::uint64_t kMaxGroupBytes = 32u << 20;
+
+struct GroupEntryRef {
+    RawIconEntry fields; // without image bytes
+    ByteView image;
+};
+
+// Entries of group `index` whose image exists, in stored order; std::nullopt
+// when there is no such group or its directory is broken.
+std::optional<std::vector<GroupEntryRef>> ReadGroupDirectory(const ResourceTable& table,
+                                                             std::size_t index);
+
+// Which entry the platform takes for a size × size icon: exact size first,
+// deepest colour among those; otherwise the smallest entry larger than the
+// size; otherwise the largest. Headers that could not be read are passed over.
+std::optional<std::size_t> ChooseIconEntry(const std::vector<std::optional<EntryHeader>>& headers,
+                                           int size);
+
+} // namespace morvane::pe

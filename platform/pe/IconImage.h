@@ -1,0 +1,46 @@
+// Decoding of one stored icon image: a DIB (colour rows followed by the AND
+// mask, height field twice the height) or a PNG stream.
+#pragma once
+
+#include "platform/pe/ByteView.h"
+#include "platform/pe/IconReader.h"
+
+#include <optional>
+
+namespace morvane::pe {
+
+// Icons are at most 256 × 256; a little headroom covers larger PNG entries some
+// files carry, while a header claiming more (up to 65535 × 65535 from a
+// few hundred bytes) is refused before anything is allocated.
+inline constexpr int kMaxEntryDimension = 1024;
+
+// What the image header says, which wins over the group directory's fields.
+struct EntryHeader {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0; // 32 for PNG
+    bool isPng = false;
+};
+
+// The header of an image, or std::nullopt when it is not a supported DIB or PNG,
+// exceeds the size limit, or (for a DIB) its colour rows do not fit the data.
+std::optional<EntryHeader> ProbeIconImage(ByteView image);
+
+// The image at its own size; std::nullopt when it cannot be decoded.
+std::optional<DecodedIcon> DecodeIconImage(ByteView image);
+
+// DIB images alone (the two steps above, without the PNG case).
+std::optional<EntryHeader> ProbeDibImage(ByteView image);
+std::optional<DecodedIcon> DecodeDibImage(ByteView image);
+
+// PNG streams, decoded through libpng; colour BGRA with the stream's alpha.
+bool IsPngStream(ByteView image);
+std::optional<EntryHeader> ProbePngImage(ByteView image);
+std::optional<DecodedIcon> DecodePngImage(ByteView image);
+
+// Resamples colour and mask to width × height by area averaging (each target
+// pixel the weighted mean of the source area it covers). Colours of pixels
+// with alpha are weighted by it when the icon has an alpha channel.
+DecodedIcon ScaleIcon(const DecodedIcon& icon, int width, int height);
+
+} // namespace morvane::pe

@@ -1,0 +1,66 @@
+// The reader against the real PE files of Wine's library directory.
+#include "platform/pe/IconReader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace morvane::pe::test {
+namespace {
+
+const std::filesystem::path kWineDirectory = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
+
+std::vector<std::filesystem::path> ListWineFiles() {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kWineDirectory, error)) {
+        const auto ext = entry.path().extension();
+        if (entry.is_regular_file() && (ext == ".exe" || ext == ".dll"))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class WineFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(kWineDirectory))
+            GTEST_SKIP() << kWineDirectory << " is absent (Debian package libwine)";
+    }
+};
+
+TEST_F(WineFiles, KnownCounts) {
+    const std::map<std::string, int> known = {
+        {"shell32.dll", 184}, {"user32.dll", 7}, {"notepad.exe", 1}};
+    for (const auto& [name, count] : known)
+        EXPECT_EQ(IconGroupCount(kWineDirectory / name), count) << name;
+}
+
+TEST_F(WineFiles, EveryIconOfEveryFileDecodes) {
+    const auto files = ListWineFiles();
+    ASSERT_FALSE(files.empty());
+    int icons = 0;
+    for (const auto& file : files) {
+        const int count = IconGroupCount(file);
+        ASSERT_GE(count, 0) << file;
+        for (int k = 0; k < count; ++k) {
+            const auto index = static_cast<std::uint16_t>(k);
+            const auto icon = ExtractIcon(file, index);
+            ASSERT_TRUE(icon) << file << " icon " << k;
+            EXPECT_EQ(icon->width, kLargeIconSize);
+            EXPECT_EQ(icon->height, kLargeIconSize);
+            EXPECT_EQ(icon->bgra.size(), 32u * 32u * 4u);
+            EXPECT_EQ(icon->mask.size(), 32u * 32u);
+            const auto group = ReadIconGroup(file, index);
+            ASSERT_TRUE(group) << file << " group " << k;
+            EXPECT_FALSE(group->entries.empty());
+            ++icons;
+        }
+    }
+    EXPECT_GT(icons, 184);
+}
+
+} // namespace
+} // namespace morvane::pe::test

@@ -1,0 +1,149 @@
+// Builds small Windows executable images for tests, fuzz seeds and benchmark
+// corpora: PE32 and PE32+ images with chosen resources, 16-bit NE images, and
+// the icon pieces that go in them (DIB and PNG entries, icon groups).
+//
+// Typical use:
+//   std::vector<Resource> resources;
+//   std::uint16_t nextId = 1;
+//   AddIconGroup(resources, 1, {EntryFor(MakeDib(SolidDib(32, 32, 32, 0xFF0000FF)))}, nextId);
+//   PeImage pe = BuildPe(PeKind::Pe32Plus, resources);
+//   // pe.bytes is a complete image; the offsets in PeImage let a test break it on purpose.
+//
+// Everything is little-endian and written byte by byte; nothing here checks
+// that its input is sensible, so broken images are easy to make.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace morvane::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void PutU16(Bytes& bytes, std::size_t at, std::uint32_t value);
+void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value);
+std::uint32_t GetU32(const Bytes& bytes, std::size_t at);
+
+// A resource type or name: an integer id or a string.
+struct ResName {
+    ResName(std::uint16_t id) : value(id) {} // NOLINT: ids read naturally as numbers
+    ResName(int id) : value(static_cast<std::uint16_t>(id)) {} // NOLINT
+    ResName(std::u16string name) : value(std::move(name)) {}   // NOLINT
+    std::variant<std::uint16_t, std::u16string> value;
+    bool isId() const { return value.index() == 0; }
+    std::uint16_t id() const { return std::get<0>(value); }
+};
+
+struct Resource {
+    ResName type;
+    ResName name;
+    std::uint16_t language = 0x0409;
+    Bytes data;
+};
+
+inline constexpr std::uint16_t kRtIcon = 3;
+inline constexpr std::uint16_t kRtGroupIcon = 14;
+
+// ---- PE images -------------------------------------------------------------
+
+enum class PeKind { Pe32, Pe32Plus };
+
+// A built image and where its parts landed (all offsets are file offsets).
+struct PeImage {
+    Bytes bytes;
+    std::uint32_t sectionHeader = 0; // the .rsrc section header (VirtualSize at +8)
+    std::uint32_t sectionStart = 0;  // .rsrc section data
+    std::uint32_t sectionRva = 0;
+    std::uint32_t sectionSize = 0;   // the file ends right after the section
+    std::uint32_t dataDirectory = 0; // the resource data directory entry (RVA, size)
+    std::uint32_t root = 0;          // root resource directory
+    // Level-2 (name) directory of each type id, and level-3 (language)
+    // directory of each (type id, name index in stored order).
+    std::map<std::uint16_t, std::uint32_t> nameDirectory;
+    std::map<std::pair<std::uint16_t, std::size_t>, std::uint32_t> languageDirectory;
+
+    // What a directory entry stores to point at a directory at `fileOffset`.
+    std::uint32_t SubdirectoryRef(std::uint32_t fileOffset) const {
+        return (fileOffset - root) | 0x80000000u;
+    }
+    // File offset of entry `index` of the directory at `directory`.
+    static std::uint32_t Entry(std::uint32_t directory, std::size_t index) {
+        return directory + 16 + static_cast<std::uint32_t>(index) * 8;
+    }
+};
+
+// A PE image whose only section, .rsrc, holds `resources`. Within each
+// directory, named entries come before id entries, each in the order given.
+// Section layout: the data blobs, then the root directory, the language
+// directories, the data entries and name strings, and last the name
+// directories in type order, so the last type's name directory ends exactly
+// at the end of the section and of the file.
+PeImage BuildPe(PeKind kind, const std::vector<Resource>& resources);
+
+// ---- NE images -------------------------------------------------------------
+
+// A 16-bit NE image with integer-typed, integer-named resources (string names
+// are not written). Resources are placed at multiples of 1 << alignShift.
+Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift = 4);
+
+// ---- Icon images -----------------------------------------------------------
+
+// A DIB icon image: header, palette or masks, colour rows bottom-up, AND mask.
+struct DibSpec {
+    int width = 32;
+    int height = 32;
+    int bitCount = 32;
+    // The stored value of pixel (x, y), top row first: a palette index for 1, 4
+    // and 8 bits, the 16-bit word for 16 bits, 0x00RRGGBB for 24 bits,
+    // 0xAARRGGBB (or the raw word with bit fields) for 32 bits.
+    std::function<std::uint32_t(int x, int y)> pixel = [](int, int) { return 0u; };
+    // The AND mask bit of (x, y): true = transparent. Null: all clear.
+    std::function<bool(int x, int y)> transparent;
+    std::vector<std::uint32_t> palette; // 0x00RRGGBB entries, written for <= 8 bits
+    // Red, green, blue masks: written as BI_BITFIELDS after a 40-byte header
+    // (or inside a longer header).
+    std::optional<std::array<std::uint32_t, 3>> bitfields;
+    std::uint32_t headerSize = 40;
+    std::optional<std::uint32_t> colorsUsed; // default: palette size
+    std::optional<std::int32_t> heightField; // default: 2 × height
+    bool withMask = true;
+};
+Bytes MakeDib(const DibSpec& spec);
+
+// A width × height DIB of one colour: 0xAARRGGBB for 32 bits, 0x00RRGGBB for 24.
+DibSpec SolidDib(int width, int height, int bitCount, std::uint32_t colour);
+
+// A PNG stream (8-bit RGBA, stored deflate blocks) of argb(x, y) = 0xAARRGGBB.
+Bytes MakePng(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb);
+
+// ---- Icon groups -----------------------------------------------------------
+
+// One entry of a group: the image and the directory's fields for it.
+struct IconEntry {
+    Bytes image;
+    std::uint8_t width = 0; // 0 means 256
+    std::uint8_t height = 0;
+    std::uint8_t colorCount = 0;
+    std::uint16_t planes = 1;
+    std::uint16_t bitCount = 0;
+};
+
+// An entry whose directory fields are taken from the image's own header.
+IconEntry EntryFor(Bytes image);
+
+// The group directory (GRPICONDIR) naming icon ids `ids` for `entries`.
+Bytes GroupDirectory(const std::vector<IconEntry>& entries, const std::vector<std::uint16_t>& ids);
+
+// Adds one icon resource per entry (ids nextIconId, nextIconId + 1, ...) and
+// the icon group `group` naming them; advances nextIconId.
+void AddIconGroup(std::vector<Resource>& resources, ResName group,
+                  const std::vector<IconEntry>& entries, std::uint16_t& nextIconId);
+
+} // namespace morvane::testing
