@@ -3,6 +3,7 @@
 // is the top row); a pixel is stored as bytes B, G, R (and A for 32 bits).
 #pragma once
 
+#include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Graphic.h"
 
@@ -73,6 +74,9 @@ public:
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
 
+    // A canvas drawing on this bitmap's pixels (GDI rules, opaque colours).
+    morvane::Canvas& Canvas() { return canvas_.Get(&image_); }
+
     void Assign(const Bitmap& source) { *this = source; }
     // A PNG with partial transparency becomes a 32-bit bitmap with straight
     // alpha; one with a single transparent colour a transparent 24-bit bitmap
@@ -93,6 +97,7 @@ private:
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = clDefault;
     QImage image_;
+    CanvasHolder canvas_;
 };
 
 } // namespace morvane

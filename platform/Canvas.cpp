@@ -36,10 +36,38 @@ QColor OpaqueColor(TColor color) {
 
 // Writes one pixel; the caller has checked the bounds.
 void PutPixel(QImage& image, int x, int y, QRgb rgb) {
-    if (Is32Bit(image))
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
         reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
-    else
+        break;
+    case QImage::Format_BGR888: {
+        uchar* p = image.scanLine(y) + static_cast<std::ptrdiff_t>(x) * 3;
+        p[0] = static_cast<uchar>(qBlue(rgb));
+        p[1] = static_cast<uchar>(qGreen(rgb));
+        p[2] = static_cast<uchar>(qRed(rgb));
+        break;
+    }
+    default:
         image.setPixel(x, y, rgb);
+        break;
+    }
+}
+
+// Fills columns from..to-1 of row y, clipped to the image.
+void FillRun(QImage& image, int y, int from, int to, QRgb rgb) {
+    from = std::max(from, 0);
+    to = std::min(to, image.width());
+    if (from >= to)
+        return;
+    if (Is32Bit(image)) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(row + from, row + to, rgb);
+        return;
+    }
+    for (int x = from; x < to; ++x)
+        PutPixel(image, x, y, rgb);
 }
 
 // Source index (0..sourceLength-1) sampled for destination index j of a
@@ -183,13 +211,6 @@ public:
     }
 
 private:
-    static void FillRun(QImage& image, int y, int from, int to, QRgb rgb) {
-        from = std::max(from, 0);
-        to = std::min(to, image.width());
-        for (int x = from; x < to; ++x)
-            PutPixel(image, x, y, rgb);
-    }
-
     int left_, top_, right_, bottom_;
     std::vector<int> insets_;
 };
@@ -227,18 +248,8 @@ void Canvas::FillRect(const TRect& rect) {
         const int right = std::min(rect.Right, target_->width());
         const int bottom = std::min(rect.Bottom, target_->height());
         const QRgb rgb = OpaqueRgb(brush_.Color);
-        if (left < right && top < bottom) {
-            if (Is32Bit(*target_)) {
-                for (int y = top; y < bottom; ++y) {
-                    QRgb* row = reinterpret_cast<QRgb*>(target_->scanLine(y));
-                    std::fill(row + left, row + right, rgb);
-                }
-            } else {
-                for (int y = top; y < bottom; ++y)
-                    for (int x = left; x < right; ++x)
-                        target_->setPixel(x, y, rgb);
-            }
-        }
+        for (int y = top; y < bottom; ++y)
+            FillRun(*target_, y, left, right, rgb);
     }
     Changed();
 }
@@ -279,8 +290,12 @@ void Canvas::ThinLine(TPoint from, TPoint to) {
         const long long hi = a <= b ? static_cast<long long>(b) - 1 : a;
         const int first = static_cast<int>(std::max<long long>(lo, 0));
         const int last = static_cast<int>(std::min<long long>(hi, (horizontal ? w : h) - 1));
-        for (int i = first; i <= last; ++i)
-            PutPixel(*target_, horizontal ? i : fixed, horizontal ? fixed : i, rgb);
+        if (horizontal) {
+            FillRun(*target_, fixed, first, last + 1, rgb);
+        } else {
+            for (int i = first; i <= last; ++i)
+                PutPixel(*target_, fixed, i, rgb);
+        }
         return;
     }
     constexpr int kReach = 1 << 16;
@@ -398,11 +413,9 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     if (target_ != nullptr && !target_->isNull() && !drawn.isEmpty()) {
         if (brush_.Style != bsClear) {
             const QRgb rgb = OpaqueRgb(brush_.Color);
-            const int right = std::min(x + width, target_->width());
             const int bottom = std::min(y + metrics.height(), target_->height());
             for (int py = std::max(y, 0); py < bottom; ++py)
-                for (int px = std::max(x, 0); px < right; ++px)
-                    PutPixel(*target_, px, py, rgb);
+                FillRun(*target_, py, x, x + width, rgb);
         }
         QPainter painter(target_);
         painter.setFont(font);

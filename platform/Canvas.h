@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace morvane {
 
@@ -116,6 +117,27 @@ private:
     TFont font_;
     int copyMode_ = cmSrcCopy;
     TPoint penPos_;
+};
+
+// The canvas of an object that owns an image (a bitmap): created on first use,
+// pointed at the owner's image. Copying the owner gives the copy a canvas of
+// its own, so a copy never draws on the original's pixels.
+class CanvasHolder {
+public:
+    CanvasHolder() = default;
+    CanvasHolder(const CanvasHolder&) {}
+    CanvasHolder& operator=(const CanvasHolder&) { return *this; }
+    CanvasHolder(CanvasHolder&&) noexcept {}
+    CanvasHolder& operator=(CanvasHolder&&) noexcept { return *this; }
+
+    Canvas& Get(QImage* image) {
+        if (!canvas_)
+            canvas_ = std::make_unique<Canvas>(image);
+        return *canvas_;
+    }
+
+private:
+    std::unique_ptr<Canvas> canvas_;
 };
 
 } // namespace morvane
