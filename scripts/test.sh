@@ -21,8 +21,8 @@ fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}"
 if [ -x build-asan/fuzz/fuzz_pe ]; then
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
-  build-asan/tests/support/make_fuzz_seeds "$corpus" 2>/dev/null || true
+  build-asan/fuzz/make_fuzz_seeds "$corpus"
   build-asan/fuzz/fuzz_pe -max_total_time="$fuzz_seconds" -rss_limit_mb=1024 -print_final_stats=1 \
-    "$corpus" fuzz/corpus 2>&1 | tail -n 20
+    "$corpus" 2>&1 | tail -n 20
 fi
 echo "All tests passed."

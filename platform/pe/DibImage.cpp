@@ -122,7 +122,7 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
         return 0;
     const int shift = std::countr_zero(mask);
     const std::uint32_t value = (pixel & mask) >> shift;
-    return Widen(value, std::bit_width(mask >> shift));
+    return Widen(value, static_cast<int>(std::bit_width(mask >> shift)));
 }
 
 } // namespace

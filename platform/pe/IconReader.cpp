@@ -28,10 +28,10 @@ OpenedImage OpenImage(const std::filesystem::path& path) {
 
 // Windows 10 and 11 keep the icons of many system files in
 // ..\SystemResources\NAME.mun beside the system directory; the loader answers
-// from there when the file itself has no icon groups.
+// from there when the file itself (which must exist) has no icon groups.
 OpenedImage OpenWithIcons(const std::filesystem::path& path) {
     OpenedImage image = OpenImage(path);
-    if (image.groupCount() > 0 || !path.has_filename())
+    if (!image.file || image.groupCount() > 0 || !path.has_filename())
         return image;
     std::filesystem::path mun = path.parent_path() / ".." / "SystemResources" / path.filename();
     mun += ".mun";

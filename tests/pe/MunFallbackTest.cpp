@@ -1,0 +1,64 @@
+// Windows 10/11 layout: icons of system files kept in ..\SystemResources\NAME.mun.
+#include "tests/pe/TestIcons.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane::pe::test {
+namespace {
+
+using testing::PeKind;
+
+const Bytes kNoIcons = testing::BuildPe(PeKind::Pe32Plus, {{16, 1, 0x409, Bytes(32, 7)}}).bytes;
+
+TEST(MunFallback, FileWithoutIconsAnswersFromMun) {
+    TempDir root;
+    const auto dll = root.write("system32/imageres.dll", kNoIcons);
+    root.write("SystemResources/imageres.dll.mun",
+               ImageWithGroups(PeKind::Pe32Plus, {0xFF0000FF, 0xFF00FF00}));
+    EXPECT_EQ(IconGroupCount(dll), 2);
+    const auto icon = ExtractIcon(dll, 1);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(Argb(*icon, 0, 0), 0xFF00FF00u);
+    const auto group = ReadIconGroup(dll, 0);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->entries.size(), 1u);
+    EXPECT_FALSE(ExtractIcon(dll, 2));
+}
+
+TEST(MunFallback, FileWithIconsKeepsItsOwn) {
+    TempDir root;
+    const auto dll =
+        root.write("system32/shell32.dll", ImageWithGroups(PeKind::Pe32, {0xFFFF0000}));
+    root.write("SystemResources/shell32.dll.mun", ImageWithGroups(PeKind::Pe32Plus, {1, 2, 3}));
+    EXPECT_EQ(IconGroupCount(dll), 1);
+    const auto icon = ExtractIcon(dll, 0);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(Argb(*icon, 0, 0), 0xFFFF0000u);
+}
+
+TEST(MunFallback, OnlyTheSiblingSystemResourcesDirectoryCounts) {
+    TempDir root;
+    const auto dll = root.write("system32/a.dll", kNoIcons);
+    root.write("system32/SystemResources/a.dll.mun",
+               ImageWithGroups(PeKind::Pe32Plus, {1}));                          // wrong place
+    root.write("SystemResources/a.mun", ImageWithGroups(PeKind::Pe32Plus, {1})); // wrong name
+    EXPECT_EQ(IconGroupCount(dll), 0);
+}
+
+TEST(MunFallback, NoFallbackForAMissingFileOrAnIconlessMun) {
+    TempDir root;
+    root.write("SystemResources/gone.dll.mun", ImageWithGroups(PeKind::Pe32Plus, {1}));
+    EXPECT_EQ(IconGroupCount(root.path() / "system32/gone.dll"), 0);
+
+    const auto dll = root.write("system32/b.dll", kNoIcons);
+    root.write("SystemResources/b.dll.mun", kNoIcons);
+    EXPECT_EQ(IconGroupCount(dll), 0);
+    EXPECT_FALSE(ExtractIcon(dll, 0));
+}
+
+TEST(MunFallback, InMemoryImagesHaveNoFallback) {
+    EXPECT_EQ(IconGroupCount(kNoIcons), 0);
+}
+
+} // namespace
+} // namespace morvane::pe::test
