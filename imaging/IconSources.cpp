@@ -1,0 +1,68 @@
+#include "imaging/IconSources.h"
+
+#include "imaging/PngFunctions.h"
+#include "platform/ShellIcon.h"
+#include "platform/SystemDirectory.h"
+#include "platform/pe/IconReader.h"
+
+#include <QFile>
+#include <filesystem>
+
+namespace morvane {
+
+namespace {
+
+std::filesystem::path FileSystemPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(ToLocalPath(path)).toStdString());
+}
+
+// What stands in when the file promised an icon it cannot deliver: nothing
+// visible, at the standard size.
+pe::DecodedIcon TransparentIcon() {
+    constexpr int size = pe::kLargeIconSize;
+    pe::DecodedIcon icon;
+    icon.width = size;
+    icon.height = size;
+    icon.bitDepth = 32;
+    icon.bgra.assign(static_cast<std::size_t>(size * size * 4), 0);
+    icon.mask.assign(static_cast<std::size_t>(size * size), 1);
+    return icon;
+}
+
+} // namespace
+
+int GetFileIconCount(const QString& path) {
+    return pe::IconGroupCount(FileSystemPath(path));
+}
+
+Icon ExtractFileIcon(const QString& path, std::uint16_t index, bool* usable) {
+    std::optional<pe::DecodedIcon> decoded = pe::ExtractIcon(FileSystemPath(path), index);
+    Icon icon;
+    if (decoded) {
+        icon.SetHandle(std::move(*decoded));
+    }
+    const bool ok = icon.HandleAllocated();
+    if (!ok) {
+        icon.SetHandle(TransparentIcon());
+    }
+    if (usable) {
+        *usable = ok;
+    }
+    return icon;
+}
+
+bool ExtractFileIconPng(const QString& path, PngImage* image, std::uint16_t index) {
+    // A copy of the index: the caller's is never changed.
+    const std::uint16_t local = index;
+    bool usable = false;
+    const Icon icon = ExtractFileIcon(path, local, &usable);
+    GraphicToAlphaPng(&icon, image);
+    return usable;
+}
+
+void GetShellIconPng(const QString& path, PngImage* image, bool small) {
+    const Icon icon = GetShellIcon(path, small);
+    GraphicToAlphaPng(&icon, image);
+}
+
+} // namespace morvane

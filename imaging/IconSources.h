@@ -1,0 +1,33 @@
+// Icons out of files, each handed back as a PNG image with alpha: how many a
+// file carries, icon number k of a file, and the icon the desktop shows for a
+// file name. Paths may be drive-letter paths ("C:\Windows\system32\x.dll"),
+// which are read from where Wine keeps them, or local paths.
+#pragma once
+
+#include "platform/Icon.h"
+#include "platform/PngImage.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace morvane {
+
+// Number of icons in the file; 0 for a file without icons, that cannot be
+// read or that is not an executable image.
+int GetFileIconCount(const QString& path);
+
+// Icon `index` of the file at the standard large size. An index that yields
+// no usable icon (none there, or it cannot be decoded) gives a fully
+// transparent 32 × 32 icon, and `usable`, when given, is set to false.
+Icon ExtractFileIcon(const QString& path, std::uint16_t index, bool* usable = nullptr);
+
+// Fills `image` in place with icon `index` of the file, converted with its
+// transparency. Returns false when the file gave no usable icon for that
+// index and the image is the fully transparent 32 × 32 stand-in.
+bool ExtractFileIconPng(const QString& path, PngImage* image, std::uint16_t index);
+
+// Fills `image` in place with the desktop's small (16 px) or large (32 px)
+// icon for a file of that name; the file itself is not read.
+void GetShellIconPng(const QString& path, PngImage* image, bool small);
+
+} // namespace morvane
