@@ -1,7 +1,7 @@
 // Resource directory of PE32 and PE32+ images: type, name and language levels.
 #include "platform/pe/ResourceTable.h"
 
-#include <unordered_set>
+#include <algorithm>
 #include <vector>
 
 namespace morvane::pe {
@@ -50,6 +50,11 @@ public:
     std::optional<ByteView> iconData(std::uint16_t id) const override {
         if (!iconTypeDirectory_)
             return std::nullopt;
+        // Id entries are stored in ascending order, so a binary search finds
+        // the icon at once; a file that does not keep that order still gets
+        // the first match of a plain scan.
+        if (const auto entry = findSortedId(*iconTypeDirectory_, id))
+            return entry->isDirectory ? firstLanguage(entry->target) : std::nullopt;
         std::optional<ByteView> found;
         forEachEntry(*iconTypeDirectory_, [&](const DirectoryEntry& entry) {
             if ((entry.name & kHighBit) == 0 && entry.name == id && entry.isDirectory) {
@@ -97,6 +102,37 @@ private:
         }
     }
 
+    // The first id entry equal to `id` found by binary search over the id
+    // entries of a directory; std::nullopt when the search does not find it.
+    std::optional<DirectoryEntry> findSortedId(std::uint32_t offset, std::uint32_t id) const {
+        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
+        const auto header = atRva(rva, kDirectoryHeaderSize);
+        if (!header)
+            return std::nullopt;
+        const std::uint64_t named = *header->u16(12);
+        const std::uint64_t count = named + *header->u16(14);
+        const auto table = atRva(rva, kDirectoryHeaderSize + count * kDirectoryEntrySize);
+        if (!table)
+            return std::nullopt;
+        const auto nameAt = [&](std::uint64_t i) {
+            return *table->u32(kDirectoryHeaderSize + i * kDirectoryEntrySize);
+        };
+        std::uint64_t low = named;
+        std::uint64_t high = count;
+        while (low < high) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if (nameAt(middle) < id)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low == count || nameAt(low) != id)
+            return std::nullopt;
+        const std::uint32_t target =
+            *table->u32(kDirectoryHeaderSize + low * kDirectoryEntrySize + 4);
+        return DirectoryEntry{id, target & ~kHighBit, (target & kHighBit) != 0};
+    }
+
     // The data of the first language of a name directory (the third and last
     // level: entries there that point to yet another directory are ignored).
     std::optional<ByteView> firstLanguage(std::uint32_t nameDirectory) const {
@@ -121,26 +157,40 @@ private:
         rootReadable_ = atRva(rootRva_, kDirectoryHeaderSize).has_value();
         // Each directory is followed once: a tree that points back into itself
         // neither loops nor counts a group twice.
-        std::unordered_set<std::uint32_t> visited{0};
         std::optional<std::uint32_t> groupTypeDirectory;
         forEachEntry(0, [&](const DirectoryEntry& entry) {
-            if (!entry.isDirectory || (entry.name & kHighBit) != 0)
+            if (!entry.isDirectory || (entry.name & kHighBit) != 0 || entry.target == 0)
                 return true;
             if (entry.name == kRtGroupIcon && !groupTypeDirectory &&
-                visited.insert(entry.target).second)
+                entry.target != iconTypeDirectory_)
                 groupTypeDirectory = entry.target;
             else if (entry.name == kRtIcon && !iconTypeDirectory_ &&
-                     visited.insert(entry.target).second)
+                     entry.target != groupTypeDirectory)
                 iconTypeDirectory_ = entry.target;
             return true;
         });
         if (!groupTypeDirectory)
             return;
+        std::vector<std::uint32_t> stored;
         forEachEntry(*groupTypeDirectory, [&](const DirectoryEntry& entry) {
-            if (entry.isDirectory && visited.insert(entry.target).second)
-                groups_.push_back(entry.target);
+            if (entry.isDirectory && entry.target != 0 && entry.target != *groupTypeDirectory &&
+                entry.target != iconTypeDirectory_)
+                stored.push_back(entry.target);
             return true;
         });
+        // Keep the first of directories named more than once (sorting beats a
+        // hash set here: this runs for every file a catalogue opens).
+        std::vector<std::uint32_t> sorted = stored;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<bool> taken(sorted.size(), false);
+        for (std::uint32_t target : stored) {
+            const auto at = static_cast<std::size_t>(
+                std::lower_bound(sorted.begin(), sorted.end(), target) - sorted.begin());
+            if (!taken[at]) {
+                taken[at] = true;
+                groups_.push_back(target);
+            }
+        }
     }
 
     ByteView file_;
