@@ -443,21 +443,20 @@ void Canvas::CopyRect(const TRect& destRect, const Canvas& source, const TRect& 
             const bool fast32 = Is32Bit(*target_);
             const bool forceOpaque =
                 target_->format() == QImage::Format_RGB32 && src.format() != QImage::Format_RGB32;
-            const int bytes = fast32 ? 4 : target_->depth() / 8;
+            const bool byteAligned = target_->depth() % 8 == 0;
+            const auto bytes = static_cast<std::ptrdiff_t>(target_->depth() / 8);
             for (int dy = rows.first; dy < rows.last; ++dy) {
                 const int sy = rows.Source(dy);
                 if (sy < 0)
                     continue;
                 const uchar* srcRow = src.constScanLine(sy);
                 uchar* destRow = target_->scanLine(dy);
-                if (fast32 && columns.identity && !forceOpaque) {
-                    std::memcpy(destRow + static_cast<std::ptrdiff_t>(columns.first) * 4,
-                                srcRow +
-                                    static_cast<std::ptrdiff_t>(columns.first + columns.offset) * 4,
-                                static_cast<std::size_t>(columns.last - columns.first) * 4);
-                    continue;
-                }
-                if (fast32) {
+                if (byteAligned && columns.identity && !forceOpaque) {
+                    // Same width, same orientation: one block per row.
+                    std::memcpy(destRow + columns.first * bytes,
+                                srcRow + (columns.first + columns.offset) * bytes,
+                                static_cast<std::size_t>((columns.last - columns.first) * bytes));
+                } else if (fast32) {
                     const QRgb* s = reinterpret_cast<const QRgb*>(srcRow);
                     QRgb* d = reinterpret_cast<QRgb*>(destRow);
                     const QRgb alpha = forceOpaque ? 0xFF000000u : 0u;
@@ -466,13 +465,15 @@ void Canvas::CopyRect(const TRect& destRect, const Canvas& source, const TRect& 
                         if (sx >= 0)
                             d[dx] = s[sx] | alpha;
                     }
-                } else if (bytes > 0 && target_->depth() % 8 == 0) {
+                } else if (byteAligned) {
                     for (int dx = columns.first; dx < columns.last; ++dx) {
                         const int sx = columns.Source(dx);
-                        if (sx >= 0)
-                            std::memcpy(destRow + static_cast<std::ptrdiff_t>(dx) * bytes,
-                                        srcRow + static_cast<std::ptrdiff_t>(sx) * bytes,
-                                        static_cast<std::size_t>(bytes));
+                        if (sx < 0)
+                            continue;
+                        const uchar* from = srcRow + sx * bytes;
+                        uchar* to = destRow + dx * bytes;
+                        for (std::ptrdiff_t b = 0; b < bytes; ++b)
+                            to[b] = from[b];
                     }
                 } else {
                     for (int dx = columns.first; dx < columns.last; ++dx) {

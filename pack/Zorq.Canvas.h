@@ -1,0 +1,45 @@
+// Drawing routines on a canvas that the custom controls share: fitting a
+// font to a box, copying a rounded-rectangle area between canvases, and a
+// horizontal two-colour gradient.
+#pragma once
+
+#include "pack/Zorq.Utilities.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+
+#include <QString>
+#include <functional>
+
+namespace morvane {
+
+// The largest font size (points) at which text fits maxWidth x maxHeight,
+// searching from 11 upwards, then downwards; never below 1. Leaves the
+// canvas's font at that size. An empty text returns 0 and leaves the font.
+int GetMaxFontSize(Canvas& canvas, const QString& text, int maxWidth, int maxHeight);
+
+// Copies the rounded area `source` of sourceCanvas onto destRect of
+// destCanvas, scaled, as horizontal two-pixel strips traced around the corner
+// arcs (angular resolution 1/n degree, 2 * (90n + 1) + 1 transfers, see
+// ForEachRoundRectTransfer). The strips reach one pixel beyond the area; inset
+// moves both rectangles' sides inward first. Destination pixels outside the
+// rounded shape keep their colour. Between two different canvases a transfer
+// that repeats the one before it is not carried out again: it would write the
+// same pixels.
+void CopyRoundRect(Canvas& sourceCanvas, const TRoundRect& source, Canvas& destCanvas,
+                   const TRect& destRect, int inset);
+
+// The block transfers of CopyRoundRect in order, as (source rectangle,
+// destination rectangle): the upper strips, the lower strips, the middle band.
+// None for an empty area.
+void ForEachRoundRectTransfer(const TRoundRect& source, const TRect& destRect, int inset,
+                              const std::function<void(const TRect& from, const TRect& to)>& visit);
+
+// The angular resolution CopyRoundRect uses for an area of that size.
+int CopyRoundRectResolution(int size);
+
+// One vertical pen line per column from fromColor at the left edge towards
+// toColor (the last column is one step short of it). The pen keeps its width
+// and style; its colour ends as the last column's.
+void DrawHorizontalGradient(Canvas& canvas, const TRect& rect, TColor fromColor, TColor toColor);
+
+} // namespace morvane
