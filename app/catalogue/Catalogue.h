@@ -1,0 +1,69 @@
+// The icon catalogue: one entry per icon found in the executables and
+// libraries of the system directory, each holding the icon already converted
+// to a PNG image with alpha, in load order. The build needs nothing of the
+// window but three touch points: the small-icon option, the progress bar's
+// position and the system directory.
+#pragma once
+
+#include "platform/PngImage.h"
+#include "platform/SystemDirectory.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace morvane {
+
+// One catalogue entry.
+struct TDataItems {
+    // The icon as a PNG image with alpha; owned by the catalogue.
+    std::unique_ptr<PngImage> PNG;
+    // The file's full path: the directory name, one separator, the file name
+    // as the listing gives it ("C:\Windows\system32\shell32.dll").
+    QString FileName;
+    // Position of the icon inside that file, from 0.
+    std::uint16_t Index = 0;
+};
+
+// The catalogue of the program's run, empty until the first load.
+extern std::vector<TDataItems> IconItems;
+
+// What the build reads and writes outside the catalogue.
+struct CatalogueTouchPoints {
+    // Whether executables get the desktop's small icon for their type instead
+    // of their own icons; asked afresh for every icon.
+    std::function<bool()> smallExeIcons;
+    // The progress bar's Position: read, and written when it changes.
+    std::function<int()> position;
+    std::function<void(int)> setPosition;
+    // Where the files are listed.
+    SystemDirectory systemDirectory;
+};
+
+struct CatalogueLoadReport {
+    // Files listed (executables and libraries) and entries made.
+    std::size_t files = 0;
+    std::size_t icons = 0;
+    // Entries whose index the count promised but that gave no usable icon;
+    // they hold a fully transparent 32 × 32 image.
+    std::vector<std::size_t> blankEntries;
+};
+
+// The progress after file i of n (0-based): Trunc((i + 1) / n × 100) in
+// extended precision, the division first.
+int CatalogueProgress(std::size_t i, std::size_t n);
+
+// Empties `items`, lists "*.exe" and then "*.dll" in the system directory and
+// appends one entry per icon, reporting the progress after each file. An
+// error (a directory that does not exist: "The specified path was not
+// found") ends the build where it happens; entries made before it stay.
+CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
+                                   const CatalogueTouchPoints& touchPoints);
+
+// The same for the program's catalogue, IconItems.
+CatalogueLoadReport LoadIconCatalogue(const CatalogueTouchPoints& touchPoints);
+
+} // namespace morvane

@@ -1,0 +1,224 @@
+#include "common/PeFiles.h"
+#include "imaging/IconSources.h"
+#include "platform/pe/IconReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using morvane::testing::PeWithIcons;
+using morvane::testing::WriteBytes;
+
+const QString kWineDirectory = QStringLiteral("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows");
+
+struct Result {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Result RunTool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(MORVANE_ICONS_TOOL), args);
+    EXPECT_TRUE(process.waitForFinished(120000)) << args.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString Shell32() {
+    const QString path = kWineDirectory + QStringLiteral("/shell32.dll");
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+TEST(MorvaneIcons, ExtractWritesEveryIconOfShell32AsTheCataloguesImage) {
+    const QString shell32 = Shell32();
+    if (shell32.isEmpty()) {
+        GTEST_SKIP() << "Wine's shell32.dll is not installed";
+    }
+    QTemporaryDir out;
+    const Result r = RunTool({"extract", "-o", out.path(), shell32});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList written = QDir(out.path()).entryList({"*.png"}, QDir::Files);
+    ASSERT_EQ(written.size(), 184);
+
+    for (int k = 0; k < 184; ++k) {
+        PngImage file;
+        file.LoadFromFile(out.filePath(QStringLiteral("shell32.dll-%1.png").arg(k)));
+        PngImage catalogue;
+        ExtractFileIconPng(shell32, &catalogue, static_cast<std::uint16_t>(k));
+        ASSERT_EQ(file.Width(), catalogue.Width()) << k;
+        ASSERT_EQ(file.Header().ColorType, catalogue.Header().ColorType) << k;
+        for (int y = 0; y < file.Height(); ++y) {
+            ASSERT_EQ(0, std::memcmp(file.Scanline(y), catalogue.Scanline(y),
+                                     static_cast<std::size_t>(file.Width() * 3)))
+                << k << " row " << y;
+            if (catalogue.AlphaScanline(y)) {
+                ASSERT_EQ(0, std::memcmp(file.AlphaScanline(y), catalogue.AlphaScanline(y),
+                                         static_cast<std::size_t>(file.Width())))
+                    << k << " row " << y;
+            }
+        }
+    }
+}
+
+TEST(MorvaneIcons, IcoFilesReadBackInQtWithTheSamePixels) {
+    const QString shell32 = Shell32();
+    if (shell32.isEmpty()) {
+        GTEST_SKIP() << "Wine's shell32.dll is not installed";
+    }
+    QTemporaryDir out;
+    const Result r = RunTool({"extract", "--ico", "-o", out.path(), shell32});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_EQ(QDir(out.path()).entryList({"*.ico"}, QDir::Files).size(), 184);
+    for (int k = 0; k < 184; ++k) {
+        QImageReader reader(out.filePath(QStringLiteral("shell32.dll-%1.ico").arg(k)), "ico");
+        ASSERT_EQ(reader.imageCount(), 1) << k;
+        const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage expected = ExtractFileIcon(shell32, static_cast<std::uint16_t>(k))
+                                    .ToImage()
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(read.size(), QSize(32, 32)) << k;
+        ASSERT_EQ(read, expected) << k;
+    }
+}
+
+TEST(MorvaneIcons, AllSizesWritesTheWholeGroupAsStored) {
+    const QString shell32 = Shell32();
+    if (shell32.isEmpty()) {
+        GTEST_SKIP() << "Wine's shell32.dll is not installed";
+    }
+    QTemporaryDir out;
+    const Result r = RunTool({"extract", "--all-sizes", "--index", "3", "-o", out.path(), shell32});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"shell32.dll-3.ico"});
+    QFile file(out.filePath("shell32.dll-3.ico"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto group = pe::ReadIconGroup(std::filesystem::path(shell32.toStdString()), 3);
+    ASSERT_TRUE(group);
+    const std::vector<std::uint8_t> expected = pe::EncodeIcoFile(*group);
+    ASSERT_EQ(static_cast<std::size_t>(bytes.size()), expected.size());
+    EXPECT_EQ(0, std::memcmp(bytes.constData(), expected.data(), expected.size()));
+    QImageReader reader(out.filePath("shell32.dll-3.ico"), "ico");
+    EXPECT_EQ(reader.imageCount(), static_cast<int>(group->entries.size()));
+}
+
+TEST(MorvaneIcons, CountPrintsOneLinePerFileAndNamesUnreadableOnes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("two.dll"), PeWithIcons({0xFF000000, 0xFF000000})));
+    ASSERT_TRUE(WriteBytes(dir.filePath("text.exe"), {'h', 'i'}));
+    const QString missing = dir.filePath("missing.exe");
+    const Result r = RunTool({"count", dir.filePath("two.dll"), missing, dir.filePath("text.exe")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.out,
+        QStringLiteral("2\t%1\n0\t%2\n").arg(dir.filePath("two.dll"), dir.filePath("text.exe")));
+    EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
+}
+
+struct UsageCase {
+    const char* name;
+    QStringList args;
+    int status;
+};
+
+class MorvaneIconsUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(MorvaneIconsUsage, ExitStatus) {
+    const Result r = RunTool(GetParam().args);
+    EXPECT_EQ(r.status, GetParam().status) << r.err.toStdString();
+    if (GetParam().status == 2) {
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MorvaneIconsUsage,
+    ::testing::Values(
+        UsageCase{"help", {"--help"}, 0}, UsageCase{"extractHelp", {"extract", "--help"}, 0},
+        UsageCase{"nothing", {}, 2}, UsageCase{"unknownCommand", {"list"}, 2},
+        UsageCase{"countWithoutFiles", {"count"}, 2},
+        UsageCase{"unknownOption", {"count", "--fast", "x.dll"}, 2},
+        UsageCase{"extractWithoutDirectory", {"extract", "x.dll"}, 2},
+        UsageCase{"extractWithoutFiles", {"extract", "-o", "/tmp"}, 2},
+        UsageCase{"badIndex", {"extract", "--index", "-1", "-o", "/tmp", "x.dll"}, 2},
+        UsageCase{"indexTooLarge", {"extract", "--index", "65536", "-o", "/tmp", "x.dll"}, 2},
+        UsageCase{
+            "scanOptionOnExtract", {"extract", "--small-exe-icons", "-o", "/tmp", "x.dll"}, 2},
+        UsageCase{"twoScanDirectories", {"scan", "/tmp", "/usr"}, 2}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST(MorvaneIcons, AFailedWriteNamesTheFileAndTheOthersAreStillDone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("a.dll"), PeWithIcons({0xFF0000FF, 0xFF00FF00})));
+    ASSERT_TRUE(WriteBytes(dir.filePath("b.dll"), PeWithIcons({0xFFFF0000})));
+    const QString out = dir.filePath("out");
+    // Something that is not a file already stands where icon 0 of a.dll goes.
+    ASSERT_TRUE(QDir().mkpath(out + "/a.dll-0.png"));
+    const Result r = RunTool({"extract", "-o", out, dir.filePath("a.dll"),
+                              dir.filePath("missing.dll"), dir.filePath("b.dll")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(out + "/a.dll-0.png")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(dir.filePath("missing.dll"))) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(out + "/a.dll-1.png").isFile());
+    EXPECT_TRUE(QFileInfo(out + "/b.dll-0.png").isFile());
+
+    ASSERT_TRUE(WriteBytes(dir.filePath("plainfile"), {'x'}));
+    EXPECT_EQ(
+        RunTool({"extract", "-o", dir.filePath("plainfile/sub"), dir.filePath("b.dll")}).status, 1);
+}
+
+TEST(MorvaneIcons, ExtractOfAnUnusableIconWritesATransparentImageAndSaysSo) {
+    using namespace morvane::testing;
+    QTemporaryDir dir;
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    IconEntry broken;
+    broken.image = {1, 2, 3, 4};
+    broken.width = 32;
+    broken.height = 32;
+    broken.bitCount = 32;
+    AddIconGroup(resources, 1, {broken}, nextId);
+    ASSERT_TRUE(WriteBytes(dir.filePath("broken.dll"), BuildPe(PeKind::Pe32Plus, resources).bytes));
+    const Result r = RunTool({"extract", "-o", dir.filePath("out"), dir.filePath("broken.dll")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.contains("broken.dll")) << r.err.toStdString();
+    const QImage image(dir.filePath("out/broken.dll-0.png"));
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(image.pixel(16, 16)), 0);
+}
+
+TEST(MorvaneIcons, ScanReportsTheCatalogueBuild) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("a.exe"), PeWithIcons({0xFF0000FF, 0xFF00FF00})));
+    ASSERT_TRUE(WriteBytes(dir.filePath("b.DLL"), PeWithIcons({0xFFFF0000})));
+    ASSERT_TRUE(WriteBytes(dir.filePath("c.txt"), PeWithIcons({0xFFFF0000})));
+    for (const QStringList& args :
+         {QStringList{"scan", dir.path()}, QStringList{"scan", "--small-exe-icons", dir.path()}}) {
+        const Result r = RunTool(args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QRegularExpression line(
+            QStringLiteral("^files=2 icons=3 seconds=\\d+\\.\\d+ peak_mb=\\d+\\.\\d\n$"));
+        EXPECT_TRUE(line.match(r.out).hasMatch()) << r.out.toStdString();
+        // Standard error is not a terminal here: no progress bar.
+        EXPECT_FALSE(r.err.contains(u'#')) << r.err.toStdString();
+    }
+    const Result missing = RunTool({"scan", dir.filePath("nowhere")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("The specified path was not found"))
+        << missing.err.toStdString();
+}
+
+} // namespace
+} // namespace morvane
