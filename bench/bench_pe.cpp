@@ -1,30 +1,18 @@
 // Speed of the icon reader on Wine's PE library directory: counting the icon
 // groups of every file, and extracting every icon of shell32.dll.
 #include "platform/pe/IconReader.h"
+#include "tests/support/WineFiles.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <vector>
 
 namespace {
 
-const std::filesystem::path kWineDirectory = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
-
-std::vector<std::filesystem::path> PeFiles() {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(kWineDirectory, error)) {
-        const auto ext = entry.path().extension();
-        if (entry.is_regular_file() && (ext == ".exe" || ext == ".dll"))
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using morvane::testing::kWinePeDirectory;
 
 void BM_CountIconGroupsOfWineDirectory(benchmark::State& state) {
-    const auto files = PeFiles();
+    const auto files = morvane::testing::ListPeFiles();
     if (files.empty()) {
         state.SkipWithError("Wine's PE directory is absent");
         return;
@@ -40,7 +28,7 @@ void BM_CountIconGroupsOfWineDirectory(benchmark::State& state) {
 BENCHMARK(BM_CountIconGroupsOfWineDirectory)->Unit(benchmark::kMillisecond);
 
 void BM_ExtractEveryIconOfShell32(benchmark::State& state) {
-    const auto file = kWineDirectory / "shell32.dll";
+    const auto file = kWinePeDirectory / "shell32.dll";
     const int count = morvane::pe::IconGroupCount(file);
     if (count == 0) {
         state.SkipWithError("shell32.dll is absent");

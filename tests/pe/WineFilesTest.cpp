@@ -1,7 +1,8 @@
 // The reader against the real PE files of Wine's library directory.
+#include "tests/support/WineFiles.h"
+
 #include "platform/pe/IconReader.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -9,25 +10,13 @@
 namespace morvane::pe::test {
 namespace {
 
-const std::filesystem::path kWineDirectory = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
-
-std::vector<std::filesystem::path> ListWineFiles() {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(kWineDirectory, error)) {
-        const auto ext = entry.path().extension();
-        if (entry.is_regular_file() && (ext == ".exe" || ext == ".dll"))
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using testing::kWinePeDirectory;
 
 class WineFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(kWineDirectory))
-            GTEST_SKIP() << kWineDirectory << " is absent (Debian package libwine)";
+        if (!std::filesystem::is_directory(kWinePeDirectory))
+            GTEST_SKIP() << kWinePeDirectory << " is absent (Debian package libwine)";
     }
 };
 
@@ -35,11 +24,11 @@ TEST_F(WineFiles, KnownCounts) {
     const std::map<std::string, int> known = {
         {"shell32.dll", 184}, {"user32.dll", 7}, {"notepad.exe", 1}};
     for (const auto& [name, count] : known)
-        EXPECT_EQ(IconGroupCount(kWineDirectory / name), count) << name;
+        EXPECT_EQ(IconGroupCount(kWinePeDirectory / name), count) << name;
 }
 
 TEST_F(WineFiles, EveryIconOfEveryFileDecodes) {
-    const auto files = ListWineFiles();
+    const auto files = testing::ListPeFiles();
     ASSERT_FALSE(files.empty());
     int icons = 0;
     for (const auto& file : files) {
