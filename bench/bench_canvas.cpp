@@ -5,6 +5,7 @@
 #include "pack/Zorq.Canvas.h"
 #include "platform/Bitmap.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace morvane {
@@ -54,7 +55,31 @@ BENCHMARK(BM_CopyRoundRect24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyRoundRect32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EveryTransfer32)->Unit(benchmark::kMicrosecond);
 
+// The button's automatic glyph size: fitting one glyph into a 40 x 30 box.
+void BM_GetMaxFontSize(benchmark::State& state) {
+    QImage image(100, 40, QImage::Format_RGB32);
+    Canvas canvas(&image);
+    canvas.Font().SetName(QStringLiteral("Segoe UI"));
+    int size = 0;
+    for (auto _ : state) {
+        size = GetMaxFontSize(canvas, QStringLiteral("Reload"), 40, 30);
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["size"] = size;
+}
+BENCHMARK(BM_GetMaxFontSize)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace morvane
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Text measurement needs the font database, hence an application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

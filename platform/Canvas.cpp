@@ -150,24 +150,12 @@ public:
         : left_(left), top_(top), right_(right), bottom_(bottom) {
         if (right <= left || bottom <= top)
             return;
-        const long long width = static_cast<long long>(right) - left;
+        halfWidthLimit_ = (static_cast<long long>(right) - left) / 2;
         const long long height = static_cast<long long>(bottom) - top;
-        const double a = static_cast<double>(std::min<long long>(cornerWidth, width)) / 2.0;
-        const double b = static_cast<double>(std::min<long long>(cornerHeight, height)) / 2.0;
-        // Only the rows of the corner arcs need an inset.
-        const int arcRows =
-            static_cast<int>(std::min<double>(std::ceil(b), static_cast<double>(height)));
-        insets_.resize(static_cast<std::size_t>(std::max(arcRows, 0)));
-        for (int r = 0; r < arcRows; ++r) {
-            const double t = (b - (r + 0.5)) / b;
-            int inset = 0;
-            if (t > 0 && a > 0) {
-                const double halfWidth = a * std::sqrt(std::max(0.0, 1.0 - t * t));
-                inset = static_cast<int>(std::ceil(a - halfWidth - 0.5));
-            }
-            insets_[static_cast<std::size_t>(r)] =
-                static_cast<int>(std::clamp<long long>(inset, 0, width / 2));
-        }
+        a_ = static_cast<double>(
+                 std::min<long long>(cornerWidth, right - static_cast<long long>(left))) /
+             2.0;
+        b_ = static_cast<double>(std::min<long long>(cornerHeight, height)) / 2.0;
     }
 
     bool Contains(int y) const { return y >= top_ && y < bottom_ && right_ > left_; }
@@ -175,9 +163,7 @@ public:
     std::pair<int, int> Span(int y) const {
         const long long fromTop = static_cast<long long>(y) - top_;
         const long long fromBottom = static_cast<long long>(bottom_) - 1 - y;
-        const long long r = std::min(fromTop, fromBottom);
-        const int inset =
-            r < static_cast<long long>(insets_.size()) ? insets_[static_cast<std::size_t>(r)] : 0;
+        const int inset = Inset(std::min(fromTop, fromBottom));
         return {left_ + inset, right_ - inset};
     }
 
@@ -211,8 +197,21 @@ public:
     }
 
 private:
+    // Columns left out at each end of the row r rows from the nearest of the
+    // top and bottom edges: where the corner ellipse passes that row's centre.
+    int Inset(long long r) const {
+        const double t = (b_ - (static_cast<double>(r) + 0.5)) / b_;
+        if (!(t > 0) || !(a_ > 0))
+            return 0;
+        const double halfWidth = a_ * std::sqrt(std::max(0.0, 1.0 - t * t));
+        const auto inset = static_cast<long long>(std::ceil(a_ - halfWidth - 0.5));
+        return static_cast<int>(std::clamp<long long>(inset, 0, halfWidthLimit_));
+    }
+
     int left_, top_, right_, bottom_;
-    std::vector<int> insets_;
+    double a_ = 0;
+    double b_ = 0;
+    long long halfWidthLimit_ = 0;
 };
 
 } // namespace

@@ -229,6 +229,32 @@ TEST_F(CanvasTest, WidePenIsCentredOnTheOutline) {
     EXPECT_EQ(canvas.Pixels(13, 10), clBlack);
 }
 
+TEST_F(CanvasTest, GrowingRoundRectOutlinesLeaveNoGapsInTheCorners) {
+    // Outlines with corner ellipses 0, 1, ..., 10 cover everything outside
+    // the last rounded rectangle: every row is ink, then background, then ink.
+    canvas.Pen().Color = clBlack;
+    canvas.Brush().Style = bsClear;
+    for (int i = 0; i <= 10; ++i)
+        canvas.RoundRect(0, 0, 20, 16, i, i);
+    const auto picture = Picture(clBlack);
+    EXPECT_EQ(picture[0], std::string(20, '#'));
+    EXPECT_EQ(picture[15], std::string(20, '#'));
+    std::size_t previousInk = 20;
+    for (std::size_t y = 1; y < 8; ++y) {
+        const std::string& row = picture[y];
+        const std::size_t ink = row.find('.');
+        ASSERT_NE(ink, std::string::npos) << y;
+        EXPECT_EQ(row,
+                  std::string(ink, '#') + std::string(20 - 2 * ink, '.') + std::string(ink, '#'))
+            << y;
+        EXPECT_EQ(picture[15 - y], row) << y;
+        EXPECT_LE(ink, previousInk);
+        previousInk = ink;
+    }
+    EXPECT_GT(picture[1].find('.'), 1u);
+    EXPECT_EQ(picture[7].find('.'), 1u);
+}
+
 TEST_F(CanvasTest, RoundRectWithZeroCornersIsARectangle) {
     canvas.Pen().Color = clBlack;
     canvas.Brush().Style = bsClear;
