@@ -72,6 +72,8 @@ int MulDiv(int a, int b, int c) {
 QString ResolveFontFamily(const QString& name) {
     // Painting resolves the same few names over and over.
     static QHash<QString, QString> cache;
+    if (Screen::Fonts().isEmpty())
+        return Resolve(name); // no font database yet: nothing to remember
     auto it = cache.constFind(name);
     if (it == cache.constEnd())
         it = cache.insert(name, Resolve(name));

@@ -1,6 +1,7 @@
 #include "platform/Screen.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace morvane {
 namespace {
@@ -22,6 +23,12 @@ QStringList LoadFamilies() {
 } // namespace
 
 const QStringList& Screen::Fonts() {
+    // Without an application there is no font database yet; do not remember
+    // that empty answer.
+    if (QGuiApplication::instance() == nullptr) {
+        static const QStringList none;
+        return none;
+    }
     // The font set does not change while the program runs.
     static const QStringList families = LoadFamilies();
     return families;
