@@ -22,7 +22,8 @@ struct DecodedIcon {
     // below 32 bits carry alpha 0 here, as a colour bitmap made from them does.
     std::vector<std::uint8_t> bgra;
     // width × height bytes, top row first: 1 where the AND mask is set
-    // (transparent, "white"), 0 where it is clear.
+    // (transparent, "white"), 0 where it is clear. PNG entries and 32-bit
+    // entries stored without a mask get it from their alpha (1 where alpha is 0).
     std::vector<std::uint8_t> mask;
     // Bit depth of the entry the icon was decoded from (1, 4, 8, 16, 24 or 32;
     // 32 for PNG entries).
@@ -57,7 +58,10 @@ int IconGroupCount(const std::filesystem::path& path);
 std::optional<DecodedIcon> ExtractIcon(const std::filesystem::path& path, std::uint16_t index);
 
 // The whole group `index` with every entry byte for byte as stored, for a
-// complete multi-size ICO file. std::nullopt when there is no such group.
+// complete multi-size ICO file. Entries naming an icon the file lacks are left
+// out. std::nullopt when there is no such group, none of its entries exists,
+// or the group is broken (an entry count or total size beyond what any real
+// group has).
 std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::uint16_t index);
 
 // Writes a complete ICO file image (directory + entries) for a group.
