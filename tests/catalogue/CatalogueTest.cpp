@@ -1,6 +1,8 @@
 #include "app/catalogue/Catalogue.h"
 
+#include "QtTestApplication.h"
 #include "common/PeFiles.h"
+#include "common/ScopedWinePrefix.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Errors.h"
 
@@ -19,21 +21,6 @@ using morvane::testing::WriteBytes;
 // A Wine prefix in a temporary directory, in use for the test's lifetime.
 class FakeWinePrefix : public ::testing::Test {
 protected:
-    void SetUp() override {
-        had_ = qEnvironmentVariableIsSet("WINEPREFIX");
-        saved_ = qgetenv("WINEPREFIX");
-        qputenv("WINEPREFIX", prefix_.path().toLocal8Bit());
-        ASSERT_TRUE(QDir(prefix_.path()).mkpath("drive_c/windows/system32"));
-        system32_ = prefix_.filePath("drive_c/windows/system32");
-    }
-    void TearDown() override {
-        if (had_) {
-            qputenv("WINEPREFIX", saved_);
-        } else {
-            qunsetenv("WINEPREFIX");
-        }
-    }
-
     void Add(const QString& name, const Bytes& bytes) {
         ASSERT_TRUE(WriteBytes(system32_ + u'/' + name, bytes));
     }
@@ -54,10 +41,8 @@ protected:
         return t;
     }
 
-    QTemporaryDir prefix_;
-    QString system32_;
-    QByteArray saved_;
-    bool had_ = false;
+    morvane::testing::ScopedWinePrefix prefix_;
+    QString system32_ = prefix_.MakeSystem32();
     int position_ = 0;
     int optionReads_ = 0;
     std::vector<int> writes_;
@@ -283,17 +268,8 @@ TEST_F(FakeWinePrefix, EntriesMadeBeforeAnErrorStay) {
 }
 
 TEST_F(FakeWinePrefix, APromisedIconThatCannotBeDecodedGivesATransparentEntry) {
-    using namespace morvane::testing;
-    std::vector<Resource> resources;
-    std::uint16_t nextId = 1;
-    AddIconGroup(resources, 1, {EntryFor(MakeDib(SolidDib(32, 32, 32, 0xFF00FF00)))}, nextId);
-    IconEntry broken;
-    broken.image = {0xDE, 0xAD, 0xBE, 0xEF};
-    broken.width = 32;
-    broken.height = 32;
-    broken.bitCount = 32;
-    AddIconGroup(resources, 2, {broken}, nextId);
-    Add("broken.dll", BuildPe(PeKind::Pe32, resources).bytes);
+    Add("good.exe", PeWithIcons({0xFF00FF00}));
+    Add("broken.dll", morvane::testing::PeWithBrokenIcon());
 
     std::vector<TDataItems> items;
     const auto report = BuildCatalogue(items, TouchPoints());

@@ -23,6 +23,19 @@ inline Bytes PeWithIcons(const std::vector<std::uint32_t>& colours,
     return BuildPe(kind, resources).bytes;
 }
 
+// A PE image with one icon group whose only entry cannot be decoded.
+inline Bytes PeWithBrokenIcon() {
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    IconEntry broken;
+    broken.image = {0xDE, 0xAD, 0xBE, 0xEF};
+    broken.width = 32;
+    broken.height = 32;
+    broken.bitCount = 32;
+    AddIconGroup(resources, 1, {broken}, nextId);
+    return BuildPe(PeKind::Pe32Plus, resources).bytes;
+}
+
 inline bool WriteBytes(const QString& path, const Bytes& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&

@@ -1,6 +1,8 @@
 #include "imaging/IconSources.h"
 
+#include "QtTestApplication.h"
 #include "common/PeFiles.h"
+#include "common/ScopedWinePrefix.h"
 #include "platform/SystemDirectory.h"
 
 #include <QDir>
@@ -73,18 +75,11 @@ TEST_F(IconSources, AnIndexWithoutUsableIconGivesATransparent32x32Image) {
     EXPECT_EQ(icon.Width(), 32);
 }
 
-TEST_F(IconSources, DriveLetterPathsAreReadFromTheWinePrefix) {
-    const QByteArray saved = qgetenv("WINEPREFIX");
-    const bool had = qEnvironmentVariableIsSet("WINEPREFIX");
-    ASSERT_TRUE(QDir(dir_.path()).mkpath("drive_c/windows/system32"));
-    qputenv("WINEPREFIX", dir_.path().toLocal8Bit());
-    Write("drive_c/windows/system32/app.exe", PeWithIcons({0xFF000000, 0xFF000000}));
+TEST(IconSourcesPaths, DriveLetterPathsAreReadFromTheWinePrefix) {
+    const morvane::testing::ScopedWinePrefix prefix;
+    ASSERT_TRUE(
+        WriteBytes(prefix.MakeSystem32() + "/app.exe", PeWithIcons({0xFF000000, 0xFF000000})));
     EXPECT_EQ(GetFileIconCount("C:\\Windows\\system32\\app.exe"), 2);
-    if (had) {
-        qputenv("WINEPREFIX", saved);
-    } else {
-        qunsetenv("WINEPREFIX");
-    }
 }
 
 TEST(ShellIconPng, TwoExecutablesGiveIdenticalImagesOfTheStandardSizes) {

@@ -1,5 +1,6 @@
 #include "platform/DirectoryListing.h"
 
+#include "common/ScopedWinePrefix.h"
 #include "platform/Errors.h"
 #include "platform/SystemDirectory.h"
 
@@ -18,7 +19,7 @@ struct MatchCase {
     bool matches;
 };
 
-class PatternMatching : public testing::TestWithParam<MatchCase> {};
+class PatternMatching : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(PatternMatching, LettersIgnoreCaseWildcardsSpan) {
     const MatchCase& c = GetParam();
@@ -28,14 +29,14 @@ TEST_P(PatternMatching, LettersIgnoreCaseWildcardsSpan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PatternMatching,
-    testing::Values(MatchCase{"foo.exe", "*.exe", true}, MatchCase{"FOO.EXE", "*.exe", true},
-                    MatchCase{"bar.Exe", "*.EXE", true}, MatchCase{".exe", "*.exe", true},
-                    MatchCase{"foo.exe.bak", "*.exe", false}, MatchCase{"foo.exex", "*.exe", false},
-                    MatchCase{"fooexe", "*.exe", false}, MatchCase{"a.exe.exe", "*.exe", true},
-                    MatchCase{"x.dll", "?.dll", true}, MatchCase{"xy.dll", "?.dll", false},
-                    MatchCase{"ÄBC.exe", "äbc.exe", false}, MatchCase{"ÄBC.exe", "ÄBC.EXE", true},
-                    MatchCase{"", "*", true},
-                    MatchCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false}));
+    ::testing::Values(MatchCase{"foo.exe", "*.exe", true}, MatchCase{"FOO.EXE", "*.exe", true},
+                      MatchCase{"bar.Exe", "*.EXE", true}, MatchCase{".exe", "*.exe", true},
+                      MatchCase{"foo.exe.bak", "*.exe", false},
+                      MatchCase{"foo.exex", "*.exe", false}, MatchCase{"fooexe", "*.exe", false},
+                      MatchCase{"a.exe.exe", "*.exe", true}, MatchCase{"x.dll", "?.dll", true},
+                      MatchCase{"xy.dll", "?.dll", false}, MatchCase{"ÄBC.exe", "äbc.exe", false},
+                      MatchCase{"ÄBC.exe", "ÄBC.EXE", true}, MatchCase{"", "*", true},
+                      MatchCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false}));
 
 void Touch(const QString& path) {
     QFile file(path);
@@ -104,31 +105,16 @@ TEST(DirectoryListing, AMissingDirectoryIsNotFound) {
     }
 }
 
-class WinePrefixTest : public testing::Test {
+class WinePrefixTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = qgetenv("WINEPREFIX");
-        hadPrefix_ = qEnvironmentVariableIsSet("WINEPREFIX");
-        qputenv("WINEPREFIX", prefix_.path().toLocal8Bit());
-    }
-    void TearDown() override {
-        if (hadPrefix_) {
-            qputenv("WINEPREFIX", saved_);
-        } else {
-            qunsetenv("WINEPREFIX");
-        }
-    }
-    QTemporaryDir prefix_;
+    morvane::testing::ScopedWinePrefix prefix_;
     QTemporaryDir library_;
-    QByteArray saved_;
-    bool hadPrefix_ = false;
 };
 
 TEST_F(WinePrefixTest, PrefixSystem32ComesFirstThenTheLibraryDirectory) {
     EXPECT_EQ(LocalSystemDirectory(library_.path()), library_.path());
     EXPECT_EQ(LocalSystemDirectory(library_.filePath("missing")), QString());
-    ASSERT_TRUE(QDir(prefix_.path()).mkpath("drive_c/windows/system32"));
-    const QString system32 = prefix_.filePath("drive_c/windows/system32");
+    const QString system32 = prefix_.MakeSystem32();
     EXPECT_EQ(LocalSystemDirectory(library_.path()), system32);
     EXPECT_EQ(MappedSystemDirectory(library_.path()).name, "C:\\Windows\\system32");
     EXPECT_EQ(ToLocalPath("C:\\Windows\\system32\\shell32.dll"), system32 + "/shell32.dll");

@@ -1,5 +1,7 @@
 #include "platform/ShellIcon.h"
 
+#include "QtTestApplication.h"
+
 #include <gtest/gtest.h>
 
 namespace morvane {

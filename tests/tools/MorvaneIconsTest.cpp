@@ -1,3 +1,4 @@
+#include "QtTestApplication.h"
 #include "common/PeFiles.h"
 #include "imaging/IconSources.h"
 #include "platform/pe/IconReader.h"
@@ -180,17 +181,8 @@ TEST(MorvaneIcons, AFailedWriteNamesTheFileAndTheOthersAreStillDone) {
 }
 
 TEST(MorvaneIcons, ExtractOfAnUnusableIconWritesATransparentImageAndSaysSo) {
-    using namespace morvane::testing;
     QTemporaryDir dir;
-    std::vector<Resource> resources;
-    std::uint16_t nextId = 1;
-    IconEntry broken;
-    broken.image = {1, 2, 3, 4};
-    broken.width = 32;
-    broken.height = 32;
-    broken.bitCount = 32;
-    AddIconGroup(resources, 1, {broken}, nextId);
-    ASSERT_TRUE(WriteBytes(dir.filePath("broken.dll"), BuildPe(PeKind::Pe32Plus, resources).bytes));
+    ASSERT_TRUE(WriteBytes(dir.filePath("broken.dll"), morvane::testing::PeWithBrokenIcon()));
     const Result r = RunTool({"extract", "-o", dir.filePath("out"), dir.filePath("broken.dll")});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.contains("broken.dll")) << r.err.toStdString();

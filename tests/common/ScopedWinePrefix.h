@@ -1,0 +1,42 @@
+// Points WINEPREFIX at a fresh temporary directory for the object's lifetime
+// and puts the previous value back afterwards.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace morvane::testing {
+
+class ScopedWinePrefix {
+public:
+    ScopedWinePrefix()
+        : had_(qEnvironmentVariableIsSet("WINEPREFIX")), saved_(qgetenv("WINEPREFIX")) {
+        qputenv("WINEPREFIX", prefix_.path().toLocal8Bit());
+    }
+    ~ScopedWinePrefix() {
+        if (had_) {
+            qputenv("WINEPREFIX", saved_);
+        } else {
+            qunsetenv("WINEPREFIX");
+        }
+    }
+    ScopedWinePrefix(const ScopedWinePrefix&) = delete;
+    ScopedWinePrefix& operator=(const ScopedWinePrefix&) = delete;
+
+    QString path() const { return prefix_.path(); }
+    QString filePath(const QString& relative) const { return prefix_.filePath(relative); }
+    // Creates drive_c/windows/system32 and returns it.
+    QString MakeSystem32() const {
+        QDir(prefix_.path()).mkpath(QStringLiteral("drive_c/windows/system32"));
+        return prefix_.filePath(QStringLiteral("drive_c/windows/system32"));
+    }
+
+private:
+    QTemporaryDir prefix_;
+    bool had_;
+    QByteArray saved_;
+};
+
+} // namespace morvane::testing
