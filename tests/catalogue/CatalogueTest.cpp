@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 
 namespace morvane {
@@ -134,6 +135,10 @@ struct ProgressCase {
     std::vector<int> writes;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.files << " files";
+}
+
 std::vector<int> HundredWrites() {
     std::vector<int> w;
     for (int i = 1; i <= 100; ++i) {
@@ -163,7 +168,10 @@ TEST_P(CatalogueProgressWrites, AfterEachFileOnlyWhenTheValueChanges) {
 INSTANTIATE_TEST_SUITE_P(Counts, CatalogueProgressWrites,
                          ::testing::Values(ProgressCase{1, {100}}, ProgressCase{3, {33, 66, 100}},
                                            ProgressCase{7, {14, 28, 42, 57, 71, 85, 100}},
-                                           ProgressCase{100, HundredWrites()}));
+                                           ProgressCase{100, HundredWrites()}),
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) {
+                             return "files" + std::to_string(info.param.files);
+                         });
 
 TEST_F(FakeWinePrefix, NoFilesLeavesTheProgressAsItWas) {
     position_ = 100;

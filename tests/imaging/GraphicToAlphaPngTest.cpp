@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace morvane {
@@ -47,6 +48,10 @@ struct ConversionCase {
     // Expected colour ($00BBGGRR) of (x, y).
     std::function<TColor(int, int)> colour;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 TColor IconColour(int x, int y) {
     return RGB(200, 10 * y, 10 * x);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace morvane {
 namespace {
@@ -18,6 +19,10 @@ struct MatchCase {
     const char* pattern;
     bool matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << c.name << " ~ " << c.pattern;
+}
 
 class PatternMatching : public ::testing::TestWithParam<MatchCase> {};
 

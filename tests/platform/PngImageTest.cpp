@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <png.h>
 #include <vector>
 #include <zlib.h>
@@ -148,6 +149,10 @@ struct TransparencyCase {
     TPngTransparencyMode expected;
 };
 
+void PrintTo(const TransparencyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PngTransparency : public testing::TestWithParam<TransparencyCase> {};
 
 TEST_P(PngTransparency, ModeFollowsColourTypeAndTable) {
@@ -218,6 +223,10 @@ struct BrokenCase {
     std::vector<std::uint8_t> bytes;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PngBroken : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(PngBroken, RaisesAClearErrorAndKeepsTheImage) {
@@ -266,6 +275,35 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"truncated", Truncated()}, BrokenCase{"corrupted", CorruptedData()},
                     BrokenCase{"huge", HugeHeader()}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(PngImage, EveryDamagedByteGivesAnImageOrAClearError) {
+    PngSpec spec;
+    spec.width = 5;
+    spec.height = 3;
+    spec.colorType = PNG_COLOR_TYPE_PALETTE;
+    spec.bitDepth = 4;
+    spec.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    spec.trnsAlpha = {0, 128};
+    spec.rows = {0x01, 0x20, 0x10, 0x12, 0x01, 0x00, 0x22, 0x11, 0x00};
+    const std::vector<std::uint8_t> good = EncodePng(spec);
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (std::uint8_t value :
+             {std::uint8_t{0x00}, std::uint8_t{0xFF}, static_cast<std::uint8_t>(good[at] ^ 0x01)}) {
+            std::vector<std::uint8_t> bad = good;
+            bad[at] = value;
+            PngImage image;
+            try {
+                image.LoadFromMemory(bad);
+                // Whatever was read is consistent with its header.
+                for (int y = 0; y < image.Height(); ++y) {
+                    ASSERT_NE(image.Scanline(y), nullptr);
+                }
+                EXPECT_LE(image.Width(), PngImage::kMaxDimension);
+            } catch (const EMorvaneError&) {
+            }
+        }
+    }
+}
 
 TEST(PngImage, LoadFromFileNamesAMissingFile) {
     PngImage image;

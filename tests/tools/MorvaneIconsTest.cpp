@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace morvane {
 namespace {
@@ -132,6 +133,10 @@ struct UsageCase {
     QStringList args;
     int status;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MorvaneIconsUsage : public ::testing::TestWithParam<UsageCase> {};
 
