@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -511,10 +512,18 @@ void PngImage::SaveToFile(const QString& fileName) const {
     if (header_.ColorType == COLOR_GRAYSCALE && TransparencyMode() == ptmNone) {
         image = image.convertToFormat(QImage::Format_Grayscale8);
     }
-    QImageWriter writer(fileName, "png");
-    if (!writer.write(image)) {
+    // Written aside and renamed into place: a failed write never leaves a
+    // half-written file where a good one was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
         throw EMorvaneError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, writer.errorString()));
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image) || !file.commit()) {
+        const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString()
+                                                                            : file.errorString();
+        throw EMorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -354,6 +355,21 @@ TEST(PngImage, SaveKeepsAnAllOpaqueAlphaChannel) {
     PngImage back;
     back.LoadFromFile(path);
     EXPECT_EQ(back.Header().ColorType, COLOR_RGBALPHA);
+}
+
+TEST(PngImage, SavingAgainReplacesTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("twice.png");
+    PngImage first(COLOR_RGB, 8, 4, 4);
+    first.SaveToFile(path);
+    PngImage second(COLOR_RGB, 8, 2, 1);
+    second.Scanline(0)[2] = 99;
+    second.SaveToFile(path);
+    PngImage back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.Width(), 2);
+    EXPECT_EQ(back.Pixel(0, 0), RGB(99, 0, 0));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"twice.png"});
 }
 
 TEST(PngImage, SaveToAnUnwritablePlaceNamesTheFile) {
