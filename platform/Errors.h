@@ -19,6 +19,42 @@ public:
     QString Message() const { return QString::fromUtf8(what()); }
 };
 
+// A value that cannot be converted or assigned ("Cannot assign a %s to a %s").
+class EConvertError : public EMorvaneError {
+public:
+    using EMorvaneError::EMorvaneError;
+};
+
+// Reading or writing a published property failed ("Invalid property type: %s").
+class EPropertyError : public EMorvaneError {
+public:
+    using EMorvaneError::EMorvaneError;
+};
+
+// A malformed form description; the message names the line.
+class EReadError : public EMorvaneError {
+public:
+    using EMorvaneError::EMorvaneError;
+};
+
+// A class name that no factory is registered for.
+class EClassNotFound : public EMorvaneError {
+public:
+    using EMorvaneError::EMorvaneError;
+};
+
+// The registry refused a read ("Invalid data type for '%s'").
+class ERegistryException : public EMorvaneError {
+public:
+    using EMorvaneError::EMorvaneError;
+};
+
+// A control that cannot take the focus was asked to.
+class EInvalidOperation : public EMorvaneError {
+public:
+    using EMorvaneError::EMorvaneError;
+};
+
 // A violated precondition: a programming error, never caused by input.
 class EAssertionFailed : public std::logic_error {
 public:
