@@ -58,6 +58,7 @@ class TComponent : public QObject, public ComponentCore {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName STORED false)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("Default.Tag", "0")
 public:
     explicit TComponent(QObject* AOwner = nullptr);
     ~TComponent() override;

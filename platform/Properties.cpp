@@ -194,13 +194,34 @@ bool ParseInteger(QString text, qint64& out) {
     return ok;
 }
 
-int EnumValue(const QMetaEnum& meta, QStringView name) {
+int EnumValue(const QMetaEnum& meta, const QString& name) {
     for (int i = 0; i < meta.keyCount(); ++i) {
         if (name.compare(QLatin1String(meta.key(i)), Qt::CaseInsensitive) == 0) {
             return meta.value(i);
         }
     }
     throw EPropertyError(QStringLiteral("Invalid property element: %1").arg(name));
+}
+
+// Integer constants a form description may name (font character sets).
+bool IntegerIdentifier(const QString& name, qint64& value) {
+    static const struct {
+        const char* name;
+        int value;
+    } kIdentifiers[] = {
+        {"ANSI_CHARSET", 0},          {"DEFAULT_CHARSET", 1},   {"SYMBOL_CHARSET", 2},
+        {"SHIFTJIS_CHARSET", 128},    {"HANGEUL_CHARSET", 129}, {"GB2312_CHARSET", 134},
+        {"CHINESEBIG5_CHARSET", 136}, {"OEM_CHARSET", 255},     {"GREEK_CHARSET", 161},
+        {"TURKISH_CHARSET", 162},     {"HEBREW_CHARSET", 177},  {"ARABIC_CHARSET", 178},
+        {"BALTIC_CHARSET", 186},      {"RUSSIAN_CHARSET", 204}, {"THAI_CHARSET", 222},
+        {"EASTEUROPE_CHARSET", 238},  {"MAC_CHARSET", 77}};
+    for (const auto& id : kIdentifiers) {
+        if (name.compare(QLatin1String(id.name), Qt::CaseInsensitive) == 0) {
+            value = id.value;
+            return true;
+        }
+    }
+    return false;
 }
 
 qint64 ToInteger(const TPropInfo& prop, const QVariant& value) {
@@ -213,6 +234,9 @@ qint64 ToInteger(const TPropInfo& prop, const QVariant& value) {
         TColor color = 0;
         if (ColorFromName(text.trimmed().toLatin1().constData(), color)) {
             return color;
+        }
+        if (IntegerIdentifier(text.trimmed(), result)) {
+            return result;
         }
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
@@ -256,7 +280,7 @@ std::vector<TPropInfo> GetPropList(const QObject* object, TTypeKinds filter, boo
     return result;
 }
 
-std::optional<TPropInfo> GetPropInfo(const QObject* object, QStringView name) {
+std::optional<TPropInfo> GetPropInfo(const QObject* object, const QString& name) {
     if (object == nullptr) {
         return std::nullopt;
     }
@@ -273,7 +297,7 @@ std::optional<TPropInfo> GetPropInfo(const QObject* object, QStringView name) {
 }
 
 namespace {
-TPropInfo RequireProp(const QObject* object, QStringView name) {
+TPropInfo RequireProp(const QObject* object, const QString& name) {
     std::optional<TPropInfo> info = GetPropInfo(object, name);
     if (!info) {
         throw EPropertyError(QStringLiteral("Property %1 does not exist").arg(name));
@@ -317,7 +341,7 @@ QVariant GetPropValue(const QObject* object, const TPropInfo& prop, bool preferS
     }
 }
 
-QVariant GetPropValue(const QObject* object, QStringView name, bool preferStrings) {
+QVariant GetPropValue(const QObject* object, const QString& name, bool preferStrings) {
     return GetPropValue(object, RequireProp(object, name), preferStrings);
 }
 
@@ -403,7 +427,7 @@ void SetPropValue(QObject* object, const TPropInfo& prop, const QVariant& value)
     }
 }
 
-void SetPropValue(QObject* object, QStringView name, const QVariant& value) {
+void SetPropValue(QObject* object, const QString& name, const QVariant& value) {
     SetPropValue(object, RequireProp(object, name), value);
 }
 
@@ -475,7 +499,7 @@ int StringToSet(const QMetaEnum& meta, QStringView text) {
     for (QStringView part : body.split(u',')) {
         part = part.trimmed();
         if (!part.isEmpty()) {
-            result |= EnumValue(meta, part);
+            result |= EnumValue(meta, part.toString());
         }
     }
     return result;

@@ -78,21 +78,21 @@ struct TPropInfo {
 std::vector<TPropInfo> GetPropList(const QObject* object, TTypeKinds filter = tkAny,
                                    bool sortList = false);
 // The published property with that name (case-insensitive), if any.
-std::optional<TPropInfo> GetPropInfo(const QObject* object, QStringView name);
+std::optional<TPropInfo> GetPropInfo(const QObject* object, const QString& name);
 
 // Reads a property as a variant. With preferStrings an enumeration comes as
 // its member name and a set as "akLeft,akTop"; a Boolean is always a bool and
 // a class-typed property a QObject*. Kinds that cannot travel as a variant
 // raise EPropertyError "Invalid property type: %s".
 QVariant GetPropValue(const QObject* object, const TPropInfo& prop, bool preferStrings = true);
-QVariant GetPropValue(const QObject* object, QStringView name, bool preferStrings = true);
+QVariant GetPropValue(const QObject* object, const QString& name, bool preferStrings = true);
 
 // Writes a property through its writer, converting the variant: names or
 // ordinals for enumerations, "[a,b]" / "a,b" / bits for sets, colour names for
 // integers, numbers from strings, QObject* for class-typed properties.
 // Conversion failures raise EConvertError or EPropertyError.
 void SetPropValue(QObject* object, const TPropInfo& prop, const QVariant& value);
-void SetPropValue(QObject* object, QStringView name, const QVariant& value);
+void SetPropValue(QObject* object, const QString& name, const QVariant& value);
 
 // The variant converted to the property's own type (what SetPropValue writes).
 QVariant ConvertToPropertyType(const TPropInfo& prop, const QVariant& value);
