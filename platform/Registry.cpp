@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/Errors.h"
+#include "platform/SystemDirectory.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -281,11 +282,6 @@ std::optional<RegistryKey> UserRegistry::ReadKey(const QString& path) const {
     return key;
 }
 
-QString WinePrefixPath() {
-    const QString prefix = qEnvironmentVariable("WINEPREFIX");
-    return prefix.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : prefix;
-}
-
 std::optional<std::uint32_t> PortalAccentColor(int timeoutMs) {
     timeoutMs = std::clamp(timeoutMs, 0, 100);
     if (timeoutMs == 0 || !SessionBusAddressKnown()) {
@@ -360,7 +356,7 @@ std::shared_ptr<const RegistrySource> DefaultRegistrySource() {
     std::shared_ptr<const RegistrySource>& slot = DefaultSourceSlot();
     if (!slot) {
         slot = std::make_shared<UserRegistry>(
-            std::make_shared<WineRegistryFile>(WinePrefixPath() + QStringLiteral("/user.reg")),
+            std::make_shared<WineRegistryFile>(WinePrefix() + QStringLiteral("/user.reg")),
             [] { return DesktopAccentColor(); });
     }
     return slot;

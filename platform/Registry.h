@@ -67,9 +67,6 @@ private:
     AccentColorProbe FDesktopAccent;
 };
 
-// $WINEPREFIX, or ~/.wine when it is unset or empty.
-QString WinePrefixPath();
-
 // The accent published by the freedesktop settings portal
 // (org.freedesktop.appearance / accent-color), asked over the session bus
 // with a timeout of at most timeoutMs. No session bus: nullopt at once.

@@ -210,14 +210,5 @@ TEST(DesktopAccent, NoSessionBusAnswersNothing) {
     EXPECT_EQ(PortalAccentColor(), std::nullopt);
 }
 
-TEST(DesktopAccent, WinePrefixDefaultsToDotWine) {
-    {
-        ScopedEnv prefix("WINEPREFIX", QByteArray("/opt/prefix"));
-        EXPECT_EQ(WinePrefixPath(), QStringLiteral("/opt/prefix"));
-    }
-    ScopedEnv prefix("WINEPREFIX", QByteArray());
-    EXPECT_EQ(WinePrefixPath(), QDir::homePath() + QStringLiteral("/.wine"));
-}
-
 } // namespace
 } // namespace morvane
