@@ -1,0 +1,137 @@
+#include "pack/Zorq.Components.h"
+
+#include "pack/Zorq.Utilities.h"
+#include "platform/Properties.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cmath>
+#include <cstdlib>
+
+namespace morvane {
+
+// ---------------------------------------------------------------------------
+// TMPersistent
+
+TMPersistent::TMPersistent(QObject* AOwner) : TPersistent(AOwner), FOwner(AOwner) {}
+
+void TMPersistent::Assign(TPersistent* Source) {
+    auto* source = qobject_cast<TMPersistent*>(Source);
+    if (source == nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    const std::vector<TPropInfo> list = GetPropList(source, tkProperties, true);
+    for (const TPropInfo& prop : list) {
+        const std::optional<TPropInfo> target = GetPropInfo(this, prop.Name);
+        // A property the target cannot write has nothing to copy into.
+        if (!target || !target->Writable()) {
+            continue;
+        }
+        SetPropValue(this, *target, GetPropValue(source, prop, true));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Accent colour service
+
+namespace {
+
+constexpr TColor kFallbackAccent = 0x00D77800;
+constexpr TColor kNoneAccent = 0x00D47800;
+constexpr std::uint32_t kAlphaModulus = 0xFF000000u;
+constexpr std::int64_t kCacheSeconds = 30;
+const QString kDwmKey = QStringLiteral("Software\\Microsoft\\Windows\\DWM\\");
+const QString kAccentValue = QStringLiteral("AccentColor");
+
+std::function<TDateTime()>& ClockSlot() {
+    static std::function<TDateTime()> clock;
+    return clock;
+}
+
+std::shared_ptr<const RegistrySource>& SourceSlot() {
+    static std::shared_ptr<const RegistrySource> source;
+    return source;
+}
+
+TDateTime CurrentTime() {
+    return ClockSlot() ? ClockSlot()() : Now();
+}
+
+} // namespace
+
+TDateTime Now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    static const QDate epoch(1899, 12, 30);
+    return static_cast<double>(epoch.daysTo(now.date())) +
+           static_cast<double>(now.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+std::int64_t DateTimeToMilliseconds(TDateTime value) {
+    return static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(value) * 86400000.0L));
+}
+
+TAccentColorState& AccentColorState() {
+    static TAccentColorState state;
+    return state;
+}
+
+void LoadAccentColor() {
+    TAccentColorState& state = AccentColorState();
+    state.AccentLastLoad = CurrentTime();
+    state.AccentCurrent = kFallbackAccent;
+    {
+        TRegistry registry = SourceSlot() ? TRegistry(SourceSlot()) : TRegistry();
+        if (registry.OpenKeyReadOnly(kDwmKey) && registry.ValueExists(kAccentValue)) {
+            const auto v = static_cast<std::uint32_t>(registry.ReadInteger(kAccentValue));
+            // A remainder, not a mask: the alpha byte $FF goes, a smaller
+            // top byte stays.
+            state.AccentCurrent = static_cast<TColor>(v % kAlphaModulus);
+        }
+    }
+    state.AccentAdjusted = state.AccentCurrent;
+    const std::int32_t b = GetColorBrightness(state.AccentCurrent, 255);
+    if (b < 110) {
+        state.AccentAdjusted = ChangeColorLight(state.AccentCurrent, 110 - b);
+    }
+    if (b > 155) {
+        state.AccentAdjusted = ChangeColorLight(state.AccentCurrent, 155 - b);
+    }
+}
+
+void UpdateAccentColor() {
+    const std::int64_t now = DateTimeToMilliseconds(CurrentTime());
+    const std::int64_t last = DateTimeToMilliseconds(AccentColorState().AccentLastLoad);
+    if (std::llabs(now - last) / 1000 > kCacheSeconds) {
+        LoadAccentColor();
+    }
+}
+
+TColor GetAccentColor(CAccentColor Kind) {
+    UpdateAccentColor();
+    const TAccentColorState& state = AccentColorState();
+    switch (Kind) {
+    case CAccentColor::Accent:
+        return state.AccentCurrent;
+    case CAccentColor::AccentAdjust:
+        return state.AccentAdjusted;
+    case CAccentColor::AccentCustom:
+        return state.AccentCustomColor;
+    default:
+        return kNoneAccent;
+    }
+}
+
+void SetAccentClock(std::function<TDateTime()> clock) {
+    ClockSlot() = std::move(clock);
+}
+
+void SetAccentRegistrySource(std::shared_ptr<const RegistrySource> source) {
+    SourceSlot() = std::move(source);
+}
+
+void ResetAccentColorState() {
+    AccentColorState() = TAccentColorState{};
+}
+
+} // namespace morvane
