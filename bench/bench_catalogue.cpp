@@ -54,7 +54,7 @@ void BM_CatalogueCorpus(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
-}  // namespace morvane
+} // namespace
+} // namespace morvane
 
 BENCHMARK_MAIN();

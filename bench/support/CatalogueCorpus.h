@@ -60,22 +60,28 @@ inline Bytes Dib(int size, int bits, int seed) {
         const int colours = 1 << bits;
         for (int i = 0; i < colours; ++i) {
             spec.palette.push_back(static_cast<std::uint32_t>(((i * 37 + seed * 11) & 0xFF) << 16 |
-                                                              ((i * 91) & 0xFF) << 8 | ((i * 53 + seed) & 0xFF)));
+                                                              ((i * 91) & 0xFF) << 8 |
+                                                              ((i * 53 + seed) & 0xFF)));
         }
         spec.pixel = [colours, size](int x, int y) {
-            return static_cast<std::uint32_t>((x * 7 + y * 3) * colours / (10 * size)) % static_cast<std::uint32_t>(colours);
+            return static_cast<std::uint32_t>((x * 7 + y * 3) * colours / (10 * size)) %
+                   static_cast<std::uint32_t>(colours);
         };
     } else if (bits == 16) {
-        spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>(((x & 31) << 10) | ((y & 31) << 5) | 15); };
+        spec.pixel = [](int x, int y) {
+            return static_cast<std::uint32_t>(((x & 31) << 10) | ((y & 31) << 5) | 15);
+        };
     } else if (bits == 24) {
         spec.pixel = [seed](int x, int y) {
-            return static_cast<std::uint32_t>((x * 8) << 16 | (y * 8) << 8 | (seed * 40 & 0xFF)) & 0xFFFFFFu;
+            return static_cast<std::uint32_t>((x * 8) << 16 | (y * 8) << 8 | (seed * 40 & 0xFF)) &
+                   0xFFFFFFu;
         };
     } else {
         spec.pixel = [size, seed](int x, int y) {
             const std::uint32_t alpha = Outside(x, y, size) ? 0u : (x == 0 || y == 0) ? 128u : 255u;
-            return alpha << 24 | static_cast<std::uint32_t>((x * 255 / size) << 16 | (y * 255 / size) << 8 |
-                                                             (seed * 30 & 0xFF));
+            return alpha << 24 |
+                   static_cast<std::uint32_t>((x * 255 / size) << 16 | (y * 255 / size) << 8 |
+                                              (seed * 30 & 0xFF));
         };
     }
     spec.transparent = [size](int x, int y) { return Outside(x, y, size); };
@@ -114,9 +120,19 @@ inline std::vector<IconEntry> GroupEntries(int variant, int seed) {
         return testing::EntryFor(found->second);
     };
     switch (variant) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
         return {entry(16, 32), entry(32, 32), entry(48, 32)};
-    case 9: case 10: case 11:
+    case 9:
+    case 10:
+    case 11:
         return {entry(16, 32), entry(32, 32), entry(48, 32), entry(256, 32)};
     case 12:
         return {entry(16, 4), entry(32, 4)};
@@ -141,7 +157,11 @@ inline std::vector<IconEntry> GroupEntries(int variant, int seed) {
 // every tenth dozens.
 inline int GroupsOfFile(std::size_t j) {
     switch (j % 10) {
-    case 0: case 1: case 2: case 3: case 4:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
         return 0;
     case 9:
         return 25 + static_cast<int>(j * 7 % 30);
@@ -152,14 +172,16 @@ inline int GroupsOfFile(std::size_t j) {
 
 inline void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace detail
+} // namespace detail
 
 // Builds the corpus in `directory` (created; existing files replaced) with at
 // least `minimumFiles` files.
-inline CorpusSummary WriteCatalogueCorpus(const fs::path& directory, std::size_t minimumFiles = 3000) {
+inline CorpusSummary WriteCatalogueCorpus(const fs::path& directory,
+                                          std::size_t minimumFiles = 3000) {
     fs::create_directories(directory);
     CorpusSummary summary;
     std::error_code error;
@@ -176,12 +198,14 @@ inline CorpusSummary WriteCatalogueCorpus(const fs::path& directory, std::size_t
         }
         ++summary.wineFiles;
     }
-    const std::size_t synthetic = minimumFiles > summary.wineFiles ? minimumFiles - summary.wineFiles : 0;
+    const std::size_t synthetic =
+        minimumFiles > summary.wineFiles ? minimumFiles - summary.wineFiles : 0;
     int serial = 0;
     for (std::size_t j = 0; j < synthetic; ++j) {
         std::vector<testing::Resource> resources;
         // Every file carries a version-like blob, as resource-only libraries do.
-        resources.push_back({16, 1, 0x0409, detail::Bytes(256 + j % 512, static_cast<std::uint8_t>(j))});
+        resources.push_back(
+            {16, 1, 0x0409, detail::Bytes(256 + j % 512, static_cast<std::uint8_t>(j))});
         std::uint16_t nextId = 1;
         const int groups = detail::GroupsOfFile(j);
         for (int g = 0; g < groups; ++g, ++serial) {
@@ -190,7 +214,8 @@ inline CorpusSummary WriteCatalogueCorpus(const fs::path& directory, std::size_t
         }
         summary.syntheticGroups += static_cast<std::size_t>(groups);
         char name[32];
-        std::snprintf(name, sizeof name, "%s%05zu.%s", j % 5 == 0 ? "tool" : "lib", j, j % 5 == 0 ? "exe" : "dll");
+        std::snprintf(name, sizeof name, "%s%05zu.%s", j % 5 == 0 ? "tool" : "lib", j,
+                      j % 5 == 0 ? "exe" : "dll");
         const auto kind = j % 3 == 0 ? testing::PeKind::Pe32 : testing::PeKind::Pe32Plus;
         detail::WriteFile(directory / name, testing::BuildPe(kind, resources).bytes);
     }
@@ -208,4 +233,4 @@ inline fs::path EnsureCatalogueCorpus(const fs::path& directory) {
     return directory;
 }
 
-}  // namespace morvane::bench
+} // namespace morvane::bench

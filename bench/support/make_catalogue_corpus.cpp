@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     }
     const std::size_t minimum = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 3000;
     const auto summary = morvane::bench::WriteCatalogueCorpus(argv[1], minimum);
-    std::printf("files=%zu wine_files=%zu synthetic_icon_groups=%zu\n", summary.files, summary.wineFiles,
-                summary.syntheticGroups);
+    std::printf("files=%zu wine_files=%zu synthetic_icon_groups=%zu\n", summary.files,
+                summary.wineFiles, summary.syntheticGroups);
     return 0;
 }
