@@ -155,8 +155,9 @@ void TMargins::Assign(TPersistent* Source) {
 TControl::TControl(QObject* AOwner)
     : QWidget(nullptr), ComponentCore(this, AOwner), FMargins(new TMargins(this)),
       FFontObject(new TFontObject(&FFont, this)) {
+    // Controls start with no size, as the framework's do; owners size them.
+    setGeometry(0, 0, 0, 0);
     setAttribute(Qt::WA_NoMousePropagation);
-    setMouseTracking(false);
     FFont.OnChange = [this](TFont&) {
         if (!FTakingParentFont) {
             FParentFont = false;

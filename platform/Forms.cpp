@@ -7,6 +7,7 @@ namespace morvane {
 
 TForm::TForm(QObject* AOwner) : TControl(AOwner) {
     setWindowFlag(Qt::Window, true);
+    resize(640, 480);
     // A form is invisible until shown; QWidget starts hidden too.
     TControl::SetVisible(false);
     SetColor(clBtnFace);

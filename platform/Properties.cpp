@@ -5,9 +5,11 @@
 #include "platform/Persistent.h"
 
 #include <QMetaClassInfo>
+#include <QMutex>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace morvane {
 
@@ -255,20 +257,49 @@ QString TPropInfo::TypeName() const {
     return StripNamespace(QString::fromLatin1(Meta.metaType().name()));
 }
 
-std::vector<TPropInfo> GetPropList(const QObject* object, TTypeKinds filter, bool sortList) {
-    std::vector<TPropInfo> result;
-    if (object == nullptr) {
-        return result;
+namespace {
+
+// The published properties of a class in declaration order, built once per
+// class. A property redeclared by a descendant keeps its base's place and
+// takes the descendant's declaration.
+const std::vector<TPropInfo>& PublishedProperties(const QMetaObject* meta) {
+    static QMutex mutex;
+    // Node-based: references to entries stay valid as the map grows.
+    static std::unordered_map<const QMetaObject*, std::vector<TPropInfo>> cache;
+    QMutexLocker lock(&mutex);
+    const auto found = cache.find(meta);
+    if (found != cache.end()) {
+        return found->second;
     }
-    const QMetaObject* meta = object->metaObject();
+    std::vector<TPropInfo> list;
     const QStringList colorNames = ColorPropertyNames(meta);
     for (int i = 0; i < meta->propertyCount(); ++i) {
         if (IsQtClass(DeclaringClass(meta, i))) {
             continue;
         }
         TPropInfo info = MakeInfo(meta->property(i), colorNames);
+        const auto same = std::find_if(list.begin(), list.end(), [&](const TPropInfo& p) {
+            return p.Name.compare(info.Name, Qt::CaseInsensitive) == 0;
+        });
+        if (same != list.end()) {
+            *same = std::move(info);
+        } else {
+            list.push_back(std::move(info));
+        }
+    }
+    return cache.emplace(meta, std::move(list)).first->second;
+}
+
+} // namespace
+
+std::vector<TPropInfo> GetPropList(const QObject* object, TTypeKinds filter, bool sortList) {
+    std::vector<TPropInfo> result;
+    if (object == nullptr) {
+        return result;
+    }
+    for (const TPropInfo& info : PublishedProperties(object->metaObject())) {
         if ((filter & KindBit(info.Kind)) != 0) {
-            result.push_back(std::move(info));
+            result.push_back(info);
         }
     }
     if (sortList) {
@@ -284,13 +315,9 @@ std::optional<TPropInfo> GetPropInfo(const QObject* object, const QString& name)
     if (object == nullptr) {
         return std::nullopt;
     }
-    const QMetaObject* meta = object->metaObject();
-    // Most derived first, so a redeclared property wins over the base's.
-    for (int i = meta->propertyCount() - 1; i >= 0; --i) {
-        const QMetaProperty p = meta->property(i);
-        if (name.compare(QLatin1String(p.name()), Qt::CaseInsensitive) == 0 &&
-            !IsQtClass(DeclaringClass(meta, i))) {
-            return MakeInfo(p, ColorPropertyNames(meta));
+    for (const TPropInfo& info : PublishedProperties(object->metaObject())) {
+        if (info.Name.compare(name, Qt::CaseInsensitive) == 0) {
+            return info;
         }
     }
     return std::nullopt;

@@ -41,6 +41,16 @@ TEST(PropertyList, SortedByNameIgnoringCaseAndWithoutEvents) {
                            "Tested", "Text", "Version"}));
 }
 
+TEST(PropertyList, ARedeclaredPropertyKeepsItsPlaceOnce) {
+    SampleGroupEx g;
+    const QStringList names = Names(GetPropList(&g));
+    EXPECT_EQ(names.count(QStringLiteral("Alpha")), 1);
+    EXPECT_EQ(names.indexOf(QStringLiteral("Alpha")), 1);
+    EXPECT_EQ(names.last(), QStringLiteral("Omega"));
+    g.SetAlpha(4);
+    EXPECT_EQ(GetPropValue(&g, QStringLiteral("Alpha")), QVariant(40));
+}
+
 TEST(PropertyList, KindsOfEachProperty) {
     SampleGroup g;
     const auto kind = [&](const char* name) {

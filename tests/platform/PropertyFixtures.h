@@ -106,6 +106,19 @@ private:
     int FTested = 0;
 };
 
+// Redeclares Alpha: the published list keeps one Alpha, this class's.
+class SampleGroupEx : public SampleGroup {
+    Q_OBJECT
+    Q_PROPERTY(int Alpha READ AlphaEx WRITE SetAlphaEx)
+    Q_PROPERTY(int Omega READ Omega WRITE SetOmega)
+public:
+    using SampleGroup::SampleGroup;
+    int AlphaEx() const { return Alpha() * 10; }
+    void SetAlphaEx(int v) { SetAlpha(v / 10); }
+    int Omega() const { return 0; }
+    void SetOmega(int) {}
+};
+
 // A property kind that cannot travel as a variant.
 class RecordHolder : public TPersistent {
     Q_OBJECT
