@@ -13,6 +13,8 @@ class TForm : public TControl {
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult STORED false)
     Q_CLASSINFO("Default.Color", "clBtnFace")
+    Q_CLASSINFO("Default.ParentColor", "False")
+    Q_CLASSINFO("Default.ParentFont", "False")
     Q_CLASSINFO("Default.Visible", "False")
 public:
     explicit TForm(QObject* AOwner = nullptr);

@@ -26,6 +26,7 @@ class TPanel : public TCustomControl {
     Q_CLASSINFO("Default.BevelWidth", "1")
     Q_CLASSINFO("Default.BorderWidth", "0")
     Q_CLASSINFO("Default.Color", "clBtnFace")
+    Q_CLASSINFO("Default.ParentColor", "False")
     Q_CLASSINFO("Default.ParentBackground", "True")
     Q_CLASSINFO("Default.ShowCaption", "True")
     Q_CLASSINFO("Default.VerticalAlignment", "taVerticalCenter")

@@ -347,6 +347,7 @@ TEST_F(FormReading, WriterRoundTripsAndLeavesOutDefaultsAndUnstoredValues) {
     EXPECT_FALSE(written.contains(QStringLiteral("Name = 'CPanel1'"))); // STORED false
     EXPECT_FALSE(written.contains(QStringLiteral("Align = alNone")));
     EXPECT_FALSE(written.contains(QStringLiteral("Font.Size")));
+    EXPECT_FALSE(written.contains(QStringLiteral("ParentColor"))); // panels and forms: False
     EXPECT_TRUE(written.contains(QStringLiteral(
         "  object DelayLoad: TTimer\n    Enabled = False\n    Interval = 250\n  end\n")));
     // A font taken from the parent is not written.
