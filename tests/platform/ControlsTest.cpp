@@ -363,6 +363,29 @@ TEST(PaintTest, PaintDrawsSynchronouslyAndTheFramePersists) {
     EXPECT_EQ(probe->PaintCount(), afterShow + 2);
 }
 
+// Calls Paint() from inside its own drawing, as a property writer would.
+class ReentrantPainter : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int drawn = 0;
+
+protected:
+    void PaintControl() override {
+        ++drawn;
+        Paint();
+    }
+};
+
+TEST(PaintTest, APaintFromInsideTheDrawingIsIgnored) {
+    TForm form;
+    auto* control = new ReentrantPainter(&form);
+    control->SetParent(&form);
+    control->SetBounds(0, 0, 10, 10);
+    control->Paint();
+    EXPECT_EQ(control->drawn, 1);
+    EXPECT_EQ(control->PaintCount(), 1);
+}
+
 TEST(PaintTest, TransparentControlLetsTheParentShowThrough) {
     TForm form;
     form.SetBounds(0, 0, 60, 60);
