@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 
 namespace morvane {
 
@@ -29,5 +31,30 @@ bool ExtractFileIconPng(const QString& path, PngImage* image, std::uint16_t inde
 // Fills `image` in place with the desktop's small (16 px) or large (32 px)
 // icon for a file of that name; the file itself is not read.
 void GetShellIconPng(const QString& path, PngImage* image, bool small);
+
+// One file opened once to count and extract all its icons, as a catalogue
+// build does file by file. Answers exactly as GetFileIconCount and
+// ExtractFileIcon(Png) do for the same path, without mapping and parsing the
+// file again for every icon.
+class IconFile {
+public:
+    explicit IconFile(const QString& path);
+    ~IconFile();
+    IconFile(const IconFile&) = delete;
+    IconFile& operator=(const IconFile&) = delete;
+
+    int Count() const { return count_; }
+    Icon Extract(std::uint16_t index, bool* usable = nullptr) const;
+    bool ExtractPng(PngImage* image, std::uint16_t index) const;
+
+private:
+    class Mapping;
+    std::filesystem::path path_;
+    // The file's bytes while its own icons are read from them; null when the
+    // answers come through the path (a file without icon groups of its own,
+    // whose icons may live in a resource file beside it).
+    std::unique_ptr<Mapping> mapping_;
+    int count_ = 0;
+};
 
 } // namespace morvane

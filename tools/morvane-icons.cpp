@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvane {
@@ -72,6 +73,11 @@ QString Unreadable(const QString& path) {
     }
     if (info.isDir()) {
         return QStringLiteral("Is a directory");
+    }
+    // Opening a FIFO or a device could wait forever or read without end.
+    struct stat status {};
+    if (stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return QStringLiteral("Not a regular file");
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -51,7 +51,10 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     for (std::size_t i = 0; i < n; ++i) {
         const ListedFile& file = files[i];
         // Indices are 16-bit: no file can name more icons than that.
-        const int count = std::min(GetFileIconCount(file.localPath), 65536);
+        // Opened once per file; the same answers as GetFileIconCount and
+        // ExtractFileIconPng, without parsing the file again for every icon.
+        const IconFile icons(file.localPath);
+        const int count = std::min(icons.Count(), 65536);
         for (int k = 0; k < count; ++k) {
             TDataItems& entry = items.emplace_back();
             entry.PNG = std::make_unique<PngImage>();
@@ -60,7 +63,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
             const bool small = touchPoints.smallExeIcons && touchPoints.smallExeIcons();
             if (small && Extension(file.path).toLower() != QStringLiteral(".dll")) {
                 GetShellIconPng(file.path, entry.PNG.get(), true);
-            } else if (!ExtractFileIconPng(file.localPath, entry.PNG.get(), entry.Index)) {
+            } else if (!icons.ExtractPng(entry.PNG.get(), entry.Index)) {
                 report.blankEntries.push_back(items.size() - 1);
             }
         }

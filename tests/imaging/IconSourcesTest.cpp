@@ -6,8 +6,10 @@
 #include "platform/SystemDirectory.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace morvane {
 namespace {
@@ -73,6 +75,68 @@ TEST_F(IconSources, AnIndexWithoutUsableIconGivesATransparent32x32Image) {
     const Icon icon = ExtractFileIcon(path, 9, &usable);
     EXPECT_FALSE(usable);
     EXPECT_EQ(icon.Width(), 32);
+}
+
+void ExpectSameImage(const PngImage& a, const PngImage& b) {
+    ASSERT_EQ(a.Width(), b.Width());
+    ASSERT_EQ(a.Height(), b.Height());
+    ASSERT_EQ(a.Header().ColorType, b.Header().ColorType);
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y));
+            if (a.AlphaScanline(y)) {
+                ASSERT_EQ(a.AlphaScanline(y)[x], b.AlphaScanline(y)[x]);
+            }
+        }
+    }
+}
+
+// An opened file answers as the one-call operations do for its path.
+void ExpectSameAnswers(const QString& path) {
+    const IconFile file(path);
+    const int count = GetFileIconCount(path);
+    ASSERT_EQ(file.Count(), count) << path.toStdString();
+    for (int k = 0; k <= count; ++k) {
+        PngImage fromFile;
+        PngImage fromPath;
+        const auto index = static_cast<std::uint16_t>(k);
+        EXPECT_EQ(file.ExtractPng(&fromFile, index), ExtractFileIconPng(path, &fromPath, index));
+        ExpectSameImage(fromFile, fromPath);
+    }
+}
+
+TEST_F(IconSources, AnOpenedFileAnswersAsTheOneCallOperations) {
+    ExpectSameAnswers(Write("three.dll", PeWithIcons({0xFF0000FF, 0xFF00FF00, 0x80FF0000})));
+    ExpectSameAnswers(Write("broken.dll", morvane::testing::PeWithBrokenIcon()));
+    ExpectSameAnswers(Write("none.dll", PeWithIcons({})));
+    ExpectSameAnswers(Write("empty.dll", Bytes{}));
+    ExpectSameAnswers(dir_.filePath("missing.dll"));
+    ExpectSameAnswers(dir_.path());
+}
+
+TEST_F(IconSources, AnOpenedFileFindsIconsKeptBesideTheSystemDirectory) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("system32"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("SystemResources"));
+    const QString path = Write("system32/imageres.dll", PeWithIcons({}));
+    Write("SystemResources/imageres.dll.mun", PeWithIcons({0xFF112233, 0xFF445566}));
+    EXPECT_EQ(IconFile(path).Count(), 2);
+    ExpectSameAnswers(path);
+}
+
+TEST_F(IconSources, AnOpenedFifoDoesNotBlock) {
+    const QString fifo = dir_.filePath("pipe.dll");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(IconFile(fifo).Count(), 0);
+}
+
+TEST(IconSourcesWine, AnOpenedFileAnswersAsTheOneCallOperationsOnWineFiles) {
+    const QString wine = QStringLiteral("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/");
+    if (!QFileInfo::exists(wine + "shell32.dll")) {
+        GTEST_SKIP() << "Wine's PE library directory is not installed";
+    }
+    for (const char* name : {"shell32.dll", "notepad.exe", "comctl32.dll", "kernel32.dll"}) {
+        ExpectSameAnswers(wine + QString::fromLatin1(name));
+    }
 }
 
 TEST(IconSourcesPaths, DriveLetterPathsAreReadFromTheWinePrefix) {

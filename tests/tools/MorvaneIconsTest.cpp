@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace morvane {
 namespace {
@@ -126,6 +127,18 @@ TEST(MorvaneIcons, CountPrintsOneLinePerFileAndNamesUnreadableOnes) {
         r.out,
         QStringLiteral("2\t%1\n0\t%2\n").arg(dir.filePath("two.dll"), dir.filePath("text.exe")));
     EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
+}
+
+TEST(MorvaneIcons, AFifoIsRefusedNotWaitedFor) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.dll");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QStringList& args :
+         {QStringList{"count", fifo}, QStringList{"extract", "-o", dir.filePath("out"), fifo}}) {
+        const Result r = RunTool(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(fifo)) << r.err.toStdString();
+    }
 }
 
 struct UsageCase {
