@@ -1,5 +1,6 @@
 #include "pack/PackClasses.h"
 
+#include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "platform/ClassRegistry.h"
 
@@ -7,6 +8,7 @@ namespace morvane {
 
 void RegisterPackClasses() {
     RegisterComponentClass<CPanel>();
+    RegisterButtonClass();
 }
 
 } // namespace morvane

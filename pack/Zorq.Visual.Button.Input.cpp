@@ -1,0 +1,183 @@
+// CButton input: mouse, keyboard and focus move the button between its three
+// visual states; each change fades in over FASpeed timer ticks, and a press
+// can shrink the button for a few blocking steps.
+#include "pack/Zorq.Visual.Button.h"
+#include "platform/Forms.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+int Round(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+} // namespace
+
+void CButton::RaiseStateChange() {
+    if (FonStateChange) {
+        FonStateChange(this, FState);
+    }
+}
+
+void CButton::SetState(CButtonState value) {
+    StartFade();
+    FPreviousState = FState;
+    FState = value;
+    Paint();
+}
+
+void CButton::StartFade() {
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr || !parent->isVisible() || !isVisible() ||
+        QGuiApplication::applicationState() != Qt::ApplicationActive ||
+        !FAnimations->FadeAnimation()) {
+        return;
+    }
+    FAnimations->TimeProg = 0;
+    FadeAnim->SetEnabled(true);
+}
+
+void CButton::FadeAnimTick() {
+    if (FAnimations->TimeProg < FAnimations->FadeSteps()) {
+        ++FAnimations->TimeProg;
+        Paint();
+    } else {
+        FadeAnim->SetEnabled(false);
+    }
+}
+
+void CButton::MouseEnter() {
+    TCustomControl::MouseEnter();
+    SetState(mbsEnter);
+    RaiseStateChange();
+}
+
+void CButton::MouseLeave() {
+    TCustomControl::MouseLeave();
+    SetState(mbsLeave);
+    RaiseStateChange();
+}
+
+void CButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    // Raises when the focus cannot be taken: no state change, no animation.
+    SetFocus();
+    SetState(mbsDown);
+    RaiseStateChange();
+    AnimatePress(false);
+}
+
+void CButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    // A click handler may have taken the button off its form.
+    if (parentWidget() == nullptr) {
+        return;
+    }
+    SetState(mbsEnter);
+    RaiseStateChange();
+    Paint();
+    AnimatePress(true);
+}
+
+void CButton::DoEnter() {
+    TCustomControl::DoEnter();
+    SetState(mbsEnter);
+}
+
+void CButton::DoExit() {
+    TCustomControl::DoExit();
+    SetState(mbsLeave);
+}
+
+void CButton::KeyPress(QChar& Key) {
+    TCustomControl::KeyPress(Key);
+    if (Key != QChar(13)) {
+        return;
+    }
+    SetState(mbsDown);
+    RaiseStateChange();
+    SetState(mbsEnter);
+    Click();
+}
+
+bool CButton::DialogKey(quint16 Key, TShiftState Shift) {
+    const bool modifier = Shift.testAnyFlags(TShiftState(ssShift | ssCtrl | ssAlt));
+    if (((Key == VK_RETURN && FDefault) || (Key == VK_ESCAPE && FCancel)) && !modifier &&
+        CanFocus()) {
+        Click();
+        return true;
+    }
+    return TCustomControl::DialogKey(Key, Shift);
+}
+
+void CButton::Click() {
+    QPointer<CButton> self(this);
+    TCustomControl::Click();
+    if (!self) {
+        return;
+    }
+    // Also 0: the form's result always follows the button's.
+    if (TForm* form = GetParentForm(this)) {
+        form->SetModalResult(FModalResult);
+    }
+}
+
+void CButton::AnimatePress(bool Release) {
+    if (!FAnimations->PressAnimation()) {
+        return;
+    }
+    const int steps = FAnimations->PAShrinkAmount();
+    const int delay = FAnimations->PADelay();
+    auto wait = [this, delay] {
+        if (PressStepWait) {
+            PressStepWait(delay);
+        } else if (delay > 0) {
+            QThread::msleep(static_cast<unsigned long>(delay));
+        }
+    };
+
+    if (FAnimations->PAAnimateEngine() == cbneAtDraw) {
+        for (int i = 0; i < steps; ++i) {
+            wait();
+            const int a = std::max(1, Round(Width() / 50.0));
+            const int b = std::max(1, Round(Height() / 50.0));
+            if (Release) {
+                ShX -= a;
+                ShY -= b;
+            } else {
+                ShX += a;
+                ShY += b;
+            }
+            FadeAnimTick();
+            Paint();
+        }
+        return;
+    }
+
+    if (Release) {
+        // The press values, reversed.
+        w = -w;
+        h = -h;
+        fs = -fs;
+    } else {
+        w = static_cast<int>(std::trunc(Width() / 40.0));
+        h = static_cast<int>(std::trunc(Height() / 40.0));
+        fs = static_cast<int>(std::trunc(FFont.Size() / 40.0));
+        w = w == 0 ? 1 : w;
+        h = h == 0 ? 1 : h;
+        fs = fs == 0 ? 1 : fs;
+    }
+    for (int i = 0; i < steps; ++i) {
+        wait();
+        FFont.SetSize(FFont.Size() - fs);
+        SetBounds(Left() + Round(w / 2.0), Top() + Round(h / 2.0), Width() - w, Height() - h);
+        Paint();
+    }
+}
+
+} // namespace morvane
