@@ -24,7 +24,8 @@ template <typename T> void RegisterComponentClass() {
 bool IsComponentClassRegistered(const QString& className);
 // A new component of that class with that owner; raises EClassNotFound
 // "Class %s not found" for an unknown name. The platform's own classes
-// (TPanel, TForm, TTimer) are always registered.
+// (TPanel, TForm, TTimer and the standard controls: TLabel, TCheckBox,
+// TImage, TSplitter, TControlList, TSavePictureDialog) are always registered.
 QObject* CreateComponent(const QString& className, QObject* owner);
 
 } // namespace morvane
