@@ -16,7 +16,23 @@ namespace {
 int Round(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
+
+std::function<bool()>& ApplicationActiveQuery() {
+    static std::function<bool()> query;
+    return query;
+}
 } // namespace
+
+bool IsApplicationActive() {
+    if (const auto& query = ApplicationActiveQuery()) {
+        return query();
+    }
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void SetApplicationActiveQuery(std::function<bool()> query) {
+    ApplicationActiveQuery() = std::move(query);
+}
 
 void CButton::RaiseStateChange() {
     if (FonStateChange) {
@@ -33,8 +49,7 @@ void CButton::SetState(CButtonState value) {
 
 void CButton::StartFade() {
     const QWidget* parent = parentWidget();
-    if (parent == nullptr || !parent->isVisible() || !isVisible() ||
-        QGuiApplication::applicationState() != Qt::ApplicationActive ||
+    if (parent == nullptr || !parent->isVisible() || !isVisible() || !IsApplicationActive() ||
         !FAnimations->FadeAnimation()) {
         return;
     }

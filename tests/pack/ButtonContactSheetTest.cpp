@@ -17,7 +17,7 @@ namespace {
 using test::ButtonHost;
 
 constexpr int kCellWidth = 170;
-constexpr int kCellHeight = 78;
+constexpr int kCellHeight = 124;
 constexpr int kColumns = 5;
 constexpr int kMargin = 14;
 
@@ -42,7 +42,7 @@ public:
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(10);
         p.setFont(font);
-        p.drawText(QRect(x, y + kCellHeight - 22, kCellWidth - 10, 16), Qt::AlignCenter, label);
+        p.drawText(QRect(x, y + 8 + button->Height(), kCellWidth - 10, 16), Qt::AlignCenter, label);
     }
 
     // Starts a new row.
@@ -105,7 +105,10 @@ TEST(ButtonContactSheet, RendersEveryConfiguration) {
     for (int i = 0; i < kinds.keyCount(); ++i) {
         CButton* b = host.AddButton(10, 10, 150, 44);
         b->SetUseAccentColor(CAccentColor::None);
-        b->SetText(QString::fromLatin1(kinds.key(i)).mid(4));
+        // Without the kind prefix; the longest name is cut to fit.
+        b->SetText(QString::fromLatin1(kinds.key(i))
+                       .mid(4)
+                       .replace(QLatin1String("ApplyColor"), QLatin1String("Apply")));
         b->SetButtonIcon(cicSegoeFluent);
         b->Preset()->SetKind(static_cast<CButtonPreset>(kinds.value(i)));
         b->Paint();
@@ -135,8 +138,9 @@ TEST(ButtonContactSheet, RendersEveryConfiguration) {
                    {cpLeft, taLeftJustify, "cpLeft left"},
                    {cpLeft, taRightJustify, "cpLeft right"}};
     for (const auto& l : layouts) {
+        // Above or below the caption the glyph box is 1.5 captions high.
         CButton* b =
-            host.AddButton(10, 10, 150, l.Layout == cpTop || l.Layout == cpBottom ? 60 : 40);
+            host.AddButton(10, 10, 150, l.Layout == cpTop || l.Layout == cpBottom ? 90 : 40);
         b->SetButtonIcon(cicSegoeFluent);
         b->SetBImageLayout(l.Layout);
         b->SetAllignment(l.Align);

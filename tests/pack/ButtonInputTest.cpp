@@ -260,22 +260,19 @@ TEST_F(ButtonInputTest, HiddenFormChangesStateWithoutFadeAndKeepsTheStep) {
 }
 
 TEST_F(ButtonInputTest, InactiveApplicationChangesStateWithoutFade) {
+    button->SetState(mbsLeave);
     FinishFade(button);
-    // Another window takes the activation and goes away: no window of the
-    // application is active any more, while the button's form stays shown.
-    TForm elsewhere;
-    elsewhere.SetBounds(300, 300, 50, 50);
-    elsewhere.Show();
-    elsewhere.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-    elsewhere.Hide();
-    QTest::qWait(20);
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-        GTEST_SKIP() << "the platform keeps the application active";
-    }
+    button->SetUseAccentColor(CAccentColor::None);
+    button->Colors()->SetLeave(0x000000);
+    button->Colors()->SetEnter(0xFFFFFF);
+    SetApplicationActiveQuery([] { return false; });
     SendEnter(button);
-    EXPECT_EQ(button->State(), mbsEnter);
+    SetApplicationActiveQuery(nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"state:enter"});
     EXPECT_FALSE(button->FadeTimer()->Running());
+    // The step stays where the last fade ended: the new state at full weight.
+    EXPECT_EQ(button->Animations()->TimeProg, 10);
+    EXPECT_EQ(PixelAt(button->Frame(), 4, 20), ColorBlend(0x000000, 0xFFFFFF, 250));
 }
 
 // Press animations: the per-step values, observed at each step's wait.
