@@ -38,28 +38,27 @@ void CButtonUnderLine::RepaintOwner() {
     }
 }
 
-TColor CButtonColors::ForState(CButtonState state) const {
+namespace {
+// The Enter, Down or Leave colour of a group that has all three.
+template <typename Group> TColor StateColor(const Group& group, CButtonState state) {
     switch (state) {
     case mbsEnter:
-        return FEnter;
+        return group.Enter();
     case mbsDown:
-        return FDown;
+        return group.Down();
     case mbsLeave:
         break;
     }
-    return FLeave;
+    return group.Leave();
+}
+} // namespace
+
+TColor CButtonColors::ForState(CButtonState state) const {
+    return StateColor(*this, state);
 }
 
 TColor CButtonGradientSet::ForState(CButtonState state) const {
-    switch (state) {
-    case mbsEnter:
-        return FEnter;
-    case mbsDown:
-        return FDown;
-    case mbsLeave:
-        break;
-    }
-    return FLeave;
+    return StateColor(*this, state);
 }
 
 TColor CButtonPen::ForState(CButtonState state) const {

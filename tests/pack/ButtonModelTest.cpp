@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -350,5 +352,38 @@ TEST(ButtonFormTest, WriterLeavesDeclaredDefaultsOutAndRoundTrips) {
     EXPECT_EQ(copy->Colors()->Leave(), 0x445566);
 }
 
+// A form whose method a description binds to a button's OnStateChange.
+class StateForm : public TForm {
+    Q_OBJECT
+public:
+    using TForm::TForm;
+    std::vector<std::pair<QObject*, CButtonState>> calls;
+
+public slots:
+    void ButtonStateChanged(morvane::CButton* Sender, morvane::CButtonState State) {
+        calls.emplace_back(Sender, State);
+    }
+};
+
+TEST(ButtonFormTest, OnStateChangeBindsToAFormMethod) {
+    StateForm form;
+    ReadFormDescription(&form, QStringLiteral("object StateForm: TForm\n"
+                                              "  object CButton1: CButton\n"
+                                              "    OnStateChange = ButtonStateChanged\n"
+                                              "  end\n"
+                                              "end\n"));
+    auto* b = form.Find<CButton>(QStringLiteral("CButton1"));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->OnStateChange());
+    b->OnStateChange()(b, mbsDown);
+    ASSERT_EQ(form.calls.size(), 1u);
+    EXPECT_EQ(form.calls[0].first, b);
+    EXPECT_EQ(form.calls[0].second, mbsDown);
+    EXPECT_TRUE(
+        WriteFormDescription(&form).contains(QStringLiteral("OnStateChange = ButtonStateChanged")));
+}
+
 } // namespace
 } // namespace morvane
+
+#include "ButtonModelTest.moc"

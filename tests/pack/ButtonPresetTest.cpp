@@ -22,28 +22,36 @@ constexpr int kSentinelThickness = 3;
 constexpr int kSentinelShrink = 4;
 constexpr int kSentinelDelay = 9;
 
+// One row of the preset table: shape and behaviour, font, colours.
+struct ShapeRow {
+    bool SubText, ParentColor;
+    CButtonAnimateEngine Engine;
+    bool FormSynced, AltColors;
+    int Round, PenWidth;
+    bool Flat;
+    bool UnderLine, UnderLineFromPreset; // with it, Round True and thickness 6
+    bool Press, RoundTransparent, Fade;
+    int Speed;
+};
+
+struct FontRow {
+    int Size;
+    bool Bold;
+    const char* Name; // nullptr: the font is left alone
+};
+
+using Color = std::optional<TColor>;
+struct ColorRow {
+    Color Enter, Leave, Down, BLine;
+    Color TextEnter, TextLeave, TextDown;
+    Color Pen, PenHover, PenPress;
+};
+
 struct PresetCase {
     CButtonPreset Kind;
-    bool SubText;
-    bool ParentColor;
-    CButtonAnimateEngine Engine;
-    bool FormSynced;
-    bool AltColors;
-    int Round;
-    int PenWidth;
-    bool Flat;
-    bool UnderLine;
-    bool UnderLineFromPreset; // Round True and thickness 6 written too
-    bool Press;
-    bool RoundTransparent;
-    bool Fade;
-    int Speed;
-    int FontSize;
-    bool Bold;
-    const char* FontName;
-    std::optional<TColor> Enter, Leave, Down, BLine;
-    std::optional<TColor> TextEnter, TextLeave, TextDown;
-    std::optional<TColor> PenColor, PenHover, PenPress;
+    ShapeRow Shape;
+    FontRow Font;
+    ColorRow Colors;
 };
 
 // The colours that any preset colour other than white gives (blue here),
@@ -52,260 +60,50 @@ constexpr TColor kBlue = 0xFF0000;
 constexpr TColor kBlueEnter = 0xFF2828;
 constexpr TColor kBlueDown = 0xD70000;
 constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kBlack = 0x000000;
 constexpr TColor kText250 = 0xFAFAFA;
+constexpr auto kKeep = std::nullopt;
+constexpr int S = kSentinelSpeed;
+constexpr bool T = true;
+constexpr bool F = false;
 
 std::string KindName(CButtonPreset kind) {
     return QMetaEnum::fromType<CButtonPreset>().valueToKey(kind);
 }
 
+// clang-format off
 const PresetCase kPresetCases[] = {
-    {cbprFluent, false,  true,         cbneAtDraw,  true,   false,
-     10,         0,      false,        true,        true,   false,
-     true,       true,   10,           12,          false,  "Segoe UI Semibold",
-     kBlueEnter, kBlue,  kBlueDown,    kBlueDown,   kWhite, kWhite,
-     kText250,   kWhite, std::nullopt, std::nullopt},
-    {cbprFluentFlat,
-     false,
-     true,
-     cbneAtDraw,
-     true,
-     false,
-     10,
-     0,
-     true,
-     true,
-     true,
-     false,
-     true,
-     true,
-     10,
-     12,
-     false,
-     "Segoe UI Semibold",
-     kBlueEnter,
-     kBlue,
-     kBlueDown,
-     kBlueDown,
-     kWhite,
-     kWhite,
-     kText250,
-     kWhite,
-     std::nullopt,
-     std::nullopt},
-    {cbprFluentRound,
-     false,
-     true,
-     cbneAtDraw,
-     true,
-     false,
-     25,
-     0,
-     false,
-     true,
-     true,
-     false,
-     true,
-     true,
-     10,
-     12,
-     false,
-     "Segoe UI Semibold",
-     kBlueEnter,
-     kBlue,
-     kBlueDown,
-     kBlueDown,
-     kWhite,
-     kWhite,
-     kText250,
-     kWhite,
-     std::nullopt,
-     std::nullopt},
-    {cbprMetro,  false,  false,          cbneAtDraw,  false,  false,
-     0,          2,      false,          false,       false,  false,
-     false,      false,  kSentinelSpeed, 12,          false,  "Segoe UI Semibold",
-     kBlueEnter, kBlue,  kWhite,         kWhite,      kWhite, kWhite,
-     0x000000,   kWhite, std::nullopt,   std::nullopt},
-    {cbprMetroLink,
-     true,
-     false,
-     cbneAtDraw,
-     false,
-     false,
-     0,
-     2,
-     false,
-     false,
-     false,
-     false,
-     false,
-     false,
-     kSentinelSpeed,
-     12,
-     true,
-     "Segoe UI Semibold",
-     kBlueEnter,
-     kBlue,
-     kWhite,
-     kWhite,
-     kWhite,
-     kWhite,
-     0x000000,
-     kWhite,
-     std::nullopt,
-     std::nullopt},
-    {cbprMetroSimple,
-     false,
-     false,
-     cbneAtDraw,
-     false,
-     false,
-     0,
-     0,
-     false,
-     false,
-     false,
-     false,
-     false,
-     false,
-     kSentinelSpeed,
-     12,
-     false,
-     "Segoe UI Semibold",
-     kBlueEnter,
-     kBlue,
-     0x000000,
-     kWhite,
-     kWhite,
-     kWhite,
-     kWhite,
-     kWhite,
-     std::nullopt,
-     std::nullopt},
-    {cbprMetroFade,
-     false,
-     false,
-     cbneAtDraw,
-     false,
-     false,
-     0,
-     2,
-     false,
-     false,
-     false,
-     false,
-     false,
-     true,
-     kSentinelSpeed,
-     12,
-     false,
-     "Segoe UI Semibold",
-     kBlueEnter,
-     kBlue,
-     kBlueDown,
-     kWhite,
-     kWhite,
-     kWhite,
-     kText250,
-     kWhite,
-     std::nullopt,
-     std::nullopt},
-    {cbprFluentGray, false,      false,    cbneComponent, false,    true,      0,      3,
-     false,          false,      false,    true,          false,    true,      10,     10,
-     false,          "Segoe UI", 0x4E4E4E, 0x4E4E4E,      0x878787, kBlueDown, kWhite, kWhite,
-     kWhite,         0x4E4E4E,   0x878787, 0x878787},
-    {cbprClassic,
-     false,
-     false,
-     cbneAtDraw,
-     false,
-     false,
-     0,
-     1,
-     false,
-     false,
-     false,
-     false,
-     false,
-     true,
-     10,
-     8,
-     false,
-     "Tahoma",
-     kWhite,
-     clBtnFace,
-     clBtnShadow,
-     kBlueDown,
-     clWindowText,
-     clWindowText,
-     clWindowText,
-     0x808080,
-     std::nullopt,
-     std::nullopt},
-    {cbprNewClassic,
-     false,
-     false,
-     cbneAtDraw,
-     false,
-     false,
-     0,
-     1,
-     false,
-     false,
-     false,
-     false,
-     false,
-     true,
-     10,
-     8,
-     false,
-     "Tahoma",
-     kWhite,
-     clBtnFace,
-     clBtnShadow,
-     kBlueDown,
-     clWindowText,
-     clWindowText,
-     clWindowText,
-     0xFF0000,
-     std::nullopt,
-     std::nullopt},
-    {cbprWin32,
-     false,
-     false,
-     cbneAtDraw,
-     false,
-     true,
-     0,
-     1,
-     false,
-     false,
-     false,
-     false,
-     false,
-     true,
-     10,
-     8,
-     false,
-     "Tahoma",
-     0xFBF1E5,
-     0xE1E1E1,
-     0xF7E4CC,
-     kBlueDown,
-     clWindowText,
-     clWindowText,
-     clWindowText,
-     0xADADAD,
-     0xD77800,
-     0x995400},
-    {cbprAeroLink, true,     false,    cbneAtDraw, false,    true,      0,        1,
-     false,        false,    false,    false,      false,    true,      10,       0,
-     false,        nullptr,  0xF0F0F0, 0xF0F0F0,   0xD8D8D8, kBlueDown, 0xE54A07, 0xDA8B27,
-     0x732006,     0xE1E1E1, 0xD8D8D8, 0xC0C0C0},
-    {cbprLink,  true,     false,    cbneAtDraw, false,    true,     0,
-     3,         false,    false,    false,      false,    false,    true,
-     10,        0,        false,    nullptr,    0xFBF1E5, 0xE1E1E1, 0xF7E4CC,
-     kBlueDown, 0xDA8B27, 0xDA8B27, 0xDA8B27,   0xE1E1E1, 0xEAD2B4, 0xF7E4CC},
+    // Shape: SubText, ParentColor, Engine, FormSynced, AltColors, Round, PenWidth, Flat,
+    //        UnderLine, UnderLineFromPreset, Press, RoundTransparent, Fade, Speed
+    // Colours: Colors E/L/D/BLine, TextColors E/L/D, Pen Color/Hover/Press
+    {cbprFluent,      {F, T, cbneAtDraw,    T, F, 10, 0, F, T, T, F, T, T, 10}, {12, F, "Segoe UI Semibold"},
+     {kBlueEnter, kBlue, kBlueDown, kBlueDown, kWhite, kWhite, kText250, kWhite, kKeep, kKeep}},
+    {cbprFluentFlat,  {F, T, cbneAtDraw,    T, F, 10, 0, T, T, T, F, T, T, 10}, {12, F, "Segoe UI Semibold"},
+     {kBlueEnter, kBlue, kBlueDown, kBlueDown, kWhite, kWhite, kText250, kWhite, kKeep, kKeep}},
+    {cbprFluentRound, {F, T, cbneAtDraw,    T, F, 25, 0, F, T, T, F, T, T, 10}, {12, F, "Segoe UI Semibold"},
+     {kBlueEnter, kBlue, kBlueDown, kBlueDown, kWhite, kWhite, kText250, kWhite, kKeep, kKeep}},
+    {cbprMetro,       {F, F, cbneAtDraw,    F, F, 0, 2, F, F, F, F, F, F, S},   {12, F, "Segoe UI Semibold"},
+     {kBlueEnter, kBlue, kWhite, kWhite, kWhite, kWhite, kBlack, kWhite, kKeep, kKeep}},
+    {cbprMetroLink,   {T, F, cbneAtDraw,    F, F, 0, 2, F, F, F, F, F, F, S},   {12, T, "Segoe UI Semibold"},
+     {kBlueEnter, kBlue, kWhite, kWhite, kWhite, kWhite, kBlack, kWhite, kKeep, kKeep}},
+    {cbprMetroSimple, {F, F, cbneAtDraw,    F, F, 0, 0, F, F, F, F, F, F, S},   {12, F, "Segoe UI Semibold"},
+     {kBlueEnter, kBlue, kBlack, kWhite, kWhite, kWhite, kWhite, kWhite, kKeep, kKeep}},
+    {cbprMetroFade,   {F, F, cbneAtDraw,    F, F, 0, 2, F, F, F, F, F, T, S},   {12, F, "Segoe UI Semibold"},
+     {kBlueEnter, kBlue, kBlueDown, kWhite, kWhite, kWhite, kText250, kWhite, kKeep, kKeep}},
+    {cbprFluentGray,  {F, F, cbneComponent, F, T, 0, 3, F, F, F, T, F, T, 10},  {10, F, "Segoe UI"},
+     {0x4E4E4E, 0x4E4E4E, 0x878787, kBlueDown, kWhite, kWhite, kWhite, 0x4E4E4E, 0x878787, 0x878787}},
+    {cbprClassic,     {F, F, cbneAtDraw,    F, F, 0, 1, F, F, F, F, F, T, 10},  {8, F, "Tahoma"},
+     {kWhite, clBtnFace, clBtnShadow, kBlueDown, clWindowText, clWindowText, clWindowText, 0x808080, kKeep, kKeep}},
+    {cbprNewClassic,  {F, F, cbneAtDraw,    F, F, 0, 1, F, F, F, F, F, T, 10},  {8, F, "Tahoma"},
+     {kWhite, clBtnFace, clBtnShadow, kBlueDown, clWindowText, clWindowText, clWindowText, 0xFF0000, kKeep, kKeep}},
+    {cbprWin32,       {F, F, cbneAtDraw,    F, T, 0, 1, F, F, F, F, F, T, 10},  {8, F, "Tahoma"},
+     {0xFBF1E5, 0xE1E1E1, 0xF7E4CC, kBlueDown, clWindowText, clWindowText, clWindowText, 0xADADAD, 0xD77800, 0x995400}},
+    {cbprAeroLink,    {T, F, cbneAtDraw,    F, T, 0, 1, F, F, F, F, F, T, 10},  {0, F, nullptr},
+     {0xF0F0F0, 0xF0F0F0, 0xD8D8D8, kBlueDown, 0xE54A07, 0xDA8B27, 0x732006, 0xE1E1E1, 0xD8D8D8, 0xC0C0C0}},
+    {cbprLink,        {T, F, cbneAtDraw,    F, T, 0, 3, F, F, F, F, F, T, 10},  {0, F, nullptr},
+     {0xFBF1E5, 0xE1E1E1, 0xF7E4CC, kBlueDown, 0xDA8B27, 0xDA8B27, 0xDA8B27, 0xE1E1E1, 0xEAD2B4, 0xF7E4CC}},
 };
+// clang-format on
 
 class PresetTableTest : public ::testing::TestWithParam<PresetCase> {
 protected:
@@ -345,29 +143,29 @@ TEST_P(PresetTableTest, KindWritesItsRowAndKeepsTheRest) {
     EXPECT_EQ(button->Preset()->Kind(), c.Kind);
     EXPECT_TRUE(button->ShowCaption());
     EXPECT_FALSE(button->FlatComplete());
-    EXPECT_EQ(button->SubTextEnabled(), c.SubText);
-    EXPECT_EQ(button->ParentColor(), c.ParentColor);
-    EXPECT_EQ(button->Animations()->PAAnimateEngine(), c.Engine);
-    EXPECT_EQ(button->Pen()->FormSyncedColor(), c.FormSynced);
-    EXPECT_EQ(button->Pen()->EnableAlternativeColors(), c.AltColors);
-    EXPECT_EQ(button->RoundAmount(), c.Round);
-    EXPECT_EQ(button->Pen()->Width(), c.PenWidth);
-    EXPECT_EQ(button->FlatButton(), c.Flat);
-    EXPECT_EQ(button->UnderLine()->Enable(), c.UnderLine);
-    EXPECT_EQ(button->UnderLine()->UnderLineRound(), c.UnderLineFromPreset);
+    EXPECT_EQ(button->SubTextEnabled(), c.Shape.SubText);
+    EXPECT_EQ(button->ParentColor(), c.Shape.ParentColor);
+    EXPECT_EQ(button->Animations()->PAAnimateEngine(), c.Shape.Engine);
+    EXPECT_EQ(button->Pen()->FormSyncedColor(), c.Shape.FormSynced);
+    EXPECT_EQ(button->Pen()->EnableAlternativeColors(), c.Shape.AltColors);
+    EXPECT_EQ(button->RoundAmount(), c.Shape.Round);
+    EXPECT_EQ(button->Pen()->Width(), c.Shape.PenWidth);
+    EXPECT_EQ(button->FlatButton(), c.Shape.Flat);
+    EXPECT_EQ(button->UnderLine()->Enable(), c.Shape.UnderLine);
+    EXPECT_EQ(button->UnderLine()->UnderLineRound(), c.Shape.UnderLineFromPreset);
     EXPECT_EQ(button->UnderLine()->UnderLineThicknes(),
-              c.UnderLineFromPreset ? 6 : kSentinelThickness);
-    EXPECT_EQ(button->Animations()->PressAnimation(), c.Press);
-    EXPECT_EQ(button->Animations()->PAShrinkAmount(), c.Press ? 2 : kSentinelShrink);
-    EXPECT_EQ(button->Animations()->PADelay(), c.Press ? 2 : kSentinelDelay);
-    EXPECT_EQ(button->RoundTransparent(), c.RoundTransparent);
-    EXPECT_EQ(button->Animations()->FadeAnimation(), c.Fade);
-    EXPECT_EQ(button->Animations()->FASpeed(), c.Speed);
+              c.Shape.UnderLineFromPreset ? 6 : kSentinelThickness);
+    EXPECT_EQ(button->Animations()->PressAnimation(), c.Shape.Press);
+    EXPECT_EQ(button->Animations()->PAShrinkAmount(), c.Shape.Press ? 2 : kSentinelShrink);
+    EXPECT_EQ(button->Animations()->PADelay(), c.Shape.Press ? 2 : kSentinelDelay);
+    EXPECT_EQ(button->RoundTransparent(), c.Shape.RoundTransparent);
+    EXPECT_EQ(button->Animations()->FadeAnimation(), c.Shape.Fade);
+    EXPECT_EQ(button->Animations()->FASpeed(), c.Shape.Speed);
 
-    if (c.FontName != nullptr) {
-        EXPECT_EQ(button->Font().Name().toStdString(), c.FontName);
-        EXPECT_EQ(button->Font().Size(), c.FontSize);
-        EXPECT_EQ(button->Font().Style().Contains(fsBold), c.Bold);
+    if (c.Font.Name != nullptr) {
+        EXPECT_EQ(button->Font().Name().toStdString(), c.Font.Name);
+        EXPECT_EQ(button->Font().Size(), c.Font.Size);
+        EXPECT_EQ(button->Font().Style().Contains(fsBold), c.Font.Bold);
     } else {
         EXPECT_EQ(button->Font().Name().toStdString(), "Courier");
         EXPECT_EQ(button->Font().Size(), 20);
@@ -381,19 +179,19 @@ TEST_P(PresetTableTest, KindWritesItsRowAndKeepsTheRest) {
             EXPECT_EQ(got, *want) << what;
         }
     };
-    expectColor("Colors.Enter", c.Enter, button->Colors()->Enter());
-    expectColor("Colors.Leave", c.Leave, button->Colors()->Leave());
-    expectColor("Colors.Down", c.Down, button->Colors()->Down());
-    expectColor("Colors.BLine", c.BLine, button->Colors()->BLine());
-    expectColor("TextColors.Enter", c.TextEnter, button->TextColors()->Enter());
-    expectColor("TextColors.Leave", c.TextLeave, button->TextColors()->Leave());
-    expectColor("TextColors.Down", c.TextDown, button->TextColors()->Down());
-    if (!c.FormSynced) {
+    expectColor("Colors.Enter", c.Colors.Enter, button->Colors()->Enter());
+    expectColor("Colors.Leave", c.Colors.Leave, button->Colors()->Leave());
+    expectColor("Colors.Down", c.Colors.Down, button->Colors()->Down());
+    expectColor("Colors.BLine", c.Colors.BLine, button->Colors()->BLine());
+    expectColor("TextColors.Enter", c.Colors.TextEnter, button->TextColors()->Enter());
+    expectColor("TextColors.Leave", c.Colors.TextLeave, button->TextColors()->Leave());
+    expectColor("TextColors.Down", c.Colors.TextDown, button->TextColors()->Down());
+    if (!c.Shape.FormSynced) {
         // Fluent rows sync the pen with the form at the next paint instead.
-        expectColor("Pen.Color", c.PenColor, button->Pen()->Color());
+        expectColor("Pen.Color", c.Colors.Pen, button->Pen()->Color());
     }
-    EXPECT_EQ(button->Pen()->AltHoverColor(), c.PenHover.value_or(0x010203));
-    EXPECT_EQ(button->Pen()->AltPressColor(), c.PenPress.value_or(0x040506));
+    EXPECT_EQ(button->Pen()->AltHoverColor(), c.Colors.PenHover.value_or(0x010203));
+    EXPECT_EQ(button->Pen()->AltPressColor(), c.Colors.PenPress.value_or(0x040506));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PresetTableTest, ::testing::ValuesIn(kPresetCases),
