@@ -2,6 +2,7 @@
 
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
+#include "pack/Zorq.Visual.Progress.h"
 #include "platform/ClassRegistry.h"
 
 namespace morvane {
@@ -9,6 +10,7 @@ namespace morvane {
 void RegisterPackClasses() {
     RegisterComponentClass<CPanel>();
     RegisterButtonClass();
+    RegisterProgressClass();
 }
 
 } // namespace morvane
