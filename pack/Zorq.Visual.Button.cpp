@@ -351,7 +351,10 @@ void CButton::SetFlatButton(bool value) {
 }
 
 void CButton::SetBPicture(TPictureObject* value) {
-    if (value != FBitmap) {
+    // Assigning no picture empties it, as a picture does.
+    if (value == nullptr) {
+        FBitmap->Get().Clear();
+    } else if (value != FBitmap) {
         FBitmap->Assign(value);
     }
     Invalidate();

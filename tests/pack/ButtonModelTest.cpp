@@ -259,6 +259,8 @@ TEST(ButtonModelTest, PictureWriterCopiesThePicture) {
     EXPECT_GE(b->PaintCount() - before, 1);
     EXPECT_EQ(b->BPicture()->Get().Width(), 8);
     EXPECT_NE(b->BPicture()->Get().GetGraphic(), picture.GetGraphic());
+    b->SetBPicture(static_cast<TPictureObject*>(nullptr));
+    EXPECT_TRUE(b->BPicture()->Get().Empty());
 }
 
 TEST(ButtonModelTest, GroupWriterCopiesValuesAndKeepsTheButtonsGroup) {
