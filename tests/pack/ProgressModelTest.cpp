@@ -6,10 +6,13 @@
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/FormReader.h"
 #include "platform/FormWriter.h"
+#include "platform/Forms.h"
 #include "platform/Properties.h"
 
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 namespace morvane {
@@ -691,5 +694,77 @@ TEST(ProgressFormTest, WriterKeepsOnlyValuesThatDifferFromTheDefaults) {
     EXPECT_EQ(read->AnimateProgress()->AnimationSelector(), atySolid);
 }
 
+// A form whose method a description binds to a bar's OnChange.
+class ChangeForm : public TForm {
+    Q_OBJECT
+public:
+    using TForm::TForm;
+    std::vector<std::tuple<QObject*, int, int>> calls;
+
+public slots:
+    void BarChanged(QObject* Sender, int Position, int Max) {
+        calls.emplace_back(Sender, Position, Max);
+    }
+};
+
+TEST(ProgressFormTest, OnChangeBindsToAFormMethod) {
+    RegisterPackClasses();
+    ChangeForm form;
+    ReadFormDescription(&form, QStringLiteral("object ChangeForm: TForm\n"
+                                              "  object CProgress1: CProgress\n"
+                                              "    Animations.Animations = False\n"
+                                              "    OnChange = BarChanged\n"
+                                              "  end\n"
+                                              "end\n"));
+    auto* bar = form.Find<CProgress>(QStringLiteral("CProgress1"));
+    ASSERT_NE(bar, nullptr);
+    bar->SetPosition(12);
+    ASSERT_EQ(form.calls.size(), 1u);
+    EXPECT_EQ(form.calls[0], std::make_tuple(static_cast<QObject*>(bar), 12, 100));
+    EXPECT_TRUE(WriteFormDescription(&form).contains(QStringLiteral("OnChange = BarChanged")));
+}
+
+// --- the timers through the event loop ---------------------------------------------
+
+TEST(ProgressTimerTest, ValueAnimationRunsOnTheEventLoop) {
+    LoggedBar bar;
+    bar->SetPosition(6);
+    EXPECT_EQ(bar->Position(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->AnimationTimer()->Enabled(), false, 5000);
+    EXPECT_EQ(bar->Position(), 6);
+    EXPECT_EQ(bar.changes,
+              (Changes{{1, 100}, {2, 100}, {3, 100}, {4, 100}, {5, 100}, {6, 100}, {6, 100}}));
+}
+
+TEST(ProgressTimerTest, BandTickMovesTheBandOnTheEventLoop) {
+    const auto savedActive = CProgress::ApplicationActive;
+    CProgress::ApplicationActive = [] { return true; };
+    test::BarHost host(200, 20);
+    host.Show();
+    CProgress& bar = *host.bar;
+    const int start = bar.PaintCount();
+    QTRY_VERIFY_WITH_TIMEOUT(bar.PaintCount() >= start + 3, 5000);
+    // Switching the band off stops the tick.
+    bar.AnimateProgress()->SetEnable(false);
+    const int stopped = bar.PaintCount();
+    QTest::qWait(30);
+    EXPECT_EQ(bar.PaintCount(), stopped);
+    CProgress::ApplicationActive = savedActive;
+}
+
+TEST(ProgressTimerTest, DestroyingARunningBarStopsItsTimers) {
+    int reports = 0;
+    auto bar = std::make_unique<CProgress>();
+    bar->SetOnChange([&reports](QObject*, int, int) { ++reports; });
+    bar->SetPosition(90);
+    ASSERT_TRUE(bar->AnimationTimer()->Enabled());
+    bar.reset();
+    // Nothing fires into the freed bar.
+    QTest::qWait(20);
+    EXPECT_EQ(reports, 0);
+}
+
 } // namespace
 } // namespace morvane
+
+#include "ProgressModelTest.moc"
