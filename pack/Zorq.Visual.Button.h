@@ -138,6 +138,8 @@ public:
     TFont& Font() { return FFont; }
     const TFont& Font() const { return FFont; }
     TFontObject* FontObject() const { return FFontObject; }
+    // The button's own font is always written (it never follows the parent).
+    Q_INVOKABLE bool IsFontStored() const { return true; }
     void SetFont(TFontObject* value);
     void SetFont(const TFont& value);
     TFont& SubTextFont() { return FSubTextFont; }

@@ -330,6 +330,7 @@ TEST(ButtonFormTest, WriterLeavesDeclaredDefaultsOutAndRoundTrips) {
     CButton* b = host.AddButton();
     b->SetName(QStringLiteral("CButton9"));
     b->SetText(QStringLiteral("Go"));
+    b->Font().SetHeight(-20);
     b->SetRoundAmount(4);
     b->UnderLine()->SetUnderLineThicknes(3);
     b->Animations()->SetFASpeed(5);
@@ -342,6 +343,8 @@ TEST(ButtonFormTest, WriterLeavesDeclaredDefaultsOutAndRoundTrips) {
     EXPECT_TRUE(text.contains(QStringLiteral("RoundAmount = 4")));
     EXPECT_TRUE(text.contains(QStringLiteral("UnderLine.UnderLineThicknes = 3")));
     EXPECT_TRUE(text.contains(QStringLiteral("UseAccentColor = None")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    Font.Name = 'Segoe UI Semibold'")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    SubTextFont.Name = 'Segoe UI'")));
 
     ButtonHost again;
     ReadFormDescription(again.Form(), text);
@@ -349,6 +352,7 @@ TEST(ButtonFormTest, WriterLeavesDeclaredDefaultsOutAndRoundTrips) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Text(), QStringLiteral("Go"));
     EXPECT_EQ(copy->RoundAmount(), 4);
+    EXPECT_EQ(copy->Font().Height(), -20);
     EXPECT_EQ(copy->UnderLine()->UnderLineThicknes(), 3);
     EXPECT_EQ(copy->Animations()->FASpeed(), 5);
     EXPECT_EQ(copy->Colors()->Leave(), 0x445566);
