@@ -381,6 +381,27 @@ TEST(ProgressOverlayTest, TextShowsTheValueAboveMin) {
     EXPECT_EQ(bar.OverlayText(), QStringLiteral("Loading"));
 }
 
+TEST(ProgressOverlayTest, PositionBeyondMaxFillsToTheEdgeAndShowsTheLargerNumber) {
+    BarHost host(200, 20);
+    CProgress& bar = *host.bar;
+    host.Show();
+    bar.SetAccentColor(CAccentColor::None);
+    bar.Colors()->SetForeground(clBlue);
+    bar.AnimateProgress()->SetEnable(false);
+    bar.ProgressbarOptions()->SetBorderRadius(0);
+    bar.SetTrueTransparency(false);
+    bar.SetValue(150, true);
+    for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(FrameColor(bar.Frame(), x, 1), clBlue) << x;
+    bar.TextOverlay()->SetTextWidthLimit(0);
+    EXPECT_EQ(bar.OverlayText(), QStringLiteral("Loading 150%"));
+    // Below Min the number is negative and nothing is filled.
+    bar.SetValue(-7, true);
+    EXPECT_EQ(bar.OverlayText(), QStringLiteral("Loading -7%"));
+    for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(FrameColor(bar.Frame(), x, 1), clWhite) << x;
+}
+
 // The caption as the fitting rule shortens it, worked out independently.
 QString ExpectedFit(const Canvas& canvas, const QString& caption, const QString& suffix,
                     int limit) {
