@@ -425,7 +425,9 @@ void CProgress::PaintControl() {
     const bool custom = FProgAnim->FCustomRez;
     const int workWidth = custom ? FProgAnim->FCustomX : Width();
     const int workHeight = custom ? FProgAnim->FCustomY : Height();
-    Bitmap work(workWidth, workHeight);
+    // 32-bit surfaces like the control's frame: copies between them are
+    // plain pixel transfers, with no format conversion per copied strip.
+    Bitmap work(workWidth, workHeight, pf32bit);
     std::exception_ptr failure;
     try {
         DrawWorkSurface(work.Canvas(), work.Width(), work.Height());
@@ -538,7 +540,9 @@ void CProgress::DrawOverlay(morvane::Canvas& work) {
 void CProgress::ComposeOutput(morvane::Canvas& work, int workWidth, int workHeight) {
     const int width = Width();
     const int height = Height();
-    Bitmap output(width, height);
+    Bitmap output(width, height, pf32bit);
+    // A new surface is opaque black, whatever the copy below leaves uncovered.
+    output.Image().fill(Qt::black);
     morvane::Canvas& out = output.Canvas();
     out.CopyRect(Rect(0, 0, width, height), work, Rect(0, 0, workWidth, workHeight));
 

@@ -456,6 +456,19 @@ TEST(ProgressOverlayTest, FitToTextSizesTheControlToItsText) {
     EXPECT_EQ(bar.Frame().width(), expected);
 }
 
+TEST(ProgressOverlayTest, EmptyCustomSurfaceLeavesAnOpaqueBlackBar) {
+    BarHost host(200, 20);
+    CProgress& bar = *host.bar;
+    host.Show();
+    bar.ProgressbarOptions()->SetBorderRadius(0);
+    bar.AnimateProgress()->SetCustomRezolution(true);
+    bar.Paint();
+    for (const QPoint p : {QPoint(0, 0), QPoint(100, 10), QPoint(199, 19)}) {
+        EXPECT_EQ(FrameAlpha(bar.Frame(), p.x(), p.y()), 255);
+        EXPECT_EQ(FrameColor(bar.Frame(), p.x(), p.y()), clBlack);
+    }
+}
+
 TEST(ProgressOverlayTest, CustomResolutionScalesTheWorkSurfaceUp) {
     BarHost host(200, 20);
     CProgress& bar = *host.bar;
@@ -544,6 +557,35 @@ TEST(ProgressPaintTest, WritesThePictureOfTheMainWindowBar) {
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("progress-main-bar.png"));
     ASSERT_TRUE(sheet.save(path));
     std::cout << "wrote " << path.toStdString() << "\n";
+}
+
+TEST(ProgressPaintTest, WritesThePictureOfThePresets) {
+    const CProgressPreset presets[] = {cprStandard, cprError,  cprBlue,   cprMarble,
+                                       cprModern,   cprBeacon, cprWindows};
+    constexpr int gap = 10;
+    constexpr int width = 400;
+    constexpr int height = 24;
+    QImage sheet(width + 2 * gap, static_cast<int>(std::size(presets)) * (height + gap) + gap,
+                 QImage::Format_RGB32);
+    sheet.fill(QColor(240, 240, 240));
+    QPainter painter(&sheet);
+    int y = gap;
+    for (CProgressPreset preset : presets) {
+        BarHost host(width, height, clBtnFace);
+        CProgress& bar = *host.bar;
+        host.Show();
+        bar.SetPresets(preset);
+        bar.Animations()->SetAnimations(false);
+        bar.SetValue(60, true);
+        bar.TextOverlay()->SetEnabled(true);
+        bar.AnimateProgress()->currentp = 120;
+        bar.Paint();
+        painter.drawImage(gap, y, host.Composite());
+        y += height + gap;
+    }
+    painter.end();
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("progress-presets.png"));
+    ASSERT_TRUE(sheet.save(path));
 }
 
 } // namespace
