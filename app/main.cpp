@@ -1,0 +1,27 @@
+// Morvane: starts the application, creates the main window from its form
+// description and runs the message loop until the window is closed.
+#include "app/MainForm.h"
+#include "platform/ErrorReport.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    morvane::TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("morvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
+    QApplication::setDesktopFileName(QStringLiteral("morvane"));
+    morvane::InitAppResources();
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("morvane"), QIcon(QStringLiteral(":/icons/morvane.svg"))));
+
+    std::unique_ptr<morvane::TForm1> form;
+    const bool created = morvane::HandleExceptions([&] {
+        form = std::make_unique<morvane::TForm1>();
+        morvane::Form1 = form.get();
+        form->Show();
+    });
+    if (!created) {
+        return 1;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,161 @@
+// The main window's speed: from start-up to the catalogue shown for Wine's
+// PE library directory, the window's load against the bare catalogue build
+// (the progress bar's repaints must not dominate), and scrolling the tile
+// list of a 10,000-icon catalogue one screenful at a time.
+#include "app/MainForm.h"
+#include "bench/support/CatalogueCorpus.h"
+#include "pack/Zorq.Visual.Progress.h"
+#include "platform/ErrorReport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace morvane {
+namespace {
+
+// Milliseconds since this process started (from /proc, 10 ms resolution).
+double MillisecondsSinceProcessStart() {
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+    // Field 22 (starttime) counts from after the command name's ')'.
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && rest >> field; ++i) {
+    }
+    const double startTicks = std::stod(field);
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = 0;
+    uptimeFile >> uptime;
+    return (uptime - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
+}
+
+QString WineDirectory() {
+    return QString::fromStdString(bench::kWineLibraryDirectory.string());
+}
+
+bool SpinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Start-up as the program runs it: the window read from its description and
+// shown, the 250 ms timer, the load, the tiles drawn. The first run also
+// reports the time from process start.
+void BM_StartToCatalogueShown(benchmark::State& state) {
+    if (!QFile::exists(WineDirectory())) {
+        state.SkipWithError("Wine's PE library directory is absent");
+        return;
+    }
+    static double firstFromProcessStart = -1;
+    for (auto _ : state) {
+        TForm1 form;
+        form.SetSystemDirectory(LocalDirectory(WineDirectory()));
+        form.Show();
+        const bool shown = SpinUntil(
+            [&] {
+                return form.ControlList1->ItemCount() > 0 &&
+                       form.ControlList1->DrawnItemCount() > 0;
+            },
+            10000);
+        if (!shown) {
+            state.SkipWithError("the catalogue was not shown");
+            return;
+        }
+        if (firstFromProcessStart < 0) {
+            firstFromProcessStart = MillisecondsSinceProcessStart();
+        }
+        state.counters["icons"] = form.ControlList1->ItemCount();
+    }
+    state.counters["process_start_to_shown_ms"] = firstFromProcessStart;
+}
+BENCHMARK(BM_StartToCatalogueShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window's LoadIcons (progress bar repainting after each file, tiles
+// drawn at the end) and the bare catalogue build over the same directory.
+void BM_WindowLoadIcons(benchmark::State& state) {
+    TForm1 form;
+    form.DelayLoad->SetEnabled(false);
+    form.SetSystemDirectory(LocalDirectory(WineDirectory()));
+    form.Show();
+    QApplication::processEvents();
+    const int paintsBefore = form.CProgress1->PaintCount();
+    for (auto _ : state) {
+        form.LoadIcons();
+    }
+    state.counters["icons"] = static_cast<double>(IconItems.size());
+    state.counters["bar_paints_per_load"] =
+        static_cast<double>(form.CProgress1->PaintCount() - paintsBefore) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WindowLoadIcons)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CatalogueBuildOnly(benchmark::State& state) {
+    std::vector<TDataItems> items;
+    int position = 0;
+    CatalogueTouchPoints touchPoints;
+    touchPoints.smallExeIcons = [] { return false; };
+    touchPoints.position = [&] { return position; };
+    touchPoints.setPosition = [&](int p) { position = p; };
+    touchPoints.systemDirectory = LocalDirectory(WineDirectory());
+    for (auto _ : state) {
+        BuildCatalogue(items, touchPoints);
+    }
+    state.counters["icons"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_CatalogueBuildOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One screenful of the tile list redrawn at a new scroll position, over the
+// catalogue of the generated 10,000-icon corpus, in the window as designed
+// (settings panel hidden: a 609 x 423 list, 12 x 9 tiles).
+void BM_ScrollScreenful(benchmark::State& state) {
+    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
+    const auto directory = configured && *configured
+                               ? std::filesystem::path(configured)
+                               : std::filesystem::temp_directory_path() / bench::kCorpusVersion;
+    bench::EnsureCatalogueCorpus(directory);
+    TForm1 form;
+    form.DelayLoad->SetEnabled(false);
+    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
+    form.Show();
+    QApplication::processEvents();
+    form.LoadIcons();
+    TControlList* list = form.ControlList1;
+    const int screen = list->Height() / list->ItemHeight() * list->ItemHeight();
+    int top = 0;
+    long long tiles = 0;
+    for (auto _ : state) {
+        top += screen;
+        if (top > list->MaxScrollTop()) {
+            top = 0;
+        }
+        list->SetScrollTop(top); // repaints synchronously
+        tiles += list->DrawnItemCount();
+    }
+    state.counters["icons"] = list->ItemCount();
+    state.counters["tiles_per_screen"] =
+        static_cast<double>(tiles) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ScrollScreenful)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace morvane
+
+int main(int argc, char** argv) {
+    morvane::TApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "WindowFixture.h"
+
+namespace morvane::test {
+namespace {
+
+class Layout : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        AddFile(QStringLiteral("shell32.dll"), std::vector<std::uint32_t>(30, kBlue));
+        CreateWindow();
+        Show();
+        form->LoadIcons();
+    }
+    QRect Bounds(const char* name) {
+        return form->Find<TControl>(QString::fromLatin1(name))->geometry();
+    }
+};
+
+TEST_F(Layout, SettingsToggledTwiceRestoresTheLayoutAndTheColumnsFollow) {
+    const std::vector<const char*> names{"CPanel3",      "CPanel4", "Splitter1",
+                                         "ControlList1", "CPanel5", "Image2"};
+    std::vector<QRect> before;
+    for (const char* n : names) {
+        before.push_back(Bounds(n));
+    }
+    EXPECT_EQ(form->ControlList1->Width(), 609);
+    EXPECT_EQ(form->ControlList1->ColumnCount(), 12);
+
+    Click(form->CButton4);
+    EXPECT_TRUE(form->CPanel7->Visible());
+    EXPECT_EQ(Bounds("CPanel7"), QRect(704, 30, 212, 423));
+    EXPECT_EQ(Bounds("CPanel3"), QRect(0, 30, 704, 423));
+    EXPECT_EQ(form->ControlList1->Width(), 397);
+    EXPECT_EQ(form->ControlList1->ColumnCount(), 7);
+    EXPECT_EQ(form->Label9->pos(), QPoint(16, 392));
+    EXPECT_EQ(form->CheckBox2->geometry(), QRect(24, 104, 177, 41));
+
+    Click(form->CButton4);
+    EXPECT_FALSE(form->CPanel7->Visible());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(Bounds(names[i]), before[i]) << names[i];
+    }
+    EXPECT_EQ(form->ControlList1->ColumnCount(), 12);
+}
+
+TEST_F(Layout, TheSplitterSnapsThePreviewShutAndReopensIt) {
+    TSplitter* splitter = form->Splitter1;
+    const auto drag = [&](int dx) {
+        const QPoint start(5, 100);
+        for (const auto& [type, pos, button, buttons] :
+             {std::tuple{QEvent::MouseButtonPress, start, Qt::LeftButton,
+                         Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseMove, start + QPoint(dx, 0), Qt::NoButton,
+                         Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseButtonRelease, start, Qt::LeftButton,
+                         Qt::MouseButtons(Qt::NoButton)}}) {
+            QMouseEvent event(type, QPointF(pos), QPointF(splitter->mapToGlobal(pos)), button,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(splitter, &event);
+        }
+    };
+    drag(-100);
+    EXPECT_EQ(form->CPanel4->Width(), 197);
+    EXPECT_EQ(form->ControlList1->Width(), 916 - 197 - 10);
+    drag(-47); // 150: shut
+    EXPECT_EQ(form->CPanel4->Width(), 0);
+    EXPECT_EQ(form->ControlList1->geometry(), QRect(10, 0, 906, 423));
+    EXPECT_EQ(form->ControlList1->ColumnCount(), 18);
+    drag(200);
+    EXPECT_EQ(form->CPanel4->Width(), 200);
+    drag(2000);
+    EXPECT_EQ(form->ControlList1->Width(), 150) << "the list keeps its minimum";
+}
+
+} // namespace
+} // namespace morvane::test

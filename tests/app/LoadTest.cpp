@@ -1,0 +1,128 @@
+#include "WindowFixture.h"
+
+namespace morvane::test {
+namespace {
+
+class Loading : public WindowFixture {};
+
+TEST_F(Loading, TheTimerLoadsOnceAfterStartUp) {
+    AddFile(QStringLiteral("notepad.exe"), {kRed, kGreen});
+    AddFile(QStringLiteral("shell32.dll"), {kBlue});
+    CreateWindow(/*keepTimer=*/true);
+    Show();
+    EXPECT_EQ(form->ControlList1->ItemCount(), 0) << "nothing before 250 ms";
+    SpinEvents(700);
+    EXPECT_FALSE(form->DelayLoad->Enabled());
+    EXPECT_EQ(positions, (std::vector<int>{50, 100}));
+    EXPECT_EQ(form->ControlList1->ItemCount(), 3);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Loading, ReloadBeforeTheTimerLoadsAndTheTimerStillLoadsAgain) {
+    AddFile(QStringLiteral("notepad.exe"), {kRed});
+    AddFile(QStringLiteral("shell32.dll"), {kBlue, kGreen});
+    CreateWindow(/*keepTimer=*/true);
+    form->Show();
+    Click(form->CButton1);
+    EXPECT_EQ(positions, (std::vector<int>{50, 100}));
+    EXPECT_TRUE(form->DelayLoad->Enabled());
+    SpinEvents(700);
+    EXPECT_EQ(positions, (std::vector<int>{50, 100, 50, 100}));
+    EXPECT_EQ(form->ControlList1->ItemCount(), 3);
+}
+
+TEST_F(Loading, ProgressReachesTheBarFileByFileAndItRepaintsEachTime) {
+    AddFile(QStringLiteral("a.exe"), {kRed});
+    AddFile(QStringLiteral("b.dll"), {});
+    AddFile(QStringLiteral("c.dll"), {kGreen});
+    CreateWindow();
+    Show();
+    std::vector<int> paintsAtChange;
+    form->CProgress1->SetOnChange([&](QObject*, int position, int) {
+        positions.push_back(position);
+        paintsAtChange.push_back(form->CProgress1->PaintCount());
+    });
+    const int paintsBefore = form->CProgress1->PaintCount();
+    form->LoadIcons();
+    EXPECT_EQ(positions, (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(form->CProgress1->Position(), 100);
+    EXPECT_GE(form->CProgress1->PaintCount() - paintsBefore, 3);
+    EXPECT_EQ(form->ControlList1->ItemCount(), 2);
+}
+
+TEST_F(Loading, TilesShowTheirEntriesIcons) {
+    const std::vector<std::uint32_t> colours{kRed, kGreen, kBlue, kYellow, kMagenta, kCyan};
+    AddFile(QStringLiteral("shell32.dll"), colours);
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    ASSERT_EQ(IconItems.size(), colours.size());
+    EXPECT_EQ(form->ControlList1->ItemCount(), 6);
+    const QImage frame = form->ControlList1->Frame();
+    for (int i = 0; i < 6; ++i) {
+        const QRect tile = form->ControlList1->ItemRect(i);
+        EXPECT_EQ(frame.pixel(tile.center()) & 0xFFFFFF, colours[i] & 0xFFFFFF) << "tile " << i;
+        EXPECT_EQ(frame.pixel(tile.topLeft() + QPoint(3, 3)) & 0xFFFFFF, 0xFFFFFFu)
+            << "a 32 px icon sits in the middle of its 50 px tile";
+    }
+    EXPECT_EQ(form->ControlList1->DrawnItemCount(), 6);
+}
+
+TEST_F(Loading, ReloadKeepsTheSelectionWhileItIsBelowTheNewCount) {
+    AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen, kBlue, kYellow});
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    ClickTile(3);
+    ASSERT_EQ(form->ControlList1->ItemIndex(), 3);
+    form->LoadIcons();
+    EXPECT_EQ(form->ControlList1->ItemIndex(), 3);
+    EXPECT_EQ(form->Label5->Caption(), QStringLiteral("No. 3")) << "a reload leaves the details";
+
+    AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen});
+    form->LoadIcons();
+    EXPECT_EQ(form->ControlList1->ItemCount(), 2);
+    EXPECT_EQ(form->ControlList1->ItemIndex(), 1);
+    EXPECT_FALSE(form->Image2->Picture().Empty()) << "the preview holds its own copy";
+}
+
+TEST_F(Loading, AMissingSystemDirectoryIsReportedAndTheListEmptied) {
+    AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen});
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    ClickTile(1);
+    ASSERT_EQ(form->ControlList1->ItemCount(), 2);
+
+    form->SetSystemDirectory(SystemDirectory{kSystemDirectoryName, QString()});
+    Click(form->CButton1); // through the application's own event delivery
+    EXPECT_EQ(errors, QStringList{QStringLiteral("The specified path was not found")});
+    EXPECT_TRUE(IconItems.empty());
+    EXPECT_EQ(form->ControlList1->ItemCount(), 0);
+    EXPECT_EQ(form->ControlList1->ItemIndex(), -1);
+    EXPECT_TRUE(form->isVisible()) << "the window stays open";
+
+    // The loop goes on: the next Reload works again.
+    form->SetSystemDirectory(std::nullopt);
+    Click(form->CButton1);
+    EXPECT_EQ(form->ControlList1->ItemCount(), 2);
+}
+
+TEST_F(Loading, TheSmallIconOptionTakesEffectAtTheNextLoad) {
+    AddFile(QStringLiteral("notepad.exe"), {kRed, kGreen});
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    ASSERT_EQ(IconItems.size(), 2u);
+    EXPECT_EQ(IconItems[0].PNG->Width(), 32);
+    Click(form->CheckBox2);
+    ASSERT_TRUE(form->CheckBox2->Checked());
+    EXPECT_EQ(IconItems[0].PNG->Width(), 32) << "no visible effect before the reload";
+    form->LoadIcons();
+    ASSERT_EQ(IconItems.size(), 2u);
+    EXPECT_EQ(IconItems[0].PNG->Width(), 16);
+    EXPECT_EQ(IconItems[1].Index, 1);
+}
+
+} // namespace
+} // namespace morvane::test
