@@ -288,7 +288,7 @@ object Form1: TForm1
         Width = 169
         Height = 18
         Anchors = [akLeft, akBottom]
-        Caption = #169' 2026 Morvane developers'
+        Caption = #169' 2026 Morvane team'
       end
       object CheckBox2: TCheckBox
         Left = 24

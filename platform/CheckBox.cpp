@@ -2,6 +2,7 @@
 
 #include "platform/QtColor.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -30,6 +31,7 @@ void TCheckBox::SetAlignment(TAlignment value) {
 void TCheckBox::SetCaption(const QString& value) {
     if (FCaption != value) {
         FCaption = value;
+        FitCaptionHeight();
         update();
     }
 }
@@ -37,7 +39,39 @@ void TCheckBox::SetCaption(const QString& value) {
 void TCheckBox::SetWordWrap(bool value) {
     if (FWordWrap != value) {
         FWordWrap = value;
+        FitCaptionHeight();
         update();
+    }
+}
+
+void TCheckBox::Loaded() {
+    TControl::Loaded();
+    FitCaptionHeight();
+}
+
+void TCheckBox::FontChanged() {
+    TControl::FontChanged();
+    FitCaptionHeight();
+}
+
+void TCheckBox::Resized() {
+    TControl::Resized();
+    FitCaptionHeight();
+}
+
+void TCheckBox::FitCaptionHeight() {
+    if (!FWordWrap || IsLoading() || FCaption.isEmpty()) {
+        return;
+    }
+    const QRect caption = CaptionRect();
+    const QFontMetrics metrics(Font().ToQFont());
+    const int needed =
+        metrics
+            .boundingRect(QRect(0, 0, std::max(1, caption.width()), 1 << 20),
+                          CaptionFlags() & ~Qt::AlignVCenter, Font().MapText(FCaption))
+            .height();
+    if (needed > Height()) {
+        SetBounds(Left(), Top(), Width(), needed);
     }
 }
 

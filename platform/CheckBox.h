@@ -1,7 +1,9 @@
 // A check box: the box drawn by the desktop style and a caption beside it,
 // right of the box by default or left of it with taLeftJustify, optionally
 // word-wrapped. A click or the space bar toggles it; every change of Checked
-// outside loading raises OnClick.
+// outside loading raises OnClick. A word-wrapped caption that needs more
+// lines than the box is high makes the box taller (never shorter), so a
+// stand-in font wider than the designed one cuts no text off.
 #pragma once
 
 #include "platform/Controls.h"
@@ -39,14 +41,19 @@ public:
     // A click toggles the box (which raises OnClick).
     void Click() override;
 
+    void Loaded() override;
+
 protected:
     void KeyPress(QChar& Key) override;
     void DoEnter() override; // the focus frame comes and goes
     void DoExit() override;
+    void FontChanged() override;
+    void Resized() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int CaptionFlags() const;
+    void FitCaptionHeight();
 
     TAlignment FAlignment = taRightJustify;
     QString FCaption;

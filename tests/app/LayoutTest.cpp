@@ -34,7 +34,15 @@ TEST_F(Layout, SettingsToggledTwiceRestoresTheLayoutAndTheColumnsFollow) {
     EXPECT_EQ(form->ControlList1->Width(), 397);
     EXPECT_EQ(form->ControlList1->ColumnCount(), 7);
     EXPECT_EQ(form->Label9->pos(), QPoint(16, 392));
-    EXPECT_EQ(form->CheckBox2->geometry(), QRect(24, 104, 177, 41));
+    EXPECT_EQ(form->CheckBox2->pos(), QPoint(24, 104));
+    EXPECT_EQ(form->CheckBox2->Width(), 177);
+    EXPECT_GE(form->CheckBox2->Height(), 41);
+    // Nothing the settings panel shows is cut off at its right edge.
+    for (TControl* c :
+         {static_cast<TControl*>(form->Label7), static_cast<TControl*>(form->Label8),
+          static_cast<TControl*>(form->Label9), static_cast<TControl*>(form->CheckBox2)}) {
+        EXPECT_LE(c->Left() + c->Width(), form->CPanel7->Width()) << c->Name().toStdString();
+    }
 
     Click(form->CButton4);
     EXPECT_FALSE(form->CPanel7->Visible());

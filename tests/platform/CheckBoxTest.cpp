@@ -3,6 +3,7 @@
 #include "QtTestApplication.h"
 #include "WidgetTestSupport.h"
 
+#include <QFontMetrics>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,18 @@ TEST_F(CheckBoxFixture, WordWrapSpreadsALongCaptionOverLines) {
     const int oneLine = inkHeight();
     box->SetWordWrap(true);
     EXPECT_GT(inkHeight(), oneLine + oneLine / 2);
+}
+
+TEST_F(CheckBoxFixture, AWrappedCaptionTallerThanTheBoxMakesItTaller) {
+    box->SetBounds(20, 20, 120, 20);
+    box->SetCaption(QStringLiteral("Load small exe icons (needs reload)"));
+    EXPECT_EQ(box->Height(), 20) << "without word wrap the bounds stay";
+    box->SetWordWrap(true);
+    const int lineHeight = QFontMetrics(box->Font().ToQFont()).height();
+    EXPECT_GE(box->Height(), 3 * lineHeight);
+    EXPECT_EQ(box->Width(), 120);
+    box->SetCaption(QStringLiteral("Short"));
+    EXPECT_GE(box->Height(), 3 * lineHeight) << "never shorter";
 }
 
 } // namespace
