@@ -4,6 +4,7 @@
 #include "platform/ErrorReport.h"
 
 #include <QIcon>
+#include <memory>
 
 int main(int argc, char** argv) {
     morvane::TApplication app(argc, argv);
@@ -11,8 +12,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
     QApplication::setDesktopFileName(QStringLiteral("morvane"));
     morvane::InitAppResources();
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("morvane"), QIcon(QStringLiteral(":/icons/morvane.svg"))));
+    // The installed theme icon, else the built-in one (bitmaps need no SVG plugin).
+    QIcon icon = QIcon::fromTheme(QStringLiteral("morvane"));
+    if (icon.isNull()) {
+        for (const char* size : {"32", "48", "256"}) {
+            icon.addFile(QStringLiteral(":/icons/morvane-%1.png").arg(QLatin1String(size)));
+        }
+    }
+    QApplication::setWindowIcon(icon);
 
     std::unique_ptr<morvane::TForm1> form;
     const bool created = morvane::HandleExceptions([&] {

@@ -99,7 +99,21 @@ void BM_WindowLoadIcons(benchmark::State& state) {
         static_cast<double>(form.CProgress1->PaintCount() - paintsBefore) /
         static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WindowLoadIcons)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowLoadIcons)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The bar's share of a load: 100 new positions, each drawn and shown at once.
+void BM_ProgressHundredSteps(benchmark::State& state) {
+    TForm1 form;
+    form.DelayLoad->SetEnabled(false);
+    form.Show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        for (int p = 1; p <= 100; ++p) {
+            form.CProgress1->SetPosition(p);
+        }
+    }
+}
+BENCHMARK(BM_ProgressHundredSteps)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueBuildOnly(benchmark::State& state) {
     std::vector<TDataItems> items;
@@ -114,7 +128,7 @@ void BM_CatalogueBuildOnly(benchmark::State& state) {
     }
     state.counters["icons"] = static_cast<double>(items.size());
 }
-BENCHMARK(BM_CatalogueBuildOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CatalogueBuildOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One screenful of the tile list redrawn at a new scroll position, over the
 // catalogue of the generated 10,000-icon corpus, in the window as designed
