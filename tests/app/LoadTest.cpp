@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include <QFile>
+
 namespace morvane::test {
 namespace {
 
@@ -106,6 +108,23 @@ TEST_F(Loading, AMissingSystemDirectoryIsReportedAndTheListEmptied) {
     form->SetSystemDirectory(std::nullopt);
     Click(form->CButton1);
     EXPECT_EQ(form->ControlList1->ItemCount(), 2);
+}
+
+TEST_F(Loading, NoMatchingFileLeavesTheListEmptyAndTheBarWhereItWas) {
+    AddFile(QStringLiteral("shell32.dll"), {kRed});
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    ASSERT_EQ(form->CProgress1->Position(), 100);
+    ASSERT_TRUE(QFile::remove(SystemFile(QStringLiteral("shell32.dll"))));
+    QFile other(SystemFile(QStringLiteral("readme.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    form->LoadIcons();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form->ControlList1->ItemCount(), 0);
+    EXPECT_EQ(form->CProgress1->Position(), 100);
+    EXPECT_EQ(positions, std::vector<int>{100});
 }
 
 TEST_F(Loading, TheSmallIconOptionTakesEffectAtTheNextLoad) {

@@ -161,6 +161,20 @@ TEST_F(Selection, SaveIcoWritesTheIndexedIconCompletingTheName) {
     EXPECT_EQ(image.pixel(16, 16), 0xFFFFFF00u);
 }
 
+TEST_F(Selection, AfterAReloadPngSavesThePreviewAndIcoTheEntryNowSelected) {
+    ClickTile(2); // blue
+    AddFile(QStringLiteral("shell32.dll"), {kCyan, kCyan, kCyan, kCyan, kCyan});
+    form->LoadIcons();
+    ASSERT_EQ(form->ControlList1->ItemIndex(), 2);
+    answers.push_back(out.filePath(QStringLiteral("kept")));
+    Click(form->CButton2);
+    answers.push_back(out.filePath(QStringLiteral("now")));
+    Click(form->CButton3);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(QImage(out.filePath(QStringLiteral("kept.png"))).pixel(16, 16), 0xFF0000FFu);
+    EXPECT_EQ(QImage(out.filePath(QStringLiteral("now.ico")), "ICO").pixel(16, 16), 0xFF00FFFFu);
+}
+
 TEST_F(Selection, SaveIcoWithNothingSelectedWritesNothing) {
     answers.push_back(out.filePath(QStringLiteral("icon")));
     form->CButton3Click(form->CButton3);

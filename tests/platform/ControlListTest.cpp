@@ -142,6 +142,20 @@ TEST_F(ListFixture, SelectedTileIsHighlighted) {
                   (ColorToRGB(list->SelectedColor()) >> 16 & 0xFF));
 }
 
+TEST_F(ListFixture, TheTileUnderTheMouseIsHighlightedUntilItLeaves) {
+    list->SetItemCount(20);
+    const QRect tile = list->ItemRect(5);
+    SendMouse(list, QEvent::MouseMove, tile.center(), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(list->HotItemIndex(), 5);
+    const TColor hot = ColorToRGB(list->HotColor());
+    EXPECT_EQ(list->Frame().pixel(tile.topLeft() + QPoint(2, 2)) & 0xFFFFFF,
+              static_cast<QRgb>(GetRValue(hot) << 16 | GetGValue(hot) << 8 | GetBValue(hot)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    EXPECT_EQ(list->HotItemIndex(), -1);
+    EXPECT_EQ(list->Frame().pixel(tile.topLeft() + QPoint(2, 2)), 0xFFFFFFFFu);
+}
+
 struct CountCase {
     const char* name;
     int count, index, newCount, expected;
