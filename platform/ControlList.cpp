@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 namespace morvane {
 
@@ -196,15 +197,15 @@ int TControlList::ColumnCount() const {
 }
 
 int TControlList::RowCount() const {
-    const int columns = ColumnCount();
-    return (FItemCount + columns - 1) / columns;
+    const long long columns = ColumnCount();
+    return static_cast<int>((FItemCount + columns - 1) / columns);
 }
 
 QRect TControlList::ItemRect(int index) const {
     const int columns = ColumnCount();
     const int w = EffectiveItemWidth();
-    return QRect((index % columns) * w, (index / columns) * FItemHeight - FScrollTop, w,
-                 FItemHeight);
+    const long long top = static_cast<long long>(index / columns) * FItemHeight - FScrollTop;
+    return QRect((index % columns) * w, static_cast<int>(top), w, FItemHeight);
 }
 
 int TControlList::ItemAtPos(QPoint pos) const {
@@ -213,13 +214,16 @@ int TControlList::ItemAtPos(QPoint pos) const {
     if (pos.x() < 0 || pos.y() < 0 || pos.x() >= columns * w || pos.x() >= ClientItemsWidth()) {
         return -1;
     }
-    const int row = (pos.y() + FScrollTop) / FItemHeight;
-    const long long index = static_cast<long long>(row) * columns + pos.x() / w;
+    const long long row = (static_cast<long long>(pos.y()) + FScrollTop) / FItemHeight;
+    const long long index = row * columns + pos.x() / w;
     return index < FItemCount ? static_cast<int>(index) : -1;
 }
 
 int TControlList::MaxScrollTop() const {
-    return std::max(0, RowCount() * FItemHeight - height());
+    // In 64 bits: a huge count must not wrap; the scroll range is an int.
+    const long long content = static_cast<long long>(RowCount()) * FItemHeight;
+    return static_cast<int>(std::clamp(content - height(), 0LL,
+                                       static_cast<long long>(std::numeric_limits<int>::max())));
 }
 
 void TControlList::SetScrollTop(int value) {
@@ -234,18 +238,21 @@ void TControlList::MakeItemVisible(int index) {
     if (index < 0 || index >= FItemCount) {
         return;
     }
-    const int top = (index / ColumnCount()) * FItemHeight;
+    const long long top = static_cast<long long>(index / ColumnCount()) * FItemHeight;
+    const auto limited = [](long long v) {
+        return static_cast<int>(std::min<long long>(v, std::numeric_limits<int>::max()));
+    };
     if (top < FScrollTop) {
-        SetScrollTop(top);
-    } else if (top + FItemHeight > FScrollTop + height()) {
-        SetScrollTop(top + FItemHeight - height());
+        SetScrollTop(limited(top));
+    } else if (top + FItemHeight > static_cast<long long>(FScrollTop) + height()) {
+        SetScrollTop(limited(top + FItemHeight - height()));
     }
 }
 
 void TControlList::UpdateScrollBar() {
     // Whether the rows overflow decides the bar, and the bar narrows the rows.
     FScrollBarShown = false;
-    if (RowCount() * FItemHeight > height()) {
+    if (static_cast<long long>(RowCount()) * FItemHeight > height()) {
         FScrollBarShown = true;
     }
     const int barWidth = FScrollBar->sizeHint().width();
@@ -306,7 +313,8 @@ void TControlList::PaintControl() {
     }
     const int columns = ColumnCount();
     const int firstRow = FScrollTop / FItemHeight;
-    const int lastRow = std::min(RowCount() - 1, (FScrollTop + height() - 1) / FItemHeight);
+    const int lastRow = static_cast<int>(std::min<long long>(
+        RowCount() - 1, (static_cast<long long>(FScrollTop) + height() - 1) / FItemHeight));
     QPointer<TControlList> self(this);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -413,7 +421,7 @@ void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
     const int columns = ColumnCount();
     const int pageItems = std::max(1, height() / FItemHeight) * columns;
     const int current = FItemIndex;
-    int target = current;
+    long long target = current;
     switch (Key) {
     case VK_LEFT:
         target = current - 1;
@@ -456,11 +464,11 @@ void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
             return;
         }
     }
-    target = std::clamp(target, 0, FItemCount - 1);
+    target = std::clamp<long long>(target, 0, FItemCount - 1);
     if (target == current) {
         return;
     }
-    SelectAsClick(target);
+    SelectAsClick(static_cast<int>(target));
 }
 
 void TControlList::wheelEvent(QWheelEvent* event) {

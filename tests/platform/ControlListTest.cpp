@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace morvane::test {
 namespace {
@@ -180,6 +181,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectionOnCountChange,
                                            CountCase{"NoneStaysNone", 100, -1, 5, -1},
                                            CountCase{"GrowingKeeps", 5, 4, 100, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControlListTest, AHugeCountScrollsWithoutOverflow) {
+    TControlList list;
+    list.SetItemHeight(50);
+    list.SetItemCount(std::numeric_limits<int>::max());
+    EXPECT_EQ(list.RowCount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(list.MaxScrollTop(), std::numeric_limits<int>::max());
+    list.SetScrollTop(std::numeric_limits<int>::max());
+    EXPECT_EQ(list.ScrollTop(), std::numeric_limits<int>::max());
+    list.Paint();
+    EXPECT_GT(list.DrawnItemCount(), 0);
+}
 
 TEST(ControlListTest, ItemIndexIsLimitedToTheItems) {
     TControlList list;
