@@ -10,10 +10,16 @@ class Loading : public WindowFixture {};
 TEST_F(Loading, TheTimerLoadsOnceAfterStartUp) {
     AddFile(QStringLiteral("notepad.exe"), {kRed, kGreen});
     AddFile(QStringLiteral("shell32.dll"), {kBlue});
+    QElapsedTimer sinceCreation;
+    sinceCreation.start();
     CreateWindow(/*keepTimer=*/true);
     Show();
-    EXPECT_EQ(form->ControlList1->ItemCount(), 0) << "nothing before 250 ms";
-    SpinEvents(700);
+    if (sinceCreation.elapsed() < 240) {
+        EXPECT_EQ(form->ControlList1->ItemCount(), 0) << "nothing before 250 ms";
+    }
+    ASSERT_TRUE(SpinUntil([&] { return form->ControlList1->ItemCount() > 0; }));
+    EXPECT_GE(sinceCreation.elapsed(), 250);
+    SpinEvents(400); // and no second load
     EXPECT_FALSE(form->DelayLoad->Enabled());
     EXPECT_EQ(positions, (std::vector<int>{50, 100}));
     EXPECT_EQ(form->ControlList1->ItemCount(), 3);
@@ -28,7 +34,8 @@ TEST_F(Loading, ReloadBeforeTheTimerLoadsAndTheTimerStillLoadsAgain) {
     Click(form->CButton1);
     EXPECT_EQ(positions, (std::vector<int>{50, 100}));
     EXPECT_TRUE(form->DelayLoad->Enabled());
-    SpinEvents(700);
+    ASSERT_TRUE(SpinUntil([&] { return !form->DelayLoad->Enabled(); }));
+    SpinEvents(50);
     EXPECT_EQ(positions, (std::vector<int>{50, 100, 50, 100}));
     EXPECT_EQ(form->ControlList1->ItemCount(), 3);
 }

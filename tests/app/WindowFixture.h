@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -82,6 +83,19 @@ protected:
         while (timer.elapsed() < ms) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
+    }
+
+    // Runs the event loop until `done` holds; false after 10 s without.
+    static bool SpinUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 10000) {
+                return false;
+            }
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
     }
 
     static void Click(QWidget* widget, QPoint pos) {
