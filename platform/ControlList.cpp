@@ -15,14 +15,6 @@
 namespace morvane {
 
 namespace {
-constexpr quint16 VK_PRIOR = 0x21;
-constexpr quint16 VK_NEXT = 0x22;
-constexpr quint16 VK_END = 0x23;
-constexpr quint16 VK_HOME = 0x24;
-constexpr quint16 VK_LEFT = 0x25;
-constexpr quint16 VK_UP = 0x26;
-constexpr quint16 VK_RIGHT = 0x27;
-constexpr quint16 VK_DOWN = 0x28;
 
 // The outline of the selected tile (the fill is SelectedColor).
 constexpr TColor kSelectedBorder = RGB(153, 209, 255);

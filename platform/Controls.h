@@ -60,6 +60,14 @@ inline constexpr quint16 VK_TAB = 9;
 inline constexpr quint16 VK_RETURN = 13;
 inline constexpr quint16 VK_ESCAPE = 27;
 inline constexpr quint16 VK_SPACE = 32;
+inline constexpr quint16 VK_PRIOR = 0x21; // Page Up
+inline constexpr quint16 VK_NEXT = 0x22;  // Page Down
+inline constexpr quint16 VK_END = 0x23;
+inline constexpr quint16 VK_HOME = 0x24;
+inline constexpr quint16 VK_LEFT = 0x25;
+inline constexpr quint16 VK_UP = 0x26;
+inline constexpr quint16 VK_RIGHT = 0x27;
+inline constexpr quint16 VK_DOWN = 0x28;
 
 // The virtual-key code of a Qt key (0 when it has none).
 quint16 VirtualKeyFromQt(int qtKey);
