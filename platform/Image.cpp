@@ -105,8 +105,11 @@ void TImage::PaintTo(QPainter& painter, const QRect& bounds) const {
         painter.drawImage(dest.topLeft(), pixels);
         return;
     }
+    // Enlarged pictures keep their pixels sharp (an icon's pixels are the
+    // point of a preview); reduced ones are filtered so they do not alias.
+    const bool enlarged = dest.width() >= pixels.width() && dest.height() >= pixels.height();
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
     painter.drawImage(dest, pixels);
     painter.restore();
 }
