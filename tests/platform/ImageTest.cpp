@@ -84,6 +84,25 @@ TEST(ImageTest, DrawsCentredProportionalAndStretchedOnScreen) {
     EXPECT_EQ(InkBounds(Pixels(host.panel).copy(0, 0, 100, 60), kPanel), QRect(20, 0, 60, 60));
 }
 
+TEST(ImageTest, EnlargedPicturesKeepSharpPixels) {
+    Host host;
+    auto* image = new TImage(host.form.get());
+    image->SetParent(host.panel);
+    image->SetBounds(0, 0, 20, 20);
+    image->SetStretch(true);
+    PngImage checker(COLOR_RGB, 8, 2, 2);
+    checker.Scanline(0)[0] = 255; // (0, 0) blue, (1, 1) blue, the others black
+    checker.Scanline(1)[3] = 255;
+    image->Picture().SetGraphic(&checker);
+    const QImage screen = Pixels(host.panel);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const bool blue = (x < 10) == (y < 10);
+            ASSERT_EQ(screen.pixel(x, y), blue ? 0xFF0000FFu : 0xFF000000u) << x << "," << y;
+        }
+    }
+}
+
 TEST(ImageTest, TransparentPixelsShowTheParent) {
     Host host;
     auto* image = new TImage(host.form.get());
