@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "platform/Forms.h"
 
@@ -283,6 +284,24 @@ QRect TControl::AdjustClientRect() const {
 void TControl::Resized() {
     Realign();
     Raise(FOnResize, this);
+}
+
+bool TControl::event(QEvent* event) {
+    QString message;
+    try {
+        return QWidget::event(event);
+    } catch (...) {
+        message = CurrentExceptionMessage();
+    }
+    if (event->type() == QEvent::Paint) {
+        // Not from inside a paint: the box would run a nested event loop
+        // while the window is being drawn.
+        QMetaObject::invokeMethod(
+            qApp, [message] { ShowErrorMessage(message); }, Qt::QueuedConnection);
+    } else {
+        ShowErrorMessage(message);
+    }
+    return true;
 }
 
 void TControl::resizeEvent(QResizeEvent* event) {

@@ -308,6 +308,10 @@ public:
     void SetOnResize(const TNotifyEvent& e) { FOnResize = e; }
 
 protected:
+    // Reports an exception escaping one of this control's handlers here, in
+    // our own frame, so it never unwinds through Qt's event delivery.
+    bool event(QEvent* event) override;
+
     // Input hooks, each called by the matching Qt event; the base raises the
     // matching event property. Override and call the inherited one first.
     virtual void MouseEnter(); // the mouse entered (raises OnMouseEnter)

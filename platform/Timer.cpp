@@ -1,5 +1,7 @@
 #include "platform/Timer.h"
 
+#include "platform/ErrorReport.h"
+
 namespace morvane {
 
 TTimer::TTimer(QObject* AOwner) : TComponent(AOwner) {
@@ -35,8 +37,10 @@ void TTimer::Update() {
 }
 
 void TTimer::Timer() {
+    // A failing handler is reported here rather than unwinding through the
+    // timer's signal delivery.
     if (FOnTimer) {
-        FOnTimer(this);
+        HandleExceptions([this] { FOnTimer(this); });
     }
 }
 
