@@ -2,10 +2,10 @@
 // (96 x 30, accent colours, icon glyph, round underline, corners) drawn once,
 // and a whole state fade (the change's paint and ten timer steps). Every paint
 // refreshes the derived settings and draws two control-sized images.
+#include "bench/support/QtBenchmarkMain.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/Forms.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace morvane {
@@ -56,12 +56,5 @@ BENCHMARK(BM_ButtonFade)->Unit(benchmark::kMicrosecond);
 } // namespace morvane
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return morvane::bench::RunQtBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // bar with inset 1 (angular resolution 10, 1,803 block transfers, of which the
 // repeats are skipped), which the bar issues on every repaint during a load.
 // The counter "transfers" is the number of copies carried out per call.
+#include "bench/support/QtBenchmarkMain.h"
 #include "pack/Zorq.Canvas.h"
 #include "platform/Bitmap.h"
 
@@ -73,13 +74,5 @@ BENCHMARK(BM_GetMaxFontSize)->Unit(benchmark::kMicrosecond);
 } // namespace morvane
 
 int main(int argc, char** argv) {
-    // Text measurement needs the font database, hence an application object.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return morvane::bench::RunQtBenchmarks<QGuiApplication>(argc, argv);
 }

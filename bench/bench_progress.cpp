@@ -2,10 +2,10 @@
 // rounded transparent copy) at one position change, a whole load's worth of
 // position changes (0 to 100), and one tick of the fade band on a 200-pixel bar
 // (the band repaints at the timer's rate while the application is active).
+#include "bench/support/QtBenchmarkMain.h"
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/Forms.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace morvane {
@@ -62,13 +62,5 @@ BENCHMARK(BM_ProgressBandTick)->Unit(benchmark::kMicrosecond);
 } // namespace morvane
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return morvane::bench::RunQtBenchmarks(argc, argv);
 }
