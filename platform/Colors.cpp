@@ -75,7 +75,7 @@ constexpr NamedColor kNamedColors[] = {
     {"clMenuBar", clMenuBar},
 };
 
-}  // namespace
+} // namespace
 
 TColor GetSysColor(int index) {
     if (index < 0 || index >= static_cast<int>(kSystemColors.size()))
@@ -105,4 +105,4 @@ const char* ColorName(TColor color) {
     return nullptr;
 }
 
-}  // namespace morvane
+} // namespace morvane

@@ -10,7 +10,9 @@ using TColor = std::int32_t;
 
 // System colours, as the framework names them (index | 0xFF000000).
 inline constexpr TColor kSystemColorFlag = static_cast<TColor>(0xFF000000u);
-constexpr TColor SystemColor(int index) { return kSystemColorFlag | index; }
+constexpr TColor SystemColor(int index) {
+    return kSystemColorFlag | index;
+}
 
 inline constexpr TColor clScrollBar = SystemColor(0);
 inline constexpr TColor clBackground = SystemColor(1);
@@ -69,10 +71,18 @@ TColor GetSysColor(int index);
 // A negative colour resolved through the system colour table; others unchanged.
 TColor ColorToRGB(TColor color);
 
-constexpr int GetRValue(TColor c) { return c & 0xFF; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
-constexpr TColor RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int GetRValue(TColor c) {
+    return c & 0xFF;
+}
+constexpr int GetGValue(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int GetBValue(TColor c) {
+    return (c >> 16) & 0xFF;
+}
+constexpr TColor RGB(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
 
 // Names of the colour constants above ("clBtnFace", "clWhite", …), for the
 // form reader and writer. Returns false when the name is unknown.
@@ -80,4 +90,4 @@ bool ColorFromName(const char* name, TColor& color);
 // The name of a named colour, or nullptr.
 const char* ColorName(TColor color);
 
-}  // namespace morvane
+} // namespace morvane
