@@ -52,21 +52,40 @@ public:
             return std::nullopt;
         // Id entries are stored in ascending order, so a binary search finds
         // the icon at once; a file that does not keep that order still gets
-        // the first match of a plain scan.
+        // the first match in stored order, from an index made at the first
+        // miss (a walk of the directory for every id that is not there would
+        // multiply the sizes of the icon directory, the group directories and
+        // the group count into hours of work for a file of a few megabytes).
         if (const auto entry = findSortedId(*iconTypeDirectory_, id))
             return entry->isDirectory ? firstLanguage(entry->target) : std::nullopt;
-        std::optional<ByteView> found;
-        forEachEntry(*iconTypeDirectory_, [&](const DirectoryEntry& entry) {
-            if ((entry.name & kHighBit) == 0 && entry.name == id && entry.isDirectory) {
-                found = firstLanguage(entry.target);
-                return false;
-            }
-            return true;
-        });
-        return found;
+        const std::vector<DirectoryEntry>& ids = iconIds();
+        const auto match = std::lower_bound(
+            ids.begin(), ids.end(), id,
+            [](const DirectoryEntry& entry, std::uint32_t key) { return entry.name < key; });
+        if (match == ids.end() || match->name != id)
+            return std::nullopt;
+        return firstLanguage(match->target);
     }
 
 private:
+    // The id entries of the icon type that point to a directory, sorted by
+    // id; equal ids keep their stored order. Made once, when first needed.
+    const std::vector<DirectoryEntry>& iconIds() const {
+        if (!iconIds_) {
+            std::vector<DirectoryEntry> ids;
+            forEachEntry(*iconTypeDirectory_, [&](const DirectoryEntry& entry) {
+                if ((entry.name & kHighBit) == 0 && entry.isDirectory)
+                    ids.push_back(entry);
+                return true;
+            });
+            std::stable_sort(
+                ids.begin(), ids.end(),
+                [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+            iconIds_ = std::move(ids);
+        }
+        return *iconIds_;
+    }
+
     // Bytes at an image address; the whole range must lie in one section.
     std::optional<ByteView> atRva(std::uint64_t rva, std::uint64_t length) const {
         for (const Section& s : sections_) {
@@ -199,6 +218,8 @@ private:
     bool rootReadable_ = false;
     std::vector<std::uint32_t> groups_; // name directories of the icon groups
     std::optional<std::uint32_t> iconTypeDirectory_;
+    // See iconIds(); filled lazily, so one table serves one thread at a time.
+    mutable std::optional<std::vector<DirectoryEntry>> iconIds_;
 };
 
 } // namespace

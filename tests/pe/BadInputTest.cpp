@@ -198,6 +198,44 @@ TEST(BadInput, HugeCounts) {
     EXPECT_TRUE(ExtractIcon(entryCount.bytes, 1));
 }
 
+// Many groups, all sharing one directory of 256 ids that no icon carries, beside
+// a large icon directory: a lookup that walks the icon directory for every
+// missing id multiplies the three sizes into hours of work for a 1 MB file.
+PeImage GroupsNamingMissingIcons(std::size_t groupCount, std::uint16_t iconCount) {
+    std::vector<Resource> resources;
+    for (std::uint16_t id = 0; id < iconCount; ++id)
+        resources.push_back({testing::kRtIcon, 1000 + id, 0x409, {0}});
+    const IconEntry entry = EntryFor(MakeDib(SolidDib(16, 16, 8, 0)));
+    std::vector<std::uint16_t> missing(256);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        missing[i] = static_cast<std::uint16_t>(i + 1);
+    resources.push_back({testing::kRtGroupIcon, 1, 0x409,
+                         testing::GroupDirectory(std::vector<IconEntry>(256, entry), missing)});
+    for (std::size_t g = 1; g < groupCount; ++g)
+        resources.push_back({testing::kRtGroupIcon, static_cast<int>(g + 1), 0x409, {0}});
+    PeImage pe = BuildPe(PeKind::Pe32, resources);
+    // Every group's language entry names the first group's data.
+    const std::uint32_t shared = testing::GetU32(
+        pe.bytes, PeImage::Entry(pe.languageDirectory.at({testing::kRtGroupIcon, 0}), 0) + 4);
+    for (std::size_t g = 1; g < groupCount; ++g)
+        PutU32(pe.bytes, PeImage::Entry(pe.languageDirectory.at({testing::kRtGroupIcon, g}), 0) + 4,
+               shared);
+    return pe;
+}
+
+TEST(BadInput, MissingIconIdsDoNotMultiplyWork) {
+    PeImage pe = GroupsNamingMissingIcons(400, 30000);
+    PeImage unsorted = pe; // the first two icon ids swapped: binary search cannot be trusted
+    const std::uint32_t icons = pe.nameDirectory.at(testing::kRtIcon);
+    PutU32(unsorted.bytes, PeImage::Entry(icons, 0), 1001);
+    PutU32(unsorted.bytes, PeImage::Entry(icons, 1), 1000);
+    for (const PeImage* image : {&pe, &unsorted}) {
+        ASSERT_EQ(IconGroupCount(image->bytes), 400);
+        for (std::uint16_t g = 0; g < 400; ++g)
+            EXPECT_FALSE(ExtractIcon(image->bytes, g)) << g;
+    }
+}
+
 TEST(BadInput, OneImageNamedOverAndOverIsNotCopiedWithoutLimit) {
     // 256 directory entries (the most a group may have) all naming one 256 KB
     // image: a complete copy would take 64 MB out of a 256 KB file.
