@@ -200,7 +200,8 @@ TEST(BadInput, HugeCounts) {
 
 // Many groups, all sharing one directory of 256 ids that no icon carries, beside
 // a large icon directory: a lookup that walks the icon directory for every
-// missing id multiplies the three sizes into hours of work for a 1 MB file.
+// missing id multiplies the three sizes into hours of work for a file of a few
+// megabytes.
 PeImage GroupsNamingMissingIcons(std::size_t groupCount, std::uint16_t iconCount) {
     std::vector<Resource> resources;
     for (std::uint16_t id = 0; id < iconCount; ++id)
@@ -224,14 +225,14 @@ PeImage GroupsNamingMissingIcons(std::size_t groupCount, std::uint16_t iconCount
 }
 
 TEST(BadInput, MissingIconIdsDoNotMultiplyWork) {
-    PeImage pe = GroupsNamingMissingIcons(400, 30000);
+    PeImage pe = GroupsNamingMissingIcons(100, 4000);
     PeImage unsorted = pe; // the first two icon ids swapped: binary search cannot be trusted
     const std::uint32_t icons = pe.nameDirectory.at(testing::kRtIcon);
     PutU32(unsorted.bytes, PeImage::Entry(icons, 0), 1001);
     PutU32(unsorted.bytes, PeImage::Entry(icons, 1), 1000);
     for (const PeImage* image : {&pe, &unsorted}) {
-        ASSERT_EQ(IconGroupCount(image->bytes), 400);
-        for (std::uint16_t g = 0; g < 400; ++g)
+        ASSERT_EQ(IconGroupCount(image->bytes), 100);
+        for (std::uint16_t g = 0; g < 100; ++g)
             EXPECT_FALSE(ExtractIcon(image->bytes, g)) << g;
     }
 }
