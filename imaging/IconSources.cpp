@@ -6,12 +6,7 @@
 #include "platform/pe/IconReader.h"
 
 #include <QFile>
-#include <fcntl.h>
 #include <filesystem>
-#include <span>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane {
 
@@ -57,58 +52,13 @@ bool ConvertIcon(const Icon& icon, PngImage* image, bool usable) {
 
 } // namespace
 
-// A regular file mapped read-only; empty when it is not one or cannot be
-// mapped. Opened without blocking, so a FIFO never stalls the caller.
-class IconFile::Mapping {
-public:
-    explicit Mapping(const std::filesystem::path& path) {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) {
-            return;
-        }
-        struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-            const auto size = static_cast<std::size_t>(info.st_size);
-            void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (data != MAP_FAILED) {
-                data_ = static_cast<const std::uint8_t*>(data);
-                size_ = size;
-            }
-        }
-        close(fd);
-    }
-    ~Mapping() {
-        if (data_) {
-            munmap(const_cast<std::uint8_t*>(data_), size_);
-        }
-    }
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-
-    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-
-private:
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
-IconFile::IconFile(const QString& path) : path_(FileSystemPath(path)) {
-    auto mapping = std::make_unique<Mapping>(path_);
-    count_ = pe::IconGroupCount(mapping->bytes());
-    if (count_ > 0) {
-        mapping_ = std::move(mapping);
-    } else {
-        // No groups of its own: the path-based reader knows where else to look.
-        count_ = pe::IconGroupCount(path_);
-    }
-}
+IconFile::IconFile(const QString& path)
+    : resources_(pe::IconResources::Open(FileSystemPath(path))), count_(resources_.GroupCount()) {}
 
 IconFile::~IconFile() = default;
 
 Icon IconFile::Extract(std::uint16_t index, bool* usable) const {
-    return IconOrTransparent(mapping_ ? pe::ExtractIcon(mapping_->bytes(), index)
-                                      : pe::ExtractIcon(path_, index),
-                             usable);
+    return IconOrTransparent(resources_.ExtractIcon(index), usable);
 }
 
 bool IconFile::ExtractPng(PngImage* image, std::uint16_t index) const {

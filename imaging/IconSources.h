@@ -6,6 +6,7 @@
 
 #include "platform/Icon.h"
 #include "platform/PngImage.h"
+#include "platform/pe/IconReader.h"
 
 #include <QString>
 #include <cstdint>
@@ -48,12 +49,8 @@ public:
     bool ExtractPng(PngImage* image, std::uint16_t index) const;
 
 private:
-    class Mapping;
-    std::filesystem::path path_;
-    // The file's bytes while its own icons are read from them; null when the
-    // answers come through the path (a file without icon groups of its own,
-    // whose icons may live in a resource file beside it).
-    std::unique_ptr<Mapping> mapping_;
+    // The file's resource table, read once for all its icons.
+    pe::IconResources resources_;
     int count_ = 0;
 };
 

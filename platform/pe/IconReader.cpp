@@ -122,6 +122,37 @@ std::optional<IconGroup> ReadIconGroup(std::span<const std::uint8_t> image, std:
     return ReadGroup(OpenResourceTable(ByteView(image)).get(), index);
 }
 
+struct IconResources::Opened : OpenedImage {};
+
+IconResources::IconResources(std::unique_ptr<Opened> opened) : opened_(std::move(opened)) {}
+IconResources::IconResources(IconResources&&) noexcept = default;
+IconResources& IconResources::operator=(IconResources&&) noexcept = default;
+IconResources::~IconResources() = default;
+
+IconResources IconResources::Open(const std::filesystem::path& path) {
+    auto opened = std::make_unique<Opened>();
+    static_cast<OpenedImage&>(*opened) = OpenWithIcons(path);
+    return IconResources(std::move(opened));
+}
+
+IconResources IconResources::FromBytes(std::span<const std::uint8_t> image) {
+    auto opened = std::make_unique<Opened>();
+    opened->table = OpenResourceTable(ByteView(image));
+    return IconResources(std::move(opened));
+}
+
+int IconResources::GroupCount() const {
+    return CountGroups(opened_->table.get());
+}
+
+std::optional<DecodedIcon> IconResources::ExtractIcon(std::uint16_t index) const {
+    return Extract(opened_->table.get(), index);
+}
+
+std::optional<IconGroup> IconResources::ReadIconGroup(std::uint16_t index) const {
+    return ReadGroup(opened_->table.get(), index);
+}
+
 std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
     if (size <= 0 || size > kMaxEntryDimension)
         return std::nullopt;

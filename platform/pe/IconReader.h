@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -66,6 +67,32 @@ std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::u
 
 // Writes a complete ICO file image (directory + entries) for a group.
 std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
+
+class ResourceTable;
+
+// The icon groups of one file, its resource table read once for all of them:
+// the way to extract every icon of a file. (The one-call functions above read
+// the table anew each time, which a file with many groups makes expensive.)
+class IconResources {
+public:
+    // The file at `path`, with the same .mun fall-back as IconGroupCount.
+    static IconResources Open(const std::filesystem::path& path);
+    // An image in memory; the bytes must outlive this object.
+    static IconResources FromBytes(std::span<const std::uint8_t> image);
+
+    IconResources(IconResources&&) noexcept;
+    IconResources& operator=(IconResources&&) noexcept;
+    ~IconResources();
+
+    int GroupCount() const;
+    std::optional<DecodedIcon> ExtractIcon(std::uint16_t index) const;
+    std::optional<IconGroup> ReadIconGroup(std::uint16_t index) const;
+
+private:
+    struct Opened;
+    explicit IconResources(std::unique_ptr<Opened> opened);
+    std::unique_ptr<Opened> opened_;
+};
 
 // The same three questions about an executable image already in memory (no
 // .mun fall-back: that needs a path).

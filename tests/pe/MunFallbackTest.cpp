@@ -23,6 +23,15 @@ TEST(MunFallback, FileWithoutIconsAnswersFromMun) {
     ASSERT_TRUE(group);
     EXPECT_EQ(group->entries.size(), 1u);
     EXPECT_FALSE(ExtractIcon(dll, 2));
+
+    // Opened once for all its icons, the file answers the same.
+    const IconResources resources = IconResources::Open(dll);
+    EXPECT_EQ(resources.GroupCount(), 2);
+    const auto again = resources.ExtractIcon(1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bgra, icon->bgra);
+    EXPECT_TRUE(resources.ReadIconGroup(0));
+    EXPECT_FALSE(resources.ExtractIcon(2));
 }
 
 TEST(MunFallback, FileWithIconsKeepsItsOwn) {

@@ -34,10 +34,16 @@ TEST_F(WineFiles, EveryIconOfEveryFileDecodes) {
     for (const auto& file : files) {
         const int count = IconGroupCount(file);
         ASSERT_GE(count, 0) << file;
+        const IconResources resources = IconResources::Open(file);
+        ASSERT_EQ(resources.GroupCount(), count) << file;
         for (int k = 0; k < count; ++k) {
             const auto index = static_cast<std::uint16_t>(k);
             const auto icon = ExtractIcon(file, index);
             ASSERT_TRUE(icon) << file << " icon " << k;
+            const auto fromOpened = resources.ExtractIcon(index);
+            ASSERT_TRUE(fromOpened) << file << " icon " << k;
+            EXPECT_EQ(fromOpened->bgra, icon->bgra) << file << " icon " << k;
+            EXPECT_EQ(fromOpened->mask, icon->mask) << file << " icon " << k;
             EXPECT_EQ(icon->width, kLargeIconSize);
             EXPECT_EQ(icon->height, kLargeIconSize);
             EXPECT_EQ(icon->bgra.size(), 32u * 32u * 4u);
