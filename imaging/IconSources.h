@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace morvane {
 
@@ -47,6 +48,10 @@ public:
     int Count() const { return count_; }
     Icon Extract(std::uint16_t index, bool* usable = nullptr) const;
     bool ExtractPng(PngImage* image, std::uint16_t index) const;
+    // Icon group `index` with every entry as stored, for a multi-size ICO.
+    std::optional<pe::IconGroup> ReadGroup(std::uint16_t index) const {
+        return resources_.ReadIconGroup(index);
+    }
 
 private:
     // The file's resource table, read once for all its icons.

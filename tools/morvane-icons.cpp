@@ -110,17 +110,14 @@ struct ExtractOptions {
     QStringList files;
 };
 
-std::filesystem::path FileSystemPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 // Writes one output; false (after a message naming the file) when it fails.
-bool ExtractOne(const ExtractOptions& options, const QString& file, std::uint16_t k) {
+bool ExtractOne(const ExtractOptions& options, const QString& file, const IconFile& icons,
+                std::uint16_t k) {
     const QString name = QFileInfo(file).fileName();
     const QString base = QDir(options.directory).filePath(QStringLiteral("%1-%2").arg(name).arg(k));
     try {
         if (options.allSizes) {
-            const std::optional<pe::IconGroup> group = pe::ReadIconGroup(FileSystemPath(file), k);
+            const std::optional<pe::IconGroup> group = icons.ReadGroup(k);
             if (!group || group->entries.empty()) {
                 Error(QStringLiteral("cannot read icon %1 of %2: the icon group cannot be read")
                           .arg(k)
@@ -132,10 +129,10 @@ bool ExtractOne(const ExtractOptions& options, const QString& file, std::uint16_
         }
         bool usable = true;
         if (options.ico) {
-            ExtractFileIcon(file, k, &usable).SaveToFile(base + QStringLiteral(".ico"));
+            icons.Extract(k, &usable).SaveToFile(base + QStringLiteral(".ico"));
         } else {
             PngImage image;
-            usable = ExtractFileIconPng(file, &image, k);
+            usable = icons.ExtractPng(&image, k);
             image.SaveToFile(base + QStringLiteral(".png"));
         }
         if (!usable) {
@@ -169,7 +166,9 @@ int Extract(const ExtractOptions& options) {
             status = kFileError;
             continue;
         }
-        const int count = std::min(GetFileIconCount(file), 65536);
+        // Opened once for all its icons: a file with many groups stays cheap.
+        const IconFile icons(file);
+        const int count = std::min(icons.Count(), 65536);
         if (options.index) {
             if (*options.index >= count) {
                 Error(QStringLiteral("%1 has no icon %2 (it has %3)")
@@ -177,13 +176,13 @@ int Extract(const ExtractOptions& options) {
                           .arg(*options.index)
                           .arg(count));
                 status = kFileError;
-            } else if (!ExtractOne(options, file, *options.index)) {
+            } else if (!ExtractOne(options, file, icons, *options.index)) {
                 status = kFileError;
             }
             continue;
         }
         for (int k = 0; k < count; ++k) {
-            if (!ExtractOne(options, file, static_cast<std::uint16_t>(k))) {
+            if (!ExtractOne(options, file, icons, static_cast<std::uint16_t>(k))) {
                 status = kFileError;
             }
         }
