@@ -32,25 +32,10 @@ void RegisterDrawItemEvent() {
 // ---------------------------------------------------------------------------
 // TItemMargins
 
-TItemMargins::TItemMargins(TControlList* list) : TPersistent(list), FList(list) {}
+TItemMargins::TItemMargins(TControlList* list) : TSideMargins(list, 0), FList(list) {}
 
-void TItemMargins::Change(int& field, int value) {
-    if (field != value) {
-        field = value;
-        FList->LayoutChanged();
-    }
-}
-
-void TItemMargins::Assign(TPersistent* Source) {
-    if (auto* other = qobject_cast<TItemMargins*>(Source)) {
-        FLeft = other->FLeft;
-        FTop = other->FTop;
-        FRight = other->FRight;
-        FBottom = other->FBottom;
-        FList->LayoutChanged();
-        return;
-    }
-    TPersistent::Assign(Source);
+void TItemMargins::Changed() {
+    FList->LayoutChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -26,12 +26,8 @@ namespace morvane {
 class TControlList;
 
 // Space kept inside each tile around the item template (0 unless set).
-class TItemMargins : public TPersistent {
+class TItemMargins : public TSideMargins {
     Q_OBJECT
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Right READ Right WRITE SetRight)
-    Q_PROPERTY(int Bottom READ Bottom WRITE SetBottom)
     Q_CLASSINFO("Default.Left", "0")
     Q_CLASSINFO("Default.Top", "0")
     Q_CLASSINFO("Default.Right", "0")
@@ -39,25 +35,11 @@ class TItemMargins : public TPersistent {
 public:
     explicit TItemMargins(TControlList* list);
 
-    int Left() const { return FLeft; }
-    int Top() const { return FTop; }
-    int Right() const { return FRight; }
-    int Bottom() const { return FBottom; }
-    void SetLeft(int value) { Change(FLeft, value); }
-    void SetTop(int value) { Change(FTop, value); }
-    void SetRight(int value) { Change(FRight, value); }
-    void SetBottom(int value) { Change(FBottom, value); }
-
-    void Assign(TPersistent* Source) override;
+protected:
+    void Changed() override;
 
 private:
-    void Change(int& field, int value);
-
     TControlList* FList;
-    int FLeft = 0;
-    int FTop = 0;
-    int FRight = 0;
-    int FBottom = 0;
 };
 
 class TControlList : public TCustomControl {

@@ -121,33 +121,40 @@ template <typename Event, typename... Args> void Raise(const Event& e, Args&&...
 // ---------------------------------------------------------------------------
 // TMargins
 
-TMargins::TMargins(TControl* control) : TPersistent(control), FControl(control) {}
+TSideMargins::TSideMargins(QObject* owner, int initial)
+    : TPersistent(owner), FLeft(initial), FTop(initial), FRight(initial), FBottom(initial) {}
 
-void TMargins::Change(int& field, int value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    if (FControl != nullptr && FControl->AlignWithMargins()) {
-        if (TControl* parent = FControl->Parent()) {
-            parent->Realign();
-        }
+void TSideMargins::Change(int& field, int value) {
+    if (field != value) {
+        field = value;
+        Changed();
     }
 }
 
-void TMargins::SetMargins(int left, int top, int right, int bottom) {
+void TSideMargins::SetMargins(int left, int top, int right, int bottom) {
     SetLeft(left);
     SetTop(top);
     SetRight(right);
     SetBottom(bottom);
 }
 
-void TMargins::Assign(TPersistent* Source) {
-    if (auto* other = qobject_cast<TMargins*>(Source)) {
+void TSideMargins::Assign(TPersistent* Source) {
+    if (Source != nullptr && Source->metaObject() == metaObject()) {
+        const auto* other = static_cast<const TSideMargins*>(Source);
         SetMargins(other->FLeft, other->FTop, other->FRight, other->FBottom);
         return;
     }
     TPersistent::Assign(Source);
+}
+
+TMargins::TMargins(TControl* control) : TSideMargins(control, 3), FControl(control) {}
+
+void TMargins::Changed() {
+    if (FControl != nullptr && FControl->AlignWithMargins()) {
+        if (TControl* parent = FControl->Parent()) {
+            parent->Realign();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

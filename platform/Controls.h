@@ -74,21 +74,15 @@ quint16 VirtualKeyFromQt(int qtKey);
 // The shift state of Qt modifiers and mouse buttons.
 TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
 
-// Space kept around a control docked with AlignWithMargins (3 on every side
-// unless set).
-class TMargins : public TPersistent {
+// Space on the four sides of something. Subclasses declare their defaults and
+// say what a change moves.
+class TSideMargins : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
     Q_PROPERTY(int Top READ Top WRITE SetTop)
     Q_PROPERTY(int Right READ Right WRITE SetRight)
     Q_PROPERTY(int Bottom READ Bottom WRITE SetBottom)
-    Q_CLASSINFO("Default.Left", "3")
-    Q_CLASSINFO("Default.Top", "3")
-    Q_CLASSINFO("Default.Right", "3")
-    Q_CLASSINFO("Default.Bottom", "3")
 public:
-    explicit TMargins(TControl* control);
-
     int Left() const { return FLeft; }
     int Top() const { return FTop; }
     int Right() const { return FRight; }
@@ -99,16 +93,39 @@ public:
     void SetBottom(int value) { Change(FBottom, value); }
     void SetMargins(int left, int top, int right, int bottom);
 
+    // Copies from margins of the same class; others as TPersistent does.
     void Assign(TPersistent* Source) override;
+
+protected:
+    TSideMargins(QObject* owner, int initial);
+    // One or more sides changed.
+    virtual void Changed() = 0;
 
 private:
     void Change(int& field, int value);
 
+    int FLeft;
+    int FTop;
+    int FRight;
+    int FBottom;
+};
+
+// Space kept around a control docked with AlignWithMargins (3 on every side
+// unless set).
+class TMargins : public TSideMargins {
+    Q_OBJECT
+    Q_CLASSINFO("Default.Left", "3")
+    Q_CLASSINFO("Default.Top", "3")
+    Q_CLASSINFO("Default.Right", "3")
+    Q_CLASSINFO("Default.Bottom", "3")
+public:
+    explicit TMargins(TControl* control);
+
+protected:
+    void Changed() override;
+
+private:
     TControl* FControl;
-    int FLeft = 3;
-    int FTop = 3;
-    int FRight = 3;
-    int FBottom = 3;
 };
 
 class TControl : public QWidget, public ComponentCore {
