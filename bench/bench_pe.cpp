@@ -1,6 +1,6 @@
 // Speed of the icon reader on Wine's PE library directory: counting the icon
 // groups of every file, and extracting every icon of shell32.dll.
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 #include "tests/support/WineFiles.h"
 
 #include <benchmark/benchmark.h>

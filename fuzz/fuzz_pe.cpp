@@ -1,7 +1,7 @@
 // Drives the icon reader over arbitrary bytes: count, choice and decoding of
 // every group, the raw group read and its ICO encoding, and the bytes taken as
 // one icon image.
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "imaging/PngFunctions.h"
 #include "platform/ShellIcon.h"
 #include "platform/SystemDirectory.h"
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <QFile>
 #include <filesystem>

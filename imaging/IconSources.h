@@ -6,7 +6,7 @@
 
 #include "platform/Icon.h"
 #include "platform/PngImage.h"
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <QString>
 #include <cstdint>

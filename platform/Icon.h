@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Graphic.h"
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
 #include "platform/SystemDirectory.h"
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <QCoreApplication>
 #include <QDir>

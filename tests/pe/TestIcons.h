@@ -1,7 +1,7 @@
 // Small shared pieces of the PE reader tests.
 #pragma once
 
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 #include "tests/support/PeWriter.h"
 
 #include <filesystem>

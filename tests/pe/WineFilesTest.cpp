@@ -1,7 +1,7 @@
 // The reader against the real PE files of Wine's library directory.
 #include "tests/support/WineFiles.h"
 
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "QtTestApplication.h"
 #include "common/PeFiles.h"
 #include "imaging/IconSources.h"
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <QDir>
 #include <QFile>

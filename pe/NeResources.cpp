@@ -1,6 +1,6 @@
 // Resource table of 16-bit NE executables: a list of type blocks, each with
 // its resources' file positions in units of 1 << alignment shift.
-#include "platform/pe/ResourceTable.h"
+#include "pe/ResourceTable.h"
 
 #include <vector>
 

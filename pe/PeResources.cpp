@@ -1,5 +1,5 @@
 // Resource directory of PE32 and PE32+ images: type, name and language levels.
-#include "platform/pe/ResourceTable.h"
+#include "pe/ResourceTable.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
 #include <limits>
 

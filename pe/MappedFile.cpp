@@ -1,4 +1,4 @@
-#include "platform/pe/MappedFile.h"
+#include "pe/MappedFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

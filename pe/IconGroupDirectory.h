@@ -2,9 +2,9 @@
 // image it names, found among the file's icon resources.
 #pragma once
 
-#include "platform/pe/IconImage.h"
-#include "platform/pe/IconReader.h"
-#include "platform/pe/ResourceTable.h"
+#include "pe/IconImage.h"
+#include "pe/IconReader.h"
+#include "pe/ResourceTable.h"
 
 #include <optional>
 #include <vector>

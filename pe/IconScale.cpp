@@ -1,7 +1,7 @@
 // Area-averaging resampler. Weights are exact integers: a source pixel spans
 // `target` units and a target pixel `source` units on the same axis, so the
 // overlap of the two is a whole number and no rounding drifts across the image.
-#include "platform/pe/IconImage.h"
+#include "pe/IconImage.h"
 
 #include <algorithm>
 

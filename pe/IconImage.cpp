@@ -1,4 +1,4 @@
-#include "platform/pe/IconImage.h"
+#include "pe/IconImage.h"
 
 namespace morvane::pe {
 

@@ -1,7 +1,7 @@
 // PNG icon images through libpng. libpng reports errors by longjmp, so the
 // function that calls setjmp keeps no object with a destructor of its own:
 // everything that must be released lives in the caller's frame.
-#include "platform/pe/IconImage.h"
+#include "pe/IconImage.h"
 
 #include <csetjmp>
 #include <png.h>

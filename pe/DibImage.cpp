@@ -1,6 +1,6 @@
 // DIB icon images: 1, 4 and 8 bits with a palette, 16 bits (5-5-5 or bit
 // fields), 24 bits, 32 bits (plain or bit fields), each followed by the AND mask.
-#include "platform/pe/IconImage.h"
+#include "pe/IconImage.h"
 
 #include <array>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "platform/pe/IconGroupDirectory.h"
+#include "pe/IconGroupDirectory.h"
 
-#include "platform/pe/IconImage.h"
+#include "pe/IconImage.h"
 
 namespace morvane::pe {
 

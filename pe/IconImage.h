@@ -2,8 +2,8 @@
 // mask, height field twice the height) or a PNG stream.
 #pragma once
 
-#include "platform/pe/ByteView.h"
-#include "platform/pe/IconReader.h"
+#include "pe/ByteView.h"
+#include "pe/IconReader.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "platform/pe/IconReader.h"
+#include "pe/IconReader.h"
 
-#include "platform/pe/IconGroupDirectory.h"
-#include "platform/pe/IconImage.h"
-#include "platform/pe/MappedFile.h"
+#include "pe/IconGroupDirectory.h"
+#include "pe/IconImage.h"
+#include "pe/MappedFile.h"
 
 #include <memory>
 

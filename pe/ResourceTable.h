@@ -2,7 +2,7 @@
 // the icon-group directories in stored order and the icon images by id.
 #pragma once
 
-#include "platform/pe/ByteView.h"
+#include "pe/ByteView.h"
 
 #include <cstddef>
 #include <cstdint>
