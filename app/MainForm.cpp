@@ -6,8 +6,8 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/Errors.h"
-#include "platform/FormReader.h"
+#include "platform/base/Errors.h"
+#include "platform/streaming/FormReader.h"
 
 #include <QFile>
 

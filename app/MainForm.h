@@ -4,14 +4,14 @@
 #pragma once
 
 #include "app/catalogue/Catalogue.h"
-#include "platform/CheckBox.h"
-#include "platform/ControlList.h"
-#include "platform/Forms.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/SaveDialog.h"
-#include "platform/Splitter.h"
-#include "platform/Timer.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ControlList.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/SaveDialog.h"
+#include "platform/controls/Splitter.h"
+#include "platform/controls/Timer.h"
 
 #include <optional>
 

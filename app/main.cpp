@@ -1,7 +1,7 @@
 // Morvane: starts the application, creates the main window from its form
 // description and runs the message loop until the window is closed.
 #include "app/MainForm.h"
-#include "platform/ErrorReport.h"
+#include "platform/controls/ErrorReport.h"
 
 #include <QIcon>
 #include <memory>

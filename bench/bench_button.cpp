@@ -4,7 +4,7 @@
 // refreshes the derived settings and draws two control-sized images.
 #include "bench/support/QtBenchmarkMain.h"
 #include "pack/Zorq.Visual.Button.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // The counter "transfers" is the number of copies carried out per call.
 #include "bench/support/QtBenchmarkMain.h"
 #include "pack/Zorq.Canvas.h"
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

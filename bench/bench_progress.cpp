@@ -4,7 +4,7 @@
 // (the band repaints at the timer's rate while the application is active).
 #include "bench/support/QtBenchmarkMain.h"
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <benchmark/benchmark.h>
 

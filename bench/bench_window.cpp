@@ -5,7 +5,7 @@
 #include "app/MainForm.h"
 #include "bench/support/CatalogueCorpus.h"
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/ErrorReport.h"
+#include "platform/controls/ErrorReport.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "imaging/IconSources.h"
 
 #include "imaging/PngFunctions.h"
-#include "platform/ShellIcon.h"
-#include "platform/SystemDirectory.h"
 #include "pe/IconReader.h"
+#include "platform/host/ShellIcon.h"
+#include "platform/host/SystemDirectory.h"
 
 #include <QFile>
 #include <filesystem>

@@ -4,9 +4,9 @@
 // which are read from where Wine keeps them, or local paths.
 #pragma once
 
-#include "platform/Icon.h"
-#include "platform/PngImage.h"
 #include "pe/IconReader.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/PngImage.h"
 
 #include <QString>
 #include <cstdint>

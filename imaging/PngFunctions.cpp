@@ -1,7 +1,7 @@
 #include "imaging/PngFunctions.h"
 
-#include "platform/Errors.h"
-#include "platform/Graphic.h"
+#include "platform/base/Errors.h"
+#include "platform/graphics/Graphic.h"
 
 #include <algorithm>
 #include <cstring>

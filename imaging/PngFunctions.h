@@ -2,9 +2,9 @@
 // channel carries the source's transparency.
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Icon.h"
-#include "platform/PngImage.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/PngImage.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 
 namespace morvane {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "pack/Zorq.Utilities.h"
-#include "platform/Canvas.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/graphics/Canvas.h"
 
 #include <QString>
 #include <functional>

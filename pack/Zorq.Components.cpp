@@ -1,7 +1,7 @@
 #include "pack/Zorq.Components.h"
 
 #include "pack/Zorq.Utilities.h"
-#include "platform/Properties.h"
+#include "platform/base/Properties.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -2,9 +2,9 @@
 // (TMPersistent) and the accent colour service.
 #pragma once
 
-#include "platform/Colors.h"
-#include "platform/Persistent.h"
-#include "platform/Registry.h"
+#include "platform/base/Colors.h"
+#include "platform/base/Persistent.h"
+#include "platform/host/Registry.h"
 
 #include <QObject>
 #include <cstdint>

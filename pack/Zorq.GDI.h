@@ -3,11 +3,11 @@
 // with partial transparency into a 32-bit bitmap.
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Geometry.h"
-#include "platform/Graphic.h"
-#include "platform/PngImage.h"
+#include "platform/base/Geometry.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphic.h"
+#include "platform/graphics/PngImage.h"
 
 #include <QImage>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Colour, geometry and string helpers shared by the custom controls.
 #pragma once
 
-#include "platform/Colors.h"
-#include "platform/Geometry.h"
+#include "platform/base/Colors.h"
+#include "platform/base/Geometry.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // visual states; each change fades in over FASpeed timer ticks, and a press
 // can shrink the button for a few blocking steps.
 #include "pack/Zorq.Visual.Button.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 #include <QGuiApplication>
 #include <QPointer>

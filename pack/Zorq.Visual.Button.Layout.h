@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pack/Zorq.Visual.Button.Types.h"
-#include "platform/ControlTypes.h"
+#include "platform/base/ControlTypes.h"
 
 namespace morvane {
 

@@ -9,9 +9,9 @@
 
 #include "pack/Zorq.Components.h"
 #include "pack/Zorq.Visual.Button.Types.h"
-#include "platform/Colors.h"
-#include "platform/Graphic.h"
-#include "platform/Persistent.h"
+#include "platform/base/Colors.h"
+#include "platform/base/Persistent.h"
+#include "platform/graphics/Graphic.h"
 
 namespace morvane {
 

@@ -6,11 +6,11 @@
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.Layout.h"
 #include "pack/Zorq.Visual.Button.h"
-#include "platform/Bitmap.h"
-#include "platform/Errors.h"
-#include "platform/Forms.h"
-#include "platform/Screen.h"
-#include "platform/VisualStyle.h"
+#include "platform/base/Errors.h"
+#include "platform/controls/Forms.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Screen.h"
+#include "platform/graphics/VisualStyle.h"
 
 #include <QFontMetrics>
 #include <algorithm>

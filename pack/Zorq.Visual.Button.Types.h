@@ -3,7 +3,7 @@
 // can name their members; the using declarations bring them into morvane.
 #pragma once
 
-#include "platform/Colors.h"
+#include "platform/base/Colors.h"
 
 #include <QObject>
 

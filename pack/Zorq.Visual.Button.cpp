@@ -3,8 +3,8 @@
 #include "pack/Zorq.Visual.Button.h"
 
 #include "pack/Zorq.Utilities.h"
-#include "platform/ClassRegistry.h"
-#include "platform/FormReader.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/EventTypes.h"
 
 #include <optional>
 

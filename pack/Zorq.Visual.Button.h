@@ -13,11 +13,11 @@
 #include "pack/Zorq.Components.h"
 #include "pack/Zorq.Visual.Button.Options.h"
 #include "pack/Zorq.Visual.Button.Types.h"
-#include "platform/ControlTypes.h"
-#include "platform/Controls.h"
-#include "platform/Font.h"
-#include "platform/FontObject.h"
-#include "platform/Timer.h"
+#include "platform/base/ControlTypes.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/Timer.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/FontObject.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pack/Zorq.Components.h"
-#include "platform/Panel.h"
+#include "platform/controls/Panel.h"
 
 namespace morvane {
 

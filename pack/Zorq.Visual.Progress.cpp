@@ -2,11 +2,11 @@
 
 #include "pack/Zorq.Canvas.h"
 #include "pack/Zorq.Utilities.h"
-#include "platform/Bitmap.h"
-#include "platform/ClassRegistry.h"
-#include "platform/FormReader.h"
-#include "platform/Forms.h"
-#include "platform/VisualStyle.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/EventTypes.h"
+#include "platform/controls/Forms.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/VisualStyle.h"
 
 #include <QGuiApplication>
 #include <algorithm>

@@ -11,9 +11,9 @@
 #pragma once
 
 #include "pack/Zorq.Components.h"
-#include "platform/Colors.h"
-#include "platform/Controls.h"
-#include "platform/Timer.h"
+#include "platform/base/Colors.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/Timer.h"
 
 #include <QObject>
 #include <QString>

@@ -3,10 +3,10 @@
 // catalogue build as the window, with the same libraries.
 #include "app/catalogue/Catalogue.h"
 #include "imaging/IconSources.h"
-#include "platform/Errors.h"
-#include "platform/FileBytes.h"
-#include "platform/SystemDirectory.h"
 #include "pe/IconReader.h"
+#include "platform/base/Errors.h"
+#include "platform/base/FileBytes.h"
+#include "platform/host/SystemDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/catalogue/Catalogue.h"
 
 #include "imaging/IconSources.h"
-#include "platform/DirectoryListing.h"
+#include "platform/host/DirectoryListing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // position and the system directory.
 #pragma once
 
-#include "platform/PngImage.h"
-#include "platform/SystemDirectory.h"
+#include "platform/graphics/PngImage.h"
+#include "platform/host/SystemDirectory.h"
 
 #include <QString>
 #include <cstddef>

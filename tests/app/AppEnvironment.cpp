@@ -1,6 +1,6 @@
 // The window's tests run under the program's own application object, so an
 // error escaping a handler takes the same way to the report as in the program.
-#include "platform/ErrorReport.h"
+#include "platform/controls/ErrorReport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "WindowFixture.h"
-#include "platform/PngImage.h"
+#include "platform/graphics/PngImage.h"
 
 #include <QFile>
 #include <QImage>

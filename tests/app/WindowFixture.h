@@ -10,7 +10,7 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/ErrorReport.h"
+#include "platform/controls/ErrorReport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 #include "QtTestApplication.h"
 #include "common/PeFiles.h"
 #include "common/ScopedWinePrefix.h"
-#include "platform/DirectoryListing.h"
-#include "platform/Errors.h"
+#include "platform/base/Errors.h"
+#include "platform/host/DirectoryListing.h"
 
 #include <QDir>
 #include <QTemporaryDir>

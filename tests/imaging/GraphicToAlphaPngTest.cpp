@@ -1,6 +1,6 @@
 #include "imaging/PngFunctions.h"
-#include "platform/Errors.h"
-#include "platform/Graphic.h"
+#include "platform/base/Errors.h"
+#include "platform/graphics/Graphic.h"
 
 #include <functional>
 #include <gtest/gtest.h>

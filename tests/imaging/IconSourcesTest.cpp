@@ -3,7 +3,7 @@
 #include "QtTestApplication.h"
 #include "common/PeFiles.h"
 #include "common/ScopedWinePrefix.h"
-#include "platform/SystemDirectory.h"
+#include "platform/host/SystemDirectory.h"
 
 #include <QDir>
 #include <QFileInfo>

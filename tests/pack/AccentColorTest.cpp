@@ -1,6 +1,6 @@
 #include "QtTestApplication.h"
 #include "pack/Zorq.Components.h"
-#include "platform/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <gtest/gtest.h>
 #include <memory>

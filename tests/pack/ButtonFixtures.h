@@ -3,9 +3,9 @@
 #pragma once
 
 #include "pack/Zorq.Visual.Button.h"
-#include "platform/Colors.h"
-#include "platform/FormReader.h"
-#include "platform/Forms.h"
+#include "platform/base/Colors.h"
+#include "platform/controls/Forms.h"
+#include "platform/streaming/FormReader.h"
 
 #include <QImage>
 #include <QString>

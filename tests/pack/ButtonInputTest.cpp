@@ -4,8 +4,8 @@
 #include "QtTestApplication.h"
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.h"
-#include "platform/Errors.h"
-#include "platform/Panel.h"
+#include "platform/base/Errors.h"
+#include "platform/controls/Panel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

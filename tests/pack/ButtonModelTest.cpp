@@ -5,10 +5,10 @@
 #include "QtTestApplication.h"
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.h"
-#include "platform/Bitmap.h"
-#include "platform/ClassRegistry.h"
-#include "platform/FormWriter.h"
-#include "platform/Properties.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/Properties.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/streaming/FormWriter.h"
 
 #include <QVariant>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.Layout.h"
 #include "pack/Zorq.Visual.Button.h"
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <QRect>
 #include <gtest/gtest.h>

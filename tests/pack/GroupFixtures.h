@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pack/Zorq.Components.h"
-#include "platform/ControlTypes.h"
+#include "platform/base/ControlTypes.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,10 +1,10 @@
 #include "QtTestApplication.h"
 #include "pack/PackClasses.h"
 #include "pack/Zorq.Visual.Panels.h"
-#include "platform/Errors.h"
-#include "platform/FormReader.h"
-#include "platform/FormWriter.h"
-#include "platform/Forms.h"
+#include "platform/base/Errors.h"
+#include "platform/controls/Forms.h"
+#include "platform/streaming/FormReader.h"
+#include "platform/streaming/FormWriter.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "GroupFixtures.h"
 #include "QtTestApplication.h"
-#include "platform/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <gtest/gtest.h>
 

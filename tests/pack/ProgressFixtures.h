@@ -3,8 +3,8 @@
 #pragma once
 
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/Forms.h"
-#include "platform/Panel.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Panel.h"
 
 #include <QCoreApplication>
 #include <QImage>

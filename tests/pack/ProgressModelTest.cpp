@@ -4,10 +4,10 @@
 #include "QtTestApplication.h"
 #include "pack/PackClasses.h"
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/FormReader.h"
-#include "platform/FormWriter.h"
-#include "platform/Forms.h"
-#include "platform/Properties.h"
+#include "platform/base/Properties.h"
+#include "platform/controls/Forms.h"
+#include "platform/streaming/FormReader.h"
+#include "platform/streaming/FormWriter.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,0 +1,461 @@
+#include "platform/controls/ControlList.h"
+
+#include "platform/base/EventTypes.h"
+#include "platform/controls/Image.h"
+#include "platform/graphics/QtColor.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+// The outline of the selected tile (the fill is SelectedColor).
+constexpr TColor kSelectedBorder = RGB(153, 209, 255);
+constexpr int kWheelNotch = 120;
+
+void RegisterDrawItemEvent() {
+    static const bool registered = [] {
+        RegisterEventType<int, Canvas*, TRect, TOwnerDrawState>();
+        return true;
+    }();
+    (void)registered;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TItemMargins
+
+TItemMargins::TItemMargins(TControlList* list) : TSideMargins(list, 0), FList(list) {}
+
+void TItemMargins::Changed() {
+    FList->LayoutChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TControlList
+
+TControlList::TControlList(QObject* AOwner)
+    : TCustomControl(AOwner), FItemMargins(new TItemMargins(this)),
+      FSelectedColor(RGB(204, 232, 255)), FHotColor(RGB(229, 243, 255)),
+      FTemplate(new TControl(nullptr)), FScrollBar(new QScrollBar(Qt::Vertical, this)) {
+    RegisterDrawItemEvent();
+    // The template belongs to the list but is never shown: its controls are
+    // painted into the tiles.
+    FTemplate->setParent(this);
+    FTemplate->hide();
+    FScrollBar->hide();
+    connect(FScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != FScrollTop) {
+            FScrollTop = value;
+            Paint();
+        }
+    });
+    setMouseTracking(true);
+    SetBounds(0, 0, 200, 200);
+    SetParentColor(false);
+    SetColor(clWindow);
+    SetTabStop(true);
+    UpdateTemplateBounds();
+}
+
+TControlList::~TControlList() = default;
+
+void TControlList::Loaded() {
+    TCustomControl::Loaded();
+    AdoptTemplateChildren();
+    LayoutChanged();
+}
+
+void TControlList::AdoptTemplateChildren() {
+    bool moved = false;
+    for (TControl* child : Controls()) {
+        if (child != FTemplate) {
+            child->SetParent(FTemplate);
+            moved = true;
+        }
+    }
+    if (moved) {
+        FTemplate->Realign();
+    }
+}
+
+void TControlList::UpdateTemplateBounds() {
+    const int w = EffectiveItemWidth() - FItemMargins->Left() - FItemMargins->Right();
+    const int h = FItemHeight - FItemMargins->Top() - FItemMargins->Bottom();
+    FTemplate->SetBounds(0, 0, std::max(0, w), std::max(0, h));
+}
+
+// Properties -------------------------------------------------------------------
+
+void TControlList::SetColumnLayout(TControlListColumnLayout value) {
+    if (FColumnLayout != value) {
+        FColumnLayout = value;
+        LayoutChanged();
+    }
+}
+
+void TControlList::SetItemCount(int value) {
+    value = std::max(0, value);
+    if (value == FItemCount) {
+        return;
+    }
+    FItemCount = value;
+    if (FItemCount == 0) {
+        FItemIndex = -1;
+    } else if (FItemIndex >= FItemCount) {
+        FItemIndex = FItemCount - 1;
+    }
+    if (FHotIndex >= FItemCount) {
+        FHotIndex = -1;
+    }
+    LayoutChanged();
+}
+
+void TControlList::SetItemIndex(int value) {
+    value = std::clamp(value, -1, FItemCount - 1);
+    if (value != FItemIndex) {
+        FItemIndex = value;
+        Invalidate();
+    }
+}
+
+void TControlList::SetItemWidth(int value) {
+    value = std::max(0, value);
+    if (FItemWidth != value) {
+        FItemWidth = value;
+        LayoutChanged();
+    }
+}
+
+void TControlList::SetItemHeight(int value) {
+    value = std::max(1, value);
+    if (FItemHeight != value) {
+        FItemHeight = value;
+        LayoutChanged();
+    }
+}
+
+void TControlList::SetSelectedColor(TColor value) {
+    if (FSelectedColor != value) {
+        FSelectedColor = value;
+        Invalidate();
+    }
+}
+
+void TControlList::SetHotColor(TColor value) {
+    if (FHotColor != value) {
+        FHotColor = value;
+        Invalidate();
+    }
+}
+
+// Layout -------------------------------------------------------------------------
+
+int TControlList::ClientItemsWidth() const {
+    return std::max(0, width() - (FScrollBarShown ? FScrollBar->sizeHint().width() : 0));
+}
+
+int TControlList::EffectiveItemWidth() const {
+    return FItemWidth > 0 ? FItemWidth : std::max(1, ClientItemsWidth());
+}
+
+int TControlList::ColumnCount() const {
+    if (FColumnLayout == cltSingle) {
+        return 1;
+    }
+    return std::max(1, ClientItemsWidth() / EffectiveItemWidth());
+}
+
+int TControlList::RowCount() const {
+    const long long columns = ColumnCount();
+    return static_cast<int>((FItemCount + columns - 1) / columns);
+}
+
+QRect TControlList::ItemRect(int index) const {
+    const int columns = ColumnCount();
+    const int w = EffectiveItemWidth();
+    const long long top = static_cast<long long>(index / columns) * FItemHeight - FScrollTop;
+    return QRect((index % columns) * w, static_cast<int>(top), w, FItemHeight);
+}
+
+int TControlList::ItemAtPos(QPoint pos) const {
+    const int columns = ColumnCount();
+    const int w = EffectiveItemWidth();
+    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= columns * w || pos.x() >= ClientItemsWidth()) {
+        return -1;
+    }
+    const long long row = (static_cast<long long>(pos.y()) + FScrollTop) / FItemHeight;
+    const long long index = row * columns + pos.x() / w;
+    return index < FItemCount ? static_cast<int>(index) : -1;
+}
+
+int TControlList::MaxScrollTop() const {
+    // In 64 bits: a huge count must not wrap; the scroll range is an int.
+    const long long content = static_cast<long long>(RowCount()) * FItemHeight;
+    return static_cast<int>(std::clamp(content - height(), 0LL,
+                                       static_cast<long long>(std::numeric_limits<int>::max())));
+}
+
+void TControlList::SetScrollTop(int value) {
+    value = std::clamp(value, 0, MaxScrollTop());
+    if (value != FScrollTop) {
+        // The scroll bar's signal repaints.
+        FScrollBar->setValue(value);
+    }
+}
+
+void TControlList::MakeItemVisible(int index) {
+    if (index < 0 || index >= FItemCount) {
+        return;
+    }
+    const long long top = static_cast<long long>(index / ColumnCount()) * FItemHeight;
+    const auto limited = [](long long v) {
+        return static_cast<int>(std::min<long long>(v, std::numeric_limits<int>::max()));
+    };
+    if (top < FScrollTop) {
+        SetScrollTop(limited(top));
+    } else if (top + FItemHeight > static_cast<long long>(FScrollTop) + height()) {
+        SetScrollTop(limited(top + FItemHeight - height()));
+    }
+}
+
+void TControlList::UpdateScrollBar() {
+    // Whether the rows overflow decides the bar, and the bar narrows the rows.
+    FScrollBarShown = false;
+    if (static_cast<long long>(RowCount()) * FItemHeight > height()) {
+        FScrollBarShown = true;
+    }
+    const int barWidth = FScrollBar->sizeHint().width();
+    FScrollBar->setGeometry(width() - barWidth, 0, barWidth, height());
+    const int maximum = MaxScrollTop();
+    const QSignalBlocker block(FScrollBar);
+    FScrollBar->setRange(0, maximum);
+    FScrollBar->setPageStep(std::max(1, height()));
+    FScrollBar->setSingleStep(FItemHeight);
+    FScrollTop = std::clamp(FScrollTop, 0, maximum);
+    FScrollBar->setValue(FScrollTop);
+    FScrollBar->setVisible(FScrollBarShown);
+}
+
+void TControlList::LayoutChanged() {
+    UpdateTemplateBounds();
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TControlList::Resized() {
+    TCustomControl::Resized();
+    LayoutChanged();
+}
+
+// Painting ------------------------------------------------------------------------
+
+void TControlList::PaintTemplate(const QRect& tile) {
+    const QRect content = tile.adjusted(FItemMargins->Left(), FItemMargins->Top(),
+                                        -FItemMargins->Right(), -FItemMargins->Bottom());
+    QPainter painter(Canvas()->Handle());
+    painter.setClipRect(content);
+    for (TControl* control : FTemplate->Controls()) {
+        if (!control->Visible()) {
+            continue;
+        }
+        const QRect bounds = control->geometry().translated(content.topLeft());
+        if (const auto* image = qobject_cast<const TImage*>(control)) {
+            image->PaintTo(painter, bounds);
+        } else {
+            control->render(&painter, bounds.topLeft(), QRegion(),
+                            QWidget::DrawChildren | QWidget::IgnoreMask);
+        }
+    }
+    painter.end();
+    Canvas()->Changed();
+}
+
+void TControlList::PaintControl() {
+    AdoptTemplateChildren();
+    morvane::Canvas& canvas = *Canvas();
+    canvas.Brush().Style = bsSolid;
+    canvas.Brush().Color = Color();
+    canvas.FillRect(TRect{0, 0, width(), height()});
+    FDrawnItems = 0;
+    if (FItemCount == 0) {
+        return;
+    }
+    const int columns = ColumnCount();
+    const int firstRow = FScrollTop / FItemHeight;
+    const int lastRow = static_cast<int>(std::min<long long>(
+        RowCount() - 1, (static_cast<long long>(FScrollTop) + height() - 1) / FItemHeight));
+    QPointer<TControlList> self(this);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const long long wide = static_cast<long long>(row) * columns + column;
+            if (wide >= FItemCount) {
+                break;
+            }
+            const int index = static_cast<int>(wide);
+            const QRect tile = ItemRect(index);
+            TOwnerDrawState state;
+            if (index == FItemIndex) {
+                state |= odSelected;
+                if (hasFocus()) {
+                    state |= odFocused;
+                }
+            }
+            if (index == FHotIndex) {
+                state |= odHotLight;
+            }
+            if (!isEnabled()) {
+                state |= odDisabled;
+            }
+            const TRect r{tile.left(), tile.top(), tile.left() + tile.width(),
+                          tile.top() + tile.height()};
+            if (state.testFlag(odSelected) || state.testFlag(odHotLight)) {
+                canvas.Brush().Style = bsSolid;
+                canvas.Brush().Color = state.testFlag(odSelected) ? FSelectedColor : FHotColor;
+                canvas.FillRect(r);
+                if (state.testFlag(odSelected)) {
+                    canvas.Brush().Color = kSelectedBorder;
+                    canvas.FillRect(TRect{r.Left, r.Top, r.Right, r.Top + 1});
+                    canvas.FillRect(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom});
+                    canvas.FillRect(TRect{r.Left, r.Top, r.Left + 1, r.Bottom});
+                    canvas.FillRect(TRect{r.Right - 1, r.Top, r.Right, r.Bottom});
+                }
+            }
+            if (FOnBeforeDrawItem) {
+                FOnBeforeDrawItem(index, &canvas, r, state);
+                if (!self) {
+                    return;
+                }
+            }
+            PaintTemplate(tile);
+            ++FDrawnItems;
+        }
+    }
+}
+
+// Input ----------------------------------------------------------------------------
+
+void TControlList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (isEnabled()) {
+        QWidget::setFocus(Qt::MouseFocusReason);
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    FPressedIndex = Button == mbLeft ? ItemAtPos(QPoint(X, Y)) : -1;
+    if (FPressedIndex >= 0 && FPressedIndex != FItemIndex) {
+        FItemIndex = FPressedIndex;
+        Paint();
+    }
+}
+
+void TControlList::Click() {
+    const int pressed = std::exchange(FPressedIndex, -1);
+    QPointer<TControlList> self(this);
+    TCustomControl::Click();
+    if (self && pressed >= 0 && FOnItemClick) {
+        FOnItemClick(this);
+    }
+}
+
+void TControlList::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    const int hot = ItemAtPos(QPoint(X, Y));
+    if (hot != FHotIndex) {
+        FHotIndex = hot;
+        Paint();
+    }
+}
+
+void TControlList::MouseLeave() {
+    TCustomControl::MouseLeave();
+    if (FHotIndex != -1) {
+        FHotIndex = -1;
+        Paint();
+    }
+}
+
+void TControlList::SelectAsClick(int index) {
+    index = std::clamp(index, 0, FItemCount - 1);
+    FItemIndex = index;
+    MakeItemVisible(index);
+    Paint();
+    if (FOnItemClick) {
+        FOnItemClick(this);
+    }
+}
+
+void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    if (FItemCount == 0) {
+        return;
+    }
+    const int columns = ColumnCount();
+    const int pageItems = std::max(1, height() / FItemHeight) * columns;
+    const int current = FItemIndex;
+    long long target = current;
+    switch (Key) {
+    case VK_LEFT:
+        target = current - 1;
+        break;
+    case VK_RIGHT:
+        target = current + 1;
+        break;
+    case VK_UP:
+        target = current - columns;
+        break;
+    case VK_DOWN:
+        target = current + columns;
+        break;
+    case VK_PRIOR:
+        target = current - pageItems;
+        break;
+    case VK_NEXT:
+        target = current + pageItems;
+        break;
+    case VK_HOME:
+        target = 0;
+        break;
+    case VK_END:
+        target = FItemCount - 1;
+        break;
+    default:
+        return;
+    }
+    const quint16 pressed = Key;
+    Key = 0;
+    if (current < 0) {
+        // Nothing selected yet: any move starts at the first item.
+        target = 0;
+    } else if (pressed == VK_UP && target < 0) {
+        return;
+    } else if (pressed == VK_DOWN && target >= FItemCount) {
+        // Into a shorter last row: its last item, when that row is lower.
+        target = FItemCount - 1;
+        if (target / columns == current / columns) {
+            return;
+        }
+    }
+    target = std::clamp<long long>(target, 0, FItemCount - 1);
+    if (target == current) {
+        return;
+    }
+    SelectAsClick(static_cast<int>(target));
+}
+
+void TControlList::wheelEvent(QWheelEvent* event) {
+    FWheelRemainder += event->angleDelta().y();
+    const int notches = FWheelRemainder / kWheelNotch;
+    FWheelRemainder %= kWheelNotch;
+    if (notches != 0) {
+        SetScrollTop(FScrollTop - notches * QApplication::wheelScrollLines() * FItemHeight);
+    }
+    event->accept();
+}
+
+} // namespace morvane

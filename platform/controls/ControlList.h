@@ -1,0 +1,169 @@
+// The virtual tile list: ItemCount items laid out as tiles of ItemWidth x
+// ItemHeight. With cltMultiTopToBottom each row holds as many whole tiles as
+// the client width allows (at least one), rows stack top to bottom and
+// scroll vertically, so item i sits in row i div columns, column i mod
+// columns. Only the visible tiles are drawn: for each one OnBeforeDrawItem
+// runs, then the item template (the controls placed in the list, e.g. an
+// image) is painted into the tile.
+//
+// Selection: ItemIndex, -1 for none. A click on a tile, the arrow keys,
+// Home/End and Page Up/Down select an item and raise OnItemClick. Changing
+// ItemCount keeps the index while it is below the new count, moves it to
+// the last item otherwise and clears it at 0; setting the same count
+// changes nothing.
+#pragma once
+
+#include "platform/base/Persistent.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/StandardTypes.h"
+
+#include <QPointer>
+
+class QScrollBar;
+
+namespace morvane {
+
+class TControlList;
+
+// Space kept inside each tile around the item template (0 unless set).
+class TItemMargins : public TSideMargins {
+    Q_OBJECT
+    Q_CLASSINFO("Default.Left", "0")
+    Q_CLASSINFO("Default.Top", "0")
+    Q_CLASSINFO("Default.Right", "0")
+    Q_CLASSINFO("Default.Bottom", "0")
+public:
+    explicit TItemMargins(TControlList* list);
+
+protected:
+    void Changed() override;
+
+private:
+    TControlList* FList;
+};
+
+class TControlList : public TCustomControl {
+    Q_OBJECT
+    Q_PROPERTY(
+        morvane::TControlListColumnLayout ColumnLayout READ ColumnLayout WRITE SetColumnLayout)
+    Q_PROPERTY(int ItemCount READ ItemCount WRITE SetItemCount)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex STORED false)
+    Q_PROPERTY(int ItemWidth READ ItemWidth WRITE SetItemWidth)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+    Q_PROPERTY(morvane::TItemMargins* ItemMargins READ ItemMargins WRITE SetItemMargins)
+    Q_PROPERTY(int SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(int HotColor READ HotColor WRITE SetHotColor)
+    Q_PROPERTY(morvane::TControlListDrawItemEvent OnBeforeDrawItem READ OnBeforeDrawItem WRITE
+                   SetOnBeforeDrawItem)
+    Q_PROPERTY(morvane::TNotifyEvent OnItemClick READ OnItemClick WRITE SetOnItemClick)
+    Q_CLASSINFO("ColorProperties", "Color,SelectedColor,HotColor")
+    Q_CLASSINFO("Default.ColumnLayout", "cltSingle")
+    Q_CLASSINFO("Default.ItemCount", "0")
+    Q_CLASSINFO("Default.ItemWidth", "0")
+    Q_CLASSINFO("Default.ItemHeight", "100")
+    Q_CLASSINFO("Default.ParentColor", "False")
+    Q_CLASSINFO("Default.TabStop", "True")
+    Q_CLASSINFO("Default.SelectedColor", "16771276")
+    Q_CLASSINFO("Default.HotColor", "16774117")
+public:
+    // 200 x 200, white, one column of 100 px high items.
+    explicit TControlList(QObject* AOwner = nullptr);
+    ~TControlList() override;
+
+    TControlListColumnLayout ColumnLayout() const { return FColumnLayout; }
+    void SetColumnLayout(TControlListColumnLayout value);
+    int ItemCount() const { return FItemCount; }
+    void SetItemCount(int value);
+    int ItemIndex() const { return FItemIndex; }
+    // -1 clears the selection; other values are limited to the items.
+    void SetItemIndex(int value);
+    // 0 means the whole client width.
+    int ItemWidth() const { return FItemWidth; }
+    void SetItemWidth(int value);
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int value);
+    TItemMargins* ItemMargins() const { return FItemMargins; }
+    void SetItemMargins(TItemMargins* value) { FItemMargins->Assign(value); }
+    // Tile backgrounds of the selected item and of the item under the mouse.
+    TColor SelectedColor() const { return FSelectedColor; }
+    void SetSelectedColor(TColor value);
+    TColor HotColor() const { return FHotColor; }
+    void SetHotColor(TColor value);
+
+    const TControlListDrawItemEvent& OnBeforeDrawItem() const { return FOnBeforeDrawItem; }
+    void SetOnBeforeDrawItem(const TControlListDrawItemEvent& e) { FOnBeforeDrawItem = e; }
+    const TNotifyEvent& OnItemClick() const { return FOnItemClick; }
+    void SetOnItemClick(const TNotifyEvent& e) { FOnItemClick = e; }
+
+    // The item template: the controls drawn into every tile. Controls given
+    // the list itself as parent are moved here when loading ends or before
+    // the next paint.
+    TControl* ItemTemplate() const { return FTemplate; }
+
+    // Layout.
+    int ClientItemsWidth() const; // the client width left of the scroll bar
+    int ColumnCount() const;
+    int RowCount() const;
+    int EffectiveItemWidth() const;
+    // Rectangle of item i in client coordinates at the current scroll position.
+    QRect ItemRect(int index) const;
+    // The item at a client position, or -1.
+    int ItemAtPos(QPoint pos) const;
+    // The index of the item under the mouse, or -1.
+    int HotItemIndex() const { return FHotIndex; }
+
+    // Vertical scrolling in pixels (0 = top).
+    int ScrollTop() const { return FScrollTop; }
+    void SetScrollTop(int value);
+    int MaxScrollTop() const;
+    QScrollBar* VerticalScrollBar() const { return FScrollBar; }
+    // Scrolls the least needed for item i to be wholly visible.
+    void MakeItemVisible(int index);
+
+    // Items drawn by the last paint (for tests and the benchmark).
+    int DrawnItemCount() const { return FDrawnItems; }
+
+    void Loaded() override;
+
+protected:
+    void PaintControl() override;
+    void Resized() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseLeave() override;
+    void KeyDown(quint16& Key, TShiftState Shift) override;
+    void Click() override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    friend class TItemMargins;
+    void LayoutChanged();
+    void UpdateScrollBar();
+    void UpdateTemplateBounds();
+    void AdoptTemplateChildren();
+    void PaintTemplate(const QRect& tile);
+    // Selects the item as a click does: scrolls to it, repaints, raises OnItemClick.
+    void SelectAsClick(int index);
+
+    TControlListColumnLayout FColumnLayout = cltSingle;
+    int FItemCount = 0;
+    int FItemIndex = -1;
+    int FItemWidth = 0;
+    int FItemHeight = 100;
+    TItemMargins* FItemMargins;
+    TColor FSelectedColor;
+    TColor FHotColor;
+    TControlListDrawItemEvent FOnBeforeDrawItem;
+    TNotifyEvent FOnItemClick;
+
+    TControl* FTemplate;
+    QScrollBar* FScrollBar;
+    bool FScrollBarShown = false;
+    int FScrollTop = 0;
+    int FHotIndex = -1;
+    int FPressedIndex = -1;
+    int FWheelRemainder = 0;
+    int FDrawnItems = 0;
+};
+
+} // namespace morvane

@@ -1,0 +1,107 @@
+#include "platform/controls/Controls.h"
+#include "platform/controls/ErrorReport.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace morvane {
+
+// ---------------------------------------------------------------------------
+// TCustomControl
+
+TCustomControl::TCustomControl(QObject* AOwner)
+    : TControl(AOwner), FFrame(1, 1, QImage::Format_RGB32), FCanvas(&FFrame) {
+    FFrame.fill(Qt::white);
+    UpdateFrameFormat();
+}
+
+TCustomControl::~TCustomControl() {
+    FCanvas.SetTarget(nullptr);
+}
+
+void TCustomControl::UpdateFrameFormat() {
+    setAttribute(Qt::WA_OpaquePaintEvent, !TransparentFrame());
+    FFrameValid = false;
+}
+
+void TCustomControl::Paint() {
+    if (FPainting) {
+        return;
+    }
+    DrawFrame();
+    if (isVisible() && !FInPaintEvent) {
+        repaint();
+    }
+}
+
+void TCustomControl::DrawFrame() {
+    const QSize wanted(std::max(1, width()), std::max(1, height()));
+    const QImage::Format format =
+        TransparentFrame() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (FFrame.size() != wanted || FFrame.format() != format) {
+        FFrame = QImage(wanted, format);
+        const TColor rgb = ColorToRGB(Color());
+        FFrame.fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+    }
+    if (TransparentFrame()) {
+        FFrame.fill(Qt::transparent);
+    }
+    FPainting = true;
+    ++FPaintCount;
+    try {
+        PaintControl();
+    } catch (...) {
+        FPainting = false;
+        FFrameValid = true;
+        throw;
+    }
+    FPainting = false;
+    FFrameValid = true;
+}
+
+void TCustomControl::PaintControl() {
+    FCanvas.Brush().Color = Color();
+    FCanvas.Brush().Style = bsSolid;
+    FCanvas.FillRect(TRect{0, 0, FFrame.width(), FFrame.height()});
+}
+
+void TCustomControl::Invalidate() {
+    FFrameValid = false;
+    update();
+}
+
+void TCustomControl::Resized() {
+    FFrameValid = false;
+    TControl::Resized();
+}
+
+void TCustomControl::paintEvent(QPaintEvent* event) {
+    FInPaintEvent = true;
+    try {
+        if (!FFrameValid || FFrame.width() < width() || FFrame.height() < height()) {
+            DrawFrame();
+        }
+    } catch (...) {
+        FInPaintEvent = false;
+        throw;
+    }
+    FInPaintEvent = false;
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(0, 0, FFrame);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomTransparentControl
+
+TCustomTransparentControl::TCustomTransparentControl(QObject* AOwner) : TCustomControl(AOwner) {
+    UpdateFrameFormat();
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void TCustomTransparentControl::SetInterceptMouse(bool value) {
+    FInterceptMouse = value;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+}
+
+} // namespace morvane

@@ -1,0 +1,301 @@
+#include "platform/controls/ControlList.h"
+
+#include "QtTestApplication.h"
+#include "WidgetTestSupport.h"
+#include "platform/controls/Image.h"
+#include "platform/graphics/PngImage.h"
+#include "platform/streaming/FormReader.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace morvane::test {
+namespace {
+
+// A 397 x 423 list of 50 x 50 tiles in rows, whose template image shows a
+// solid square per item (its colour encodes the index).
+struct ListFixture : ::testing::Test {
+    Host host{397, 423};
+    TControlList* list = new TControlList(host.form.get());
+    TImage* image = new TImage(host.form.get());
+    std::vector<int> drawn;
+    int itemClicks = 0;
+    std::vector<int> clickedIndices;
+
+    void SetUp() override {
+        list->SetParent(host.panel);
+        list->SetAlign(alClient);
+        list->SetItemWidth(50);
+        list->SetItemHeight(50);
+        list->SetColumnLayout(cltMultiTopToBottom);
+        image->SetParent(list->ItemTemplate());
+        image->SetAlign(alClient);
+        image->SetCenter(true);
+        image->SetProportional(true);
+        list->SetOnBeforeDrawItem([this](int index, Canvas* canvas, TRect rect, TOwnerDrawState) {
+            EXPECT_NE(canvas, nullptr);
+            EXPECT_EQ(rect.Width(), 50);
+            drawn.push_back(index);
+            PngImage square(COLOR_RGB, 8, 20, 20);
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 20; ++x) {
+                    square.Scanline(y)[3 * x + 2] = static_cast<std::uint8_t>(index % 256);
+                }
+            }
+            image->Picture().SetGraphic(&square);
+        });
+        list->SetOnItemClick([this](QObject* sender) {
+            EXPECT_EQ(sender, list);
+            ++itemClicks;
+            clickedIndices.push_back(list->ItemIndex());
+        });
+    }
+
+    QImage Frame() {
+        drawn.clear();
+        list->Paint();
+        return list->Frame();
+    }
+};
+
+TEST_F(ListFixture, ColumnsAreTheClientWidthDiv50AndTilesFillRowsLeftToRight) {
+    list->SetItemCount(20);
+    EXPECT_EQ(list->ColumnCount(), 7);
+    EXPECT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(list->ItemRect(0), QRect(0, 0, 50, 50));
+    EXPECT_EQ(list->ItemRect(6), QRect(300, 0, 50, 50));
+    EXPECT_EQ(list->ItemRect(7), QRect(0, 50, 50, 50));
+    EXPECT_EQ(list->ItemRect(19), QRect(250, 100, 50, 50));
+    EXPECT_EQ(list->ItemAtPos(QPoint(260, 110)), 19);
+    EXPECT_EQ(list->ItemAtPos(QPoint(310, 110)), -1) << "past the last item";
+    EXPECT_EQ(list->ItemAtPos(QPoint(360, 10)), -1) << "right of the last column";
+
+    host.form->SetClientWidth(609);
+    EXPECT_EQ(list->ColumnCount(), 12);
+    host.form->SetClientWidth(30);
+    EXPECT_EQ(list->ColumnCount(), 1);
+}
+
+TEST_F(ListFixture, OnlyVisibleTilesAreDrawnEachWithItsOwnImage) {
+    list->SetItemCount(10000);
+    const QImage frame = Frame();
+    ASSERT_TRUE(list->VerticalScrollBar()->isVisible());
+    const int columns = list->ColumnCount();
+    EXPECT_EQ(columns, (397 - list->VerticalScrollBar()->sizeHint().width()) / 50);
+    const int rows = (423 + 49) / 50;
+    EXPECT_EQ(static_cast<int>(drawn.size()), rows * columns);
+    EXPECT_EQ(list->DrawnItemCount(), rows * columns);
+    // Tile 8: row 1, column 1; its square is centred in the tile.
+    const QRect tile = list->ItemRect(8);
+    EXPECT_EQ(qRed(frame.pixel(tile.center())), 8);
+    EXPECT_EQ(frame.pixel(tile.topLeft() + QPoint(2, 2)), 0xFFFFFFFFu) << "own white background";
+}
+
+TEST_F(ListFixture, ScrollingDrawsTheRowsNowInView) {
+    list->SetItemCount(10000);
+    const int columns = list->ColumnCount();
+    list->SetScrollTop(100 * 50);
+    Frame();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), 100 * columns);
+    EXPECT_EQ(list->VerticalScrollBar()->value(), 5000);
+
+    list->VerticalScrollBar()->setValue(list->VerticalScrollBar()->maximum());
+    Frame();
+    EXPECT_EQ(drawn.back(), 9999);
+}
+
+TEST_F(ListFixture, WheelScrollsByRows) {
+    list->SetItemCount(500);
+    QWheelEvent down(QPointF(10, 10), QPointF(list->mapToGlobal(QPoint(10, 10))), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &down);
+    EXPECT_EQ(list->ScrollTop(), QApplication::wheelScrollLines() * 50);
+    QWheelEvent up(QPointF(10, 10), QPointF(list->mapToGlobal(QPoint(10, 10))), QPoint(),
+                   QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &up);
+    EXPECT_EQ(list->ScrollTop(), 0);
+}
+
+TEST_F(ListFixture, ClickSelectsTheTileAndRaisesOnItemClick) {
+    list->SetItemCount(20);
+    ClickAt(list, list->ItemRect(9).center());
+    EXPECT_EQ(list->ItemIndex(), 9);
+    EXPECT_EQ(clickedIndices, std::vector<int>{9});
+    ClickAt(list, QPoint(380, 400)); // no tile there
+    EXPECT_EQ(list->ItemIndex(), 9);
+    EXPECT_EQ(itemClicks, 1);
+}
+
+TEST_F(ListFixture, SelectedTileIsHighlighted) {
+    list->SetItemCount(20);
+    const QRect tile = list->ItemRect(3);
+    const QRgb plain = Frame().pixel(tile.topLeft() + QPoint(3, 3));
+    list->SetItemIndex(3);
+    const QImage frame = Frame();
+    EXPECT_NE(frame.pixel(tile.topLeft() + QPoint(3, 3)), plain);
+    EXPECT_EQ(frame.pixel(tile.topLeft() + QPoint(3, 3)),
+              0xFF000000u | (ColorToRGB(list->SelectedColor()) & 0xFF) << 16 |
+                  (ColorToRGB(list->SelectedColor()) & 0xFF00) |
+                  (ColorToRGB(list->SelectedColor()) >> 16 & 0xFF));
+}
+
+TEST_F(ListFixture, TheTileUnderTheMouseIsHighlightedUntilItLeaves) {
+    list->SetItemCount(20);
+    const QRect tile = list->ItemRect(5);
+    SendMouse(list, QEvent::MouseMove, tile.center(), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(list->HotItemIndex(), 5);
+    const TColor hot = ColorToRGB(list->HotColor());
+    EXPECT_EQ(list->Frame().pixel(tile.topLeft() + QPoint(2, 2)) & 0xFFFFFF,
+              static_cast<QRgb>(GetRValue(hot) << 16 | GetGValue(hot) << 8 | GetBValue(hot)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    EXPECT_EQ(list->HotItemIndex(), -1);
+    EXPECT_EQ(list->Frame().pixel(tile.topLeft() + QPoint(2, 2)), 0xFFFFFFFFu);
+}
+
+struct CountCase {
+    const char* name;
+    int count, index, newCount, expected;
+};
+
+class SelectionOnCountChange : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(SelectionOnCountChange, FollowsTheRules) {
+    const CountCase& c = GetParam();
+    TControlList list;
+    list.SetItemCount(c.count);
+    list.SetItemIndex(c.index);
+    list.SetItemCount(c.newCount);
+    EXPECT_EQ(list.ItemIndex(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectionOnCountChange,
+                         ::testing::Values(CountCase{"KeptBelowNewCount", 100, 40, 50, 40},
+                                           CountCase{"MovedToLast", 100, 80, 50, 49},
+                                           CountCase{"ClearedAtZero", 100, 10, 0, -1},
+                                           CountCase{"SameCountKeeps", 100, 99, 100, 99},
+                                           CountCase{"NoneStaysNone", 100, -1, 5, -1},
+                                           CountCase{"GrowingKeeps", 5, 4, 100, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControlListTest, AHugeCountScrollsWithoutOverflow) {
+    TControlList list;
+    list.SetItemHeight(50);
+    list.SetItemCount(std::numeric_limits<int>::max());
+    EXPECT_EQ(list.RowCount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(list.MaxScrollTop(), std::numeric_limits<int>::max());
+    list.SetScrollTop(std::numeric_limits<int>::max());
+    EXPECT_EQ(list.ScrollTop(), std::numeric_limits<int>::max());
+    list.Paint();
+    EXPECT_GT(list.DrawnItemCount(), 0);
+}
+
+TEST(ControlListTest, ItemIndexIsLimitedToTheItems) {
+    TControlList list;
+    list.SetItemCount(3);
+    list.SetItemIndex(7);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    list.SetItemIndex(-5);
+    EXPECT_EQ(list.ItemIndex(), -1);
+}
+
+struct KeyCase {
+    const char* name;
+    int start;
+    Qt::Key key;
+    int expected;
+};
+
+class ListKeys : public ListFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ListKeys, MoveTheSelectionAsAClickWould) {
+    const KeyCase& c = GetParam();
+    list->SetItemCount(40); // 7 columns, 6 rows
+    list->SetItemIndex(c.start);
+    list->SetFocus();
+    QTest::keyClick(list, c.key);
+    EXPECT_EQ(list->ItemIndex(), c.expected);
+    if (c.expected != c.start) {
+        EXPECT_EQ(clickedIndices, std::vector<int>{c.expected});
+    } else {
+        EXPECT_EQ(itemClicks, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListKeys,
+    ::testing::Values(
+        KeyCase{"Right", 3, Qt::Key_Right, 4}, KeyCase{"Left", 3, Qt::Key_Left, 2},
+        KeyCase{"Down", 3, Qt::Key_Down, 10}, KeyCase{"Up", 10, Qt::Key_Up, 3},
+        KeyCase{"UpAtTop", 3, Qt::Key_Up, 3}, KeyCase{"DownIntoShortRow", 33, Qt::Key_Down, 39},
+        KeyCase{"DownInLastRow", 36, Qt::Key_Down, 36}, KeyCase{"LeftAtFirst", 0, Qt::Key_Left, 0},
+        KeyCase{"RightAtLast", 39, Qt::Key_Right, 39},
+        KeyCase{"PageDownToEnd", 3, Qt::Key_PageDown, 39}, KeyCase{"Home", 20, Qt::Key_Home, 0},
+        KeyCase{"End", 2, Qt::Key_End, 39}, KeyCase{"FirstKeySelectsFirst", -1, Qt::Key_End, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListFixture, KeyboardSelectionScrollsTheItemIntoView) {
+    list->SetItemCount(1000);
+    list->SetItemIndex(0);
+    list->SetFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->ItemIndex(), 999);
+    EXPECT_EQ(list->ScrollTop(), list->MaxScrollTop());
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->ScrollTop(), 0);
+}
+
+// A handler of the draw event bound by name from a form description.
+class DrawForm : public TForm {
+    Q_OBJECT
+public:
+    using TForm::TForm;
+    std::vector<int> indices;
+public slots:
+    void ListDraw(int AIndex, morvane::Canvas*, morvane::TRect, morvane::TOwnerDrawState) {
+        indices.push_back(AIndex);
+    }
+    void ListClick(QObject*) {}
+};
+
+TEST(ControlListTest, FormDescriptionBuildsTheListWithItsTemplateAndEvents) {
+    DrawForm form;
+    ReadFormDescription(&form, QStringLiteral(R"(object Form1: TForm
+  ClientWidth = 200
+  ClientHeight = 100
+  object ControlList1: TControlList
+    Align = alClient
+    ItemWidth = 50
+    ItemHeight = 50
+    ItemMargins.Left = 0
+    ColumnLayout = cltMultiTopToBottom
+    ItemCount = 5
+    ParentColor = False
+    OnBeforeDrawItem = ListDraw
+    OnItemClick = ListClick
+    object Image1: TImage
+      Align = alClient
+      Center = True
+      Proportional = True
+    end
+  end
+end)"));
+    auto* list = form.Find<TControlList>(QStringLiteral("ControlList1"));
+    auto* image = form.Find<TImage>(QStringLiteral("Image1"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Parent(), list->ItemTemplate());
+    EXPECT_EQ(image->geometry(), QRect(0, 0, 50, 50));
+    EXPECT_EQ(list->ColumnCount(), 4);
+    list->Paint();
+    EXPECT_EQ(form.indices, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+} // namespace
+} // namespace morvane::test
+
+#include "ControlListTest.moc"
