@@ -3,6 +3,9 @@
 
 add_library(WARNINGS INTERFACE)
 target_compile_options(WARNINGS INTERFACE -Wall -Wextra -Wconversion)
+if(MORVANE_WERROR)
+  target_compile_options(WARNINGS INTERFACE -Werror)
+endif()
 
 # morvane_library(<target> [DEPS <targets>...])
 # A static library from every .cpp/.h directly in the current folder.

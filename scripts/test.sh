@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite:
-# the CTest suite headless, the PE reader's tests under ASan+UBSan, and the
-# PE fuzz target for a minute.
+# Installs what is missing, builds everything with warnings as errors and runs
+# the whole test suite: the CTest suite headless (with the layer and format
+# checks), the whole suite again under ASan+UBSan, and the PE fuzz target for
+# a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=ON -DMORVANE_BENCH=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=ON -DMORVANE_BENCH=ON \
+  -DMORVANE_WERROR=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure --no-tests=error -j2
 
-# The reader of untrusted files, once more under the sanitizers, and fuzzed.
+# Everything once more under the sanitizers, and the reader of untrusted files fuzzed.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DMORVANE_PE_ONLY=ON -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_BENCH=OFF
+  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_BENCH=OFF -DMORVANE_WERROR=ON
 cmake --build build-asan -j2
 ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
 

@@ -478,7 +478,7 @@ void Canvas::CopyRect(const TRect& destRect, const Canvas& source, const TRect& 
                     for (int dx = columns.first; dx < columns.last; ++dx) {
                         const int sx = columns.Source(dx);
                         if (sx >= 0)
-                            target_->setPixel(dx, dy, src.pixelIndex(sx, sy));
+                            target_->setPixel(dx, dy, static_cast<uint>(src.pixelIndex(sx, sy)));
                     }
                 }
             }
