@@ -137,10 +137,10 @@ TEST_F(ListFixture, SelectedTileIsHighlighted) {
     list->SetItemIndex(3);
     const QImage frame = Frame();
     EXPECT_NE(frame.pixel(tile.topLeft() + QPoint(3, 3)), plain);
-    EXPECT_EQ(frame.pixel(tile.topLeft() + QPoint(3, 3)),
-              0xFF000000u | (ColorToRGB(list->SelectedColor()) & 0xFF) << 16 |
-                  (ColorToRGB(list->SelectedColor()) & 0xFF00) |
-                  (ColorToRGB(list->SelectedColor()) >> 16 & 0xFF));
+    const auto selected = static_cast<std::uint32_t>(ColorToRGB(list->SelectedColor()));
+    EXPECT_EQ(frame.pixel(tile.topLeft() + QPoint(3, 3)), 0xFF000000u | (selected & 0xFF) << 16 |
+                                                              (selected & 0xFF00) |
+                                                              (selected >> 16 & 0xFF));
 }
 
 TEST_F(ListFixture, TheTileUnderTheMouseIsHighlightedUntilItLeaves) {
