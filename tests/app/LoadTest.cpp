@@ -70,7 +70,9 @@ TEST_F(Loading, TilesShowTheirEntriesIcons) {
     const QImage frame = form->ControlList1->Frame();
     for (int i = 0; i < 6; ++i) {
         const QRect tile = form->ControlList1->ItemRect(i);
-        EXPECT_EQ(frame.pixel(tile.center()) & 0xFFFFFF, colours[i] & 0xFFFFFF) << "tile " << i;
+        EXPECT_EQ(frame.pixel(tile.center()) & 0xFFFFFF,
+                  colours[static_cast<std::size_t>(i)] & 0xFFFFFF)
+            << "tile " << i;
         EXPECT_EQ(frame.pixel(tile.topLeft() + QPoint(3, 3)) & 0xFFFFFF, 0xFFFFFFu)
             << "a 32 px icon sits in the middle of its 50 px tile";
     }
