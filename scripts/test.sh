@@ -17,7 +17,10 @@ ctest --test-dir build --output-on-failure --no-tests=error -j2
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_BENCH=OFF -DMORVANE_WERROR=ON
 cmake --build build-asan -j2
-ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
+# Each suite as one process, two at a time: a process per test case would
+# spend most of the time starting up under the sanitizers.
+find build-asan/tests -type f -name 'test_*' -perm -u+x -print0 | sort -z |
+  xargs -0 -n1 -P2 sh -c '"$0" --gtest_brief=1 > "$0.log" 2>&1 || { cat "$0.log"; exit 255; }'
 
 fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}"
 if [ -x build-asan/fuzz/fuzz_pe ]; then
