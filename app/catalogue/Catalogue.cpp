@@ -4,6 +4,7 @@
 #include "app/catalogue/ImagePool.h"
 #include "app/catalogue/OrderedWork.h"
 #include "imaging/IconSources.h"
+#include "platform/base/FileNames.h"
 #include "platform/host/DirectoryListing.h"
 
 #include <algorithm>
@@ -19,14 +20,6 @@ namespace {
 // Files decoded ahead of the one being taken, per worker: enough to keep every
 // core busy, few enough that memory does not grow with the directory.
 constexpr std::size_t kFilesInFlightPerThread = 2;
-
-// The extension of the path's file name, from its last dot on; empty when
-// the name has none.
-QString Extension(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot > slash ? path.mid(dot) : QString();
-}
 
 } // namespace
 
@@ -68,7 +61,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     for (std::size_t i = 0; i < n; ++i) {
         const ListedFile& file = files[i];
         FileIcons icons = decoded.Take(i);
-        const bool isLibrary = Extension(file.path).toLower() == QStringLiteral(".dll");
+        const bool isLibrary = FileExtension(file.path).toLower() == QStringLiteral(".dll");
         for (int k = 0; k < icons.count; ++k) {
             const std::size_t at = static_cast<std::size_t>(k);
             TDataItems& entry = items.emplace_back();
