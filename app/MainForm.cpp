@@ -1,6 +1,6 @@
 #include "app/MainForm.h"
 
-#include "app/FileNames.h"
+#include "platform/base/FileNames.h"
 #include "imaging/IconSources.h"
 #include "pack/PackClasses.h"
 #include "pack/Zorq.Visual.Button.h"

@@ -3,16 +3,84 @@
 // the size of a Windows system directory (at least 3,000 files and 10,000
 // icon groups). The corpus is kept in $MORVANE_CORPUS_DIR, or in the
 // temporary directory, and built on first use.
+//
+// Beside each build runs its floor: list the directory, open every .exe and
+// .dll and read its first 4 KiB. Each build reports its time as a ratio of
+// the floor measured in the same run ("x_floor").
 #include "app/catalogue/Catalogue.h"
 #include "bench/support/CatalogueCorpus.h"
 
 #include <QFile>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace morvane {
 namespace {
+
+bool IsExecutableOrLibrary(const char* name) {
+    const std::string_view n(name);
+    if (n.size() < 4) {
+        return false;
+    }
+    std::string ext(n.substr(n.size() - 4));
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return ext == ".exe" || ext == ".dll";
+}
+
+// One pass of the floor: what any reader of these files must do at least.
+std::size_t ReadFloorOnce(const std::string& directory) {
+    std::size_t bytes = 0;
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    std::array<char, 4096> buffer{};
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsExecutableOrLibrary(entry->d_name)) {
+            continue;
+        }
+        const int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        const ssize_t got = pread(fd, buffer.data(), buffer.size(), 0);
+        bytes += got > 0 ? static_cast<std::size_t>(got) : 0;
+        close(fd);
+    }
+    closedir(dir);
+    return bytes;
+}
+
+// The floor's time in seconds: the best of a few passes.
+double FloorSeconds(const std::string& directory) {
+    double best = 1e9;
+    for (int pass = 0; pass < 5; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReadFloorOnce(directory));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void Floor(benchmark::State& state, const std::string& directory) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadFloorOnce(directory));
+    }
+}
 
 void Build(benchmark::State& state, const SystemDirectory& directory) {
     std::vector<TDataItems> items;
@@ -23,10 +91,19 @@ void Build(benchmark::State& state, const SystemDirectory& directory) {
     touchPoints.setPosition = [&position](int p) { position = p; };
     touchPoints.systemDirectory = directory;
     CatalogueLoadReport report;
+    const std::string local = QFile::encodeName(directory.localPath).toStdString();
+    double total = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         report = BuildCatalogue(items, touchPoints);
         benchmark::DoNotOptimize(items.data());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        total += took.count();
     }
+    const double floor = FloorSeconds(local);
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["x_floor"] =
+        floor > 0 ? total / static_cast<double>(state.iterations()) / floor : 0.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["files"] = static_cast<double>(report.files);
@@ -44,6 +121,11 @@ void BM_CatalogueWineDirectory(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueWineDirectory)->Unit(benchmark::kMillisecond);
 
+void BM_FloorWineDirectory(benchmark::State& state) {
+    Floor(state, bench::kWineLibraryDirectory.string());
+}
+BENCHMARK(BM_FloorWineDirectory)->Unit(benchmark::kMillisecond);
+
 void BM_CatalogueCorpus(benchmark::State& state) {
     const char* configured = std::getenv("MORVANE_CORPUS_DIR");
     const auto directory = configured && *configured
@@ -53,6 +135,16 @@ void BM_CatalogueCorpus(benchmark::State& state) {
     Build(state, LocalDirectory(QString::fromStdString(directory.string())));
 }
 BENCHMARK(BM_CatalogueCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FloorCorpus(benchmark::State& state) {
+    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
+    const auto directory = configured && *configured
+                               ? std::filesystem::path(configured)
+                               : std::filesystem::temp_directory_path() / bench::kCorpusVersion;
+    bench::EnsureCatalogueCorpus(directory);
+    Floor(state, directory.string());
+}
+BENCHMARK(BM_FloorCorpus)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace morvane

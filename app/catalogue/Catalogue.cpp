@@ -1,10 +1,15 @@
 #include "app/catalogue/Catalogue.h"
 
+#include "app/catalogue/FileIcons.h"
+#include "app/catalogue/ImagePool.h"
+#include "app/catalogue/OrderedWork.h"
 #include "imaging/IconSources.h"
+#include "platform/base/FileNames.h"
 #include "platform/host/DirectoryListing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace morvane {
 
@@ -12,13 +17,9 @@ std::vector<TDataItems> IconItems;
 
 namespace {
 
-// The extension of the path's file name, from its last dot on; empty when
-// the name has none.
-QString Extension(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot > slash ? path.mid(dot) : QString();
-}
+// Files decoded ahead of the one being taken, per worker: enough to keep every
+// core busy, few enough that memory does not grow with the directory.
+constexpr std::size_t kFilesInFlightPerThread = 2;
 
 } // namespace
 
@@ -44,27 +45,39 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     files.insert(files.end(), std::make_move_iterator(libraries.begin()),
                  std::make_move_iterator(libraries.end()));
 
-    // 3. Every icon of every file, then the progress.
+    // 3. Every icon of every file, then the progress. Workers read and decode
+    // the files in order, a bounded window ahead; this thread takes each
+    // file's icons in turn, so the option is asked for each icon and the
+    // progress written after each file exactly as a single pass would.
     CatalogueLoadReport report;
     report.files = files.size();
     const std::size_t n = files.size();
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    OrderedWork<FileIcons> decoded(
+        n, [&files](std::size_t i) { return ReadFileIcons(files[i].localPath); }, threads,
+        kFilesInFlightPerThread * threads);
+    ImagePool pool;
+    const auto emptyImage = std::make_shared<const PngImage>();
     for (std::size_t i = 0; i < n; ++i) {
         const ListedFile& file = files[i];
-        // Indices are 16-bit: no file can name more icons than that.
-        // Opened once per file; the same answers as GetFileIconCount and
-        // ExtractFileIconPng, without parsing the file again for every icon.
-        const IconFile icons(file.localPath);
-        const int count = std::min(icons.Count(), 65536);
-        for (int k = 0; k < count; ++k) {
+        FileIcons icons = decoded.Take(i);
+        const bool isLibrary = FileExtension(file.path).toLower() == QStringLiteral(".dll");
+        for (int k = 0; k < icons.count; ++k) {
+            const std::size_t at = static_cast<std::size_t>(k);
             TDataItems& entry = items.emplace_back();
-            entry.PNG = std::make_unique<PngImage>();
+            entry.PNG = emptyImage;
             entry.FileName = file.path;
             entry.Index = static_cast<std::uint16_t>(k);
             const bool small = touchPoints.smallExeIcons && touchPoints.smallExeIcons();
-            if (small && Extension(file.path).toLower() != QStringLiteral(".dll")) {
-                GetShellIconPng(file.path, entry.PNG.get(), true);
-            } else if (!icons.ExtractPng(entry.PNG.get(), entry.Index)) {
-                report.blankEntries.push_back(items.size() - 1);
+            if (small && !isLibrary) {
+                auto shell = std::make_unique<PngImage>();
+                GetShellIconPng(file.path, shell.get(), true);
+                entry.PNG = pool.Share(std::move(shell));
+            } else {
+                entry.PNG = pool.Share(std::move(icons.images[at]));
+                if (!icons.usable[at]) {
+                    report.blankEntries.push_back(items.size() - 1);
+                }
             }
         }
         const int p = CatalogueProgress(i, n);

@@ -19,8 +19,9 @@ namespace morvane {
 
 // One catalogue entry.
 struct TDataItems {
-    // The icon as a PNG image with alpha; owned by the catalogue.
-    std::unique_ptr<PngImage> PNG;
+    // The icon as a PNG image with alpha, owned by the catalogue. Entries with
+    // identical icons share one image, so it is never changed in place.
+    std::shared_ptr<const PngImage> PNG;
     // The file's full path: the directory name, one separator, the file name
     // as the listing gives it ("C:\Windows\system32\shell32.dll").
     QString FileName;
@@ -57,7 +58,9 @@ struct CatalogueLoadReport {
 int CatalogueProgress(std::size_t i, std::size_t n);
 
 // Empties `items`, lists "*.exe" and then "*.dll" in the system directory and
-// appends one entry per icon, reporting the progress after each file. An
+// appends one entry per icon, reporting the progress after each file. Files
+// are read and decoded on worker threads, a few files ahead; entries, touch
+// points and errors follow file and icon order exactly as one thread would. An
 // error (a directory that does not exist: "The specified path was not
 // found") ends the build where it happens; entries made before it stay.
 CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 
 namespace morvane {
@@ -291,6 +292,36 @@ TEST_F(FakeWinePrefix, APromisedIconThatCannotBeDecodedGivesATransparentEntry) {
             ASSERT_EQ(blank.AlphaScanline(y)[x], 0);
         }
     }
+}
+
+TEST_F(FakeWinePrefix, IdenticalIconsShareOneImage) {
+    // Many files, read ahead on worker threads: the entries still follow file
+    // and icon order, and equal icons (the transparent stand-ins among them)
+    // cost one image between them.
+    for (int f = 0; f < 40; ++f) {
+        Add(QStringLiteral("f%1.dll").arg(f, 2, 10, QLatin1Char('0')),
+            PeWithIcons({0xFF0000FF, static_cast<std::uint32_t>(0xFF000000u + f), 0xFF0000FF}));
+    }
+    Add("broken1.dll", morvane::testing::PeWithBrokenIcon());
+    Add("broken2.dll", morvane::testing::PeWithBrokenIcon());
+
+    std::vector<TDataItems> items;
+    const CatalogueLoadReport report = BuildCatalogue(items, TouchPoints());
+    ASSERT_EQ(items.size(), 40u * 3 + 2);
+    ASSERT_EQ(report.blankEntries.size(), 2u);
+    EXPECT_EQ(items[report.blankEntries[0]].PNG, items[report.blankEntries[1]].PNG);
+
+    const PngImage* red = nullptr;
+    std::set<const PngImage*> distinct;
+    for (const TDataItems& item : items) {
+        distinct.insert(item.PNG.get());
+        if (item.Index == 0 && Name(item.FileName).startsWith(u'f')) {
+            red = red != nullptr ? red : item.PNG.get();
+            EXPECT_EQ(item.PNG.get(), red) << Name(item.FileName).toStdString();
+        }
+    }
+    EXPECT_EQ(distinct.size(), 1u + 40u + 1u) << "red, one per file, the blank";
+    EXPECT_EQ(writes_.back(), 100);
 }
 
 TEST(Catalogue, TheGlobalCatalogueIsBuiltInPlace) {

@@ -1,4 +1,6 @@
-#include "app/FileNames.h"
+#include "platform/base/FileNames.h"
+
+#include <algorithm>
 
 namespace morvane {
 

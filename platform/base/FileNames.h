@@ -1,5 +1,6 @@
-// File-name rules of the window: the extension shown for an entry and the
-// completion of a name chosen in a save dialog.
+// File-name rules: the extension of a name (shown for an entry, deciding
+// which files are libraries) and the completion of a name chosen in a save
+// dialog.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/FileNames.h"
+#include "platform/base/FileNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,27 @@
+#include "app/catalogue/FileIcons.h"
+
+#include "imaging/IconSources.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+constexpr int kMaxIconsPerFile = 65536;
+} // namespace
+
+FileIcons ReadFileIcons(const QString& localPath) {
+    FileIcons result;
+    const IconFile icons(localPath);
+    result.count = std::min(icons.Count(), kMaxIconsPerFile);
+    result.images.reserve(static_cast<std::size_t>(result.count));
+    result.usable.reserve(static_cast<std::size_t>(result.count));
+    for (int k = 0; k < result.count; ++k) {
+        auto png = std::make_unique<PngImage>();
+        result.usable.push_back(icons.ExtractPng(png.get(), static_cast<std::uint16_t>(k)));
+        result.images.push_back(std::move(png));
+    }
+    return result;
+}
+
+} // namespace morvane

@@ -1,0 +1,27 @@
+// Every icon of one file decoded and converted to a PNG image with alpha: the
+// part of a catalogue build that needs nothing of the window, so it can run on
+// a worker thread while the window takes the results in order.
+#pragma once
+
+#include "platform/graphics/PngImage.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace morvane {
+
+struct FileIcons {
+    // The file's icon count (capped at 65,536: indices are 16-bit).
+    int count = 0;
+    // One per icon.
+    std::vector<std::unique_ptr<PngImage>> images;
+    // False where the file promised an icon it could not deliver: the image
+    // is then the fully transparent 32 × 32 stand-in.
+    std::vector<bool> usable;
+};
+
+// Reads the file at `localPath` once and converts all its icons.
+FileIcons ReadFileIcons(const QString& localPath);
+
+} // namespace morvane
