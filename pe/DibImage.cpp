@@ -1,5 +1,6 @@
 // DIB icon images: 1, 4 and 8 bits with a palette, 16 bits (5-5-5 or bit
 // fields), 24 bits, 32 bits (plain or bit fields), each followed by the AND mask.
+#include "pe/DibLayout.h"
 #include "pe/IconImage.h"
 
 #include <array>
@@ -9,10 +10,9 @@ namespace morvane::pe {
 
 namespace {
 
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiBitfields = 3;
-constexpr std::uint32_t kInfoHeaderSize = 40; // BITMAPINFOHEADER; later versions are longer
 constexpr std::uint32_t kMaxPaletteEntries = 256;
+// Colour rows and mask rows are padded to whole 32-bit words.
+constexpr std::uint64_t kRowAlignBits = 32;
 
 struct DibLayout {
     int width = 0;
@@ -27,74 +27,70 @@ struct DibLayout {
     std::uint64_t maskRowBytes = 0;
 };
 
-std::int32_t AsSigned(std::uint32_t v) {
-    return static_cast<std::int32_t>(v);
+std::uint64_t RowBytes(std::uint64_t width, std::uint64_t bits) {
+    return (width * bits + kRowAlignBits - 1) / kRowAlignBits * (kRowAlignBits / 8);
 }
 
 std::optional<DibLayout> ReadLayout(ByteView image) {
-    const auto headerSize = image.u32(0);
-    if (!headerSize || *headerSize < kInfoHeaderSize || !image.contains(0, *headerSize))
+    const auto header = BitmapInfoHeader::Read(image);
+    if (!header)
         return std::nullopt;
     DibLayout dib;
-    const std::int32_t width = AsSigned(*image.u32(4));
-    const std::int32_t doubleHeight = AsSigned(*image.u32(8));
-    dib.bitCount = *image.u16(14);
-    const std::uint32_t compression = *image.u32(16);
-    const std::uint32_t colorsUsed = *image.u32(32);
     // Icon images are stored bottom-up; the height field covers colour and mask rows.
-    if (width <= 0 || doubleHeight < 2 || width > kMaxEntryDimension ||
-        doubleHeight / 2 > kMaxEntryDimension)
+    if (header->width <= 0 || header->height < 2 || header->width > kMaxEntryDimension ||
+        header->height / 2 > kMaxEntryDimension)
         return std::nullopt;
-    dib.width = width;
-    dib.height = doubleHeight / 2;
+    dib.width = header->width;
+    dib.height = header->height / 2;
+    dib.bitCount = header->bitCount;
 
     switch (dib.bitCount) {
     case 1:
     case 4:
     case 8:
     case 24:
-        if (compression != kBiRgb)
+        if (header->compression != BitmapInfoHeader::kBiRgb)
             return std::nullopt;
         break;
     case 16:
     case 32:
-        if (compression != kBiRgb && compression != kBiBitfields)
+        if (header->compression != BitmapInfoHeader::kBiRgb &&
+            header->compression != BitmapInfoHeader::kBiBitfields)
             return std::nullopt;
         break;
     default:
         return std::nullopt;
     }
 
-    std::uint64_t afterHeader = *headerSize;
-    if (compression == kBiBitfields) {
+    std::uint64_t afterHeader = header->size;
+    if (header->compression == BitmapInfoHeader::kBiBitfields) {
         dib.bitfields = true;
-        // A plain info header is followed by the three masks; later headers hold them.
-        const std::uint64_t at = *headerSize == kInfoHeaderSize ? kInfoHeaderSize : 40;
-        if (!image.contains(at, 12))
+        const auto masks = image.sub(BitfieldMasks::kAt, BitfieldMasks::kSize);
+        if (!masks)
             return std::nullopt;
-        dib.masks = {*image.u32(at), *image.u32(at + 4), *image.u32(at + 8), 0};
-        if (*headerSize >= 56)
-            dib.masks[3] = *image.u32(52);
+        dib.masks = {*masks->u32(BitfieldMasks::kRedAt), *masks->u32(BitfieldMasks::kGreenAt),
+                     *masks->u32(BitfieldMasks::kBlueAt), 0};
+        if (header->size >= BitfieldMasks::kHeaderSizeWithAlpha)
+            dib.masks[3] = *image.u32(BitfieldMasks::kAt + BitfieldMasks::kAlphaAt);
         else if (dib.bitCount == 32 &&
                  ((dib.masks[0] | dib.masks[1] | dib.masks[2]) & 0xFF000000u) == 0)
             dib.masks[3] = 0xFF000000u; // the byte the colour masks leave free is kept as alpha
-        if (*headerSize == kInfoHeaderSize)
-            afterHeader += 12;
+        if (header->size == BitmapInfoHeader::kSize)
+            afterHeader += BitfieldMasks::kSize;
     } else if (dib.bitCount == 16) {
-        dib.masks = {0x7C00, 0x03E0, 0x001F, 0};
+        dib.masks = {0x7C00, 0x03E0, 0x001F, 0}; // 5-5-5
     }
 
     std::uint64_t paletteEntries =
-        colorsUsed < kMaxPaletteEntries ? colorsUsed : kMaxPaletteEntries;
+        header->clrUsed < kMaxPaletteEntries ? header->clrUsed : kMaxPaletteEntries;
     if (paletteEntries == 0 && dib.bitCount <= 8)
         paletteEntries = std::uint64_t{1} << dib.bitCount;
     dib.paletteOffset = afterHeader;
     dib.paletteEntries = paletteEntries;
-    dib.pixelOffset = afterHeader + paletteEntries * 4;
+    dib.pixelOffset = afterHeader + paletteEntries * kRgbQuadSize;
     dib.rowBytes =
-        (static_cast<std::uint64_t>(dib.width) * static_cast<std::uint64_t>(dib.bitCount) + 31) /
-        32 * 4;
-    dib.maskRowBytes = (static_cast<std::uint64_t>(dib.width) + 31) / 32 * 4;
+        RowBytes(static_cast<std::uint64_t>(dib.width), static_cast<std::uint64_t>(dib.bitCount));
+    dib.maskRowBytes = RowBytes(static_cast<std::uint64_t>(dib.width), 1);
     if (!image.contains(dib.pixelOffset, dib.rowBytes * static_cast<std::uint64_t>(dib.height)))
         return std::nullopt;
     return dib;
@@ -145,7 +141,7 @@ std::optional<DecodedIcon> DecodeDibImage(ByteView image) {
 
     // The palette lies before the colour rows, which ReadLayout found in range.
     std::array<std::uint8_t, 4 * kMaxPaletteEntries> palette{};
-    for (std::uint64_t i = 0; i < dib.paletteEntries * 4; ++i)
+    for (std::uint64_t i = 0; i < dib.paletteEntries * kRgbQuadSize; ++i)
         palette[i] = bytes[dib.paletteOffset + i];
     const std::uint64_t paletteEntries = dib.paletteEntries;
 

@@ -1,5 +1,7 @@
 // Resource table of 16-bit NE executables: a list of type blocks, each with
 // its resources' file positions in units of 1 << alignment shift.
+#include "pe/NeLayout.h"
+#include "pe/PeLayout.h"
 #include "pe/ResourceTable.h"
 
 #include <vector>
@@ -8,11 +10,6 @@ namespace morvane::pe {
 
 namespace {
 
-constexpr std::uint16_t kNeSignature = 0x454E; // "NE"
-constexpr std::uint64_t kResourceTableField = 0x24;
-constexpr std::uint64_t kTypeHeaderSize = 8;
-constexpr std::uint64_t kNameInfoSize = 12;
-constexpr std::uint16_t kIntegerId = 0x8000; // high bit: an integer type or id, not a name
 // Resource positions are 16-bit counts of 2^shift bytes; beyond 2^24-byte units
 // they would address far past any real file, so such a table is treated as broken.
 constexpr std::uint16_t kMaxAlignmentShift = 24;
@@ -38,7 +35,7 @@ public:
 
     std::optional<ByteView> iconData(std::uint16_t id) const override {
         for (const Location& icon : icons_)
-            if (icon.id == (id | kIntegerId))
+            if (icon.id == (id | kNeIntegerId))
                 return file_.sub(icon.offset, icon.length);
         return std::nullopt;
     }
@@ -52,47 +49,45 @@ private:
 } // namespace
 
 std::unique_ptr<ResourceTable> OpenNeResources(ByteView file) {
-    const auto neOffset = NewHeaderOffset(file);
-    if (!neOffset || file.u16(*neOffset) != std::optional<std::uint16_t>(kNeSignature))
+    const auto dos = DosHeader::Read(file);
+    if (!dos)
         return nullptr;
-    const auto tableOffset = file.u16(*neOffset + kResourceTableField);
-    if (!tableOffset)
+    const auto header = NeHeader::Read(file, dos->newHeader);
+    if (!header)
         return nullptr;
-    std::uint64_t at = std::uint64_t{*neOffset} + *tableOffset;
+    std::uint64_t at = std::uint64_t{dos->newHeader} + header->resourceTable;
     const auto shift = file.u16(at);
     if (!shift || *shift > kMaxAlignmentShift)
         return nullptr;
-    at += 2;
+    at += kNeAlignShiftSize;
 
     std::vector<Location> groups;
     std::vector<Location> icons;
     // Every step moves forward through the file, so the walk ends; a table
     // that runs off the end of the file is broken as a whole.
     for (;;) {
-        const auto type = file.u16(at);
+        const auto type = file.u16(at + NeTypeInfo::kTypeIdAt);
         if (!type)
             return nullptr;
         if (*type == 0)
             break;
-        const auto header = file.sub(at, kTypeHeaderSize);
-        if (!header)
+        const auto typeInfo = NeTypeInfo::Read(file, at);
+        if (!typeInfo)
             return nullptr;
-        const std::uint16_t count = *header->u16(2);
-        at += kTypeHeaderSize;
-        const auto infos = file.sub(at, count * kNameInfoSize);
+        at += NeTypeInfo::kSize;
+        const auto infos = file.sub(at, typeInfo->resourceCount * NeNameInfo::kSize);
         if (!infos)
             return nullptr;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t info = i * kNameInfoSize;
-            const Location location{*infos->u16(info + 6),
-                                    std::uint64_t{*infos->u16(info)} << *shift,
-                                    std::uint64_t{*infos->u16(info + 2)} << *shift};
-            if (*type == (kRtGroupIcon | kIntegerId))
+        for (std::uint64_t i = 0; i < typeInfo->resourceCount; ++i) {
+            const NeNameInfo info = *NeNameInfo::Read(*infos, i * NeNameInfo::kSize);
+            const Location location{info.id, std::uint64_t{info.offset} << *shift,
+                                    std::uint64_t{info.length} << *shift};
+            if (typeInfo->typeId == (kRtGroupIcon | kNeIntegerId))
                 groups.push_back(location);
-            else if (*type == (kRtIcon | kIntegerId))
+            else if (typeInfo->typeId == (kRtIcon | kNeIntegerId))
                 icons.push_back(location);
         }
-        at += count * kNameInfoSize;
+        at += typeInfo->resourceCount * NeNameInfo::kSize;
     }
     return std::make_unique<NeResourceTable>(file, std::move(groups), std::move(icons));
 }

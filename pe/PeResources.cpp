@@ -1,4 +1,5 @@
 // Resource directory of PE32 and PE32+ images: type, name and language levels.
+#include "pe/PeLayout.h"
 #include "pe/ResourceTable.h"
 
 #include <algorithm>
@@ -8,27 +9,10 @@ namespace morvane::pe {
 
 namespace {
 
-constexpr std::uint32_t kPeSignature = 0x00004550; // "PE\0\0"
-constexpr std::uint16_t kMagicPe32 = 0x10b;
-constexpr std::uint16_t kMagicPe32Plus = 0x20b;
-constexpr std::uint32_t kResourceDirectoryIndex = 2;
-constexpr std::uint64_t kCoffHeaderSize = 20;
-constexpr std::uint64_t kSectionHeaderSize = 40;
-constexpr std::uint64_t kDirectoryHeaderSize = 16;
-constexpr std::uint64_t kDirectoryEntrySize = 8;
-constexpr std::uint64_t kDataEntrySize = 16;
-constexpr std::uint32_t kHighBit = 0x80000000u;
-
 struct Section {
     std::uint64_t virtualAddress = 0;
     std::uint64_t readableSize = 0; // bytes both in the file and in the mapped image
     std::uint64_t fileOffset = 0;
-};
-
-struct DirectoryEntry {
-    std::uint32_t name = 0;   // id, or a string offset when the high bit is set
-    std::uint32_t target = 0; // offset from the directory root, without the flag
-    bool isDirectory = false;
 };
 
 class PeResourceTable final : public ResourceTable {
@@ -58,10 +42,10 @@ public:
         // the group count into hours of work for a file of a few megabytes).
         if (const auto entry = findSortedId(*iconTypeDirectory_, id))
             return entry->isDirectory ? firstLanguage(entry->target) : std::nullopt;
-        const std::vector<DirectoryEntry>& ids = iconIds();
-        const auto match = std::lower_bound(
-            ids.begin(), ids.end(), id,
-            [](const DirectoryEntry& entry, std::uint32_t key) { return entry.name < key; });
+        const std::vector<ResourceDirectoryEntry>& ids = iconIds();
+        const auto match = std::lower_bound(ids.begin(), ids.end(), id,
+                                            [](const ResourceDirectoryEntry& entry,
+                                               std::uint32_t key) { return entry.name < key; });
         if (match == ids.end() || match->name != id)
             return std::nullopt;
         return firstLanguage(match->target);
@@ -70,17 +54,18 @@ public:
 private:
     // The id entries of the icon type that point to a directory, sorted by
     // id; equal ids keep their stored order. Made once, when first needed.
-    const std::vector<DirectoryEntry>& iconIds() const {
+    const std::vector<ResourceDirectoryEntry>& iconIds() const {
         if (!iconIds_) {
-            std::vector<DirectoryEntry> ids;
-            forEachEntry(*iconTypeDirectory_, [&](const DirectoryEntry& entry) {
-                if ((entry.name & kHighBit) == 0 && entry.isDirectory)
+            std::vector<ResourceDirectoryEntry> ids;
+            forEachEntry(*iconTypeDirectory_, [&](const ResourceDirectoryEntry& entry) {
+                if (!entry.isNamed && entry.isDirectory)
                     ids.push_back(entry);
                 return true;
             });
-            std::stable_sort(
-                ids.begin(), ids.end(),
-                [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+            std::stable_sort(ids.begin(), ids.end(),
+                             [](const ResourceDirectoryEntry& a, const ResourceDirectoryEntry& b) {
+                                 return a.name < b.name;
+                             });
             iconIds_ = std::move(ids);
         }
         return *iconIds_;
@@ -99,64 +84,70 @@ private:
         return std::nullopt;
     }
 
+    // The entry array of the directory at `offset` (from the root), header
+    // included, and the header; std::nullopt when the array does not fit its
+    // section.
+    std::optional<std::pair<ResourceDirectory, ByteView>> directoryAt(std::uint32_t offset) const {
+        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
+        const auto header = atRva(rva, ResourceDirectory::kSize);
+        if (!header)
+            return std::nullopt;
+        const ResourceDirectory directory = *ResourceDirectory::Read(*header, 0);
+        const auto table = atRva(rva, ResourceDirectory::kSize +
+                                          directory.entryCount() * ResourceDirectoryEntry::kSize);
+        if (!table)
+            return std::nullopt;
+        return std::pair{directory, *table};
+    }
+
+    static ResourceDirectoryEntry EntryOf(ByteView table, std::uint64_t i) {
+        return *ResourceDirectoryEntry::Read(table, ResourceDirectory::kSize +
+                                                        i * ResourceDirectoryEntry::kSize);
+    }
+
     // Calls visit(entry) for each entry of the directory at `offset` (from the
     // root), named entries first, as stored, until visit returns false. A
     // directory whose entry array does not fit its section has no entries.
     template <typename Visit> void forEachEntry(std::uint32_t offset, Visit visit) const {
-        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
-        const auto header = atRva(rva, kDirectoryHeaderSize);
-        if (!header)
+        const auto directory = directoryAt(offset);
+        if (!directory)
             return;
-        const std::uint64_t count = std::uint64_t{*header->u16(12)} + *header->u16(14);
-        const auto table = atRva(rva, kDirectoryHeaderSize + count * kDirectoryEntrySize);
-        if (!table)
-            return;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t at = kDirectoryHeaderSize + i * kDirectoryEntrySize;
-            const std::uint32_t target = *table->u32(at + 4);
-            const DirectoryEntry entry{*table->u32(at), target & ~kHighBit,
-                                       (target & kHighBit) != 0};
-            if (!visit(entry))
+        const auto& [header, table] = *directory;
+        for (std::uint64_t i = 0; i < header.entryCount(); ++i)
+            if (!visit(EntryOf(table, i)))
                 return;
-        }
     }
 
     // The first id entry equal to `id` found by binary search over the id
     // entries of a directory; std::nullopt when the search does not find it.
-    std::optional<DirectoryEntry> findSortedId(std::uint32_t offset, std::uint32_t id) const {
-        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
-        const auto header = atRva(rva, kDirectoryHeaderSize);
-        if (!header)
+    std::optional<ResourceDirectoryEntry> findSortedId(std::uint32_t offset,
+                                                       std::uint32_t id) const {
+        const auto directory = directoryAt(offset);
+        if (!directory)
             return std::nullopt;
-        const std::uint64_t named = *header->u16(12);
-        const std::uint64_t count = named + *header->u16(14);
-        const auto table = atRva(rva, kDirectoryHeaderSize + count * kDirectoryEntrySize);
-        if (!table)
-            return std::nullopt;
-        const auto nameAt = [&](std::uint64_t i) {
-            return *table->u32(kDirectoryHeaderSize + i * kDirectoryEntrySize);
-        };
-        std::uint64_t low = named;
-        std::uint64_t high = count;
+        const auto& [header, table] = *directory;
+        std::uint64_t low = header.namedEntries;
+        std::uint64_t high = header.entryCount();
         while (low < high) {
             const std::uint64_t middle = low + (high - low) / 2;
-            if (nameAt(middle) < id)
+            if (EntryOf(table, middle).name < id)
                 low = middle + 1;
             else
                 high = middle;
         }
-        if (low == count || nameAt(low) != id)
+        if (low == header.entryCount())
             return std::nullopt;
-        const std::uint32_t target =
-            *table->u32(kDirectoryHeaderSize + low * kDirectoryEntrySize + 4);
-        return DirectoryEntry{id, target & ~kHighBit, (target & kHighBit) != 0};
+        const ResourceDirectoryEntry entry = EntryOf(table, low);
+        if (entry.name != id)
+            return std::nullopt;
+        return entry;
     }
 
     // The data of the first language of a name directory (the third and last
     // level: entries there that point to yet another directory are ignored).
     std::optional<ByteView> firstLanguage(std::uint32_t nameDirectory) const {
         std::optional<ByteView> found;
-        forEachEntry(nameDirectory, [&](const DirectoryEntry& entry) {
+        forEachEntry(nameDirectory, [&](const ResourceDirectoryEntry& entry) {
             if (entry.isDirectory)
                 return true;
             found = dataOf(entry.target);
@@ -166,19 +157,21 @@ private:
     }
 
     std::optional<ByteView> dataOf(std::uint32_t dataEntryOffset) const {
-        const auto entry = atRva(std::uint64_t{rootRva_} + dataEntryOffset, kDataEntrySize);
-        if (!entry)
+        const auto bytes =
+            atRva(std::uint64_t{rootRva_} + dataEntryOffset, ResourceDataEntry::kSize);
+        if (!bytes)
             return std::nullopt;
-        return atRva(*entry->u32(0), *entry->u32(4));
+        const ResourceDataEntry entry = *ResourceDataEntry::Read(*bytes, 0);
+        return atRva(entry.rva, entry.size);
     }
 
     void index() {
-        rootReadable_ = atRva(rootRva_, kDirectoryHeaderSize).has_value();
+        rootReadable_ = atRva(rootRva_, ResourceDirectory::kSize).has_value();
         // Each directory is followed once: a tree that points back into itself
         // neither loops nor counts a group twice.
         std::optional<std::uint32_t> groupTypeDirectory;
-        forEachEntry(0, [&](const DirectoryEntry& entry) {
-            if (!entry.isDirectory || (entry.name & kHighBit) != 0 || entry.target == 0)
+        forEachEntry(0, [&](const ResourceDirectoryEntry& entry) {
+            if (!entry.isDirectory || entry.isNamed || entry.target == 0)
                 return true;
             if (entry.name == kRtGroupIcon && !groupTypeDirectory &&
                 entry.target != iconTypeDirectory_)
@@ -191,7 +184,7 @@ private:
         if (!groupTypeDirectory)
             return;
         std::vector<std::uint32_t> stored;
-        forEachEntry(*groupTypeDirectory, [&](const DirectoryEntry& entry) {
+        forEachEntry(*groupTypeDirectory, [&](const ResourceDirectoryEntry& entry) {
             if (entry.isDirectory && entry.target != 0 && entry.target != *groupTypeDirectory &&
                 entry.target != iconTypeDirectory_)
                 stored.push_back(entry.target);
@@ -219,69 +212,58 @@ private:
     std::vector<std::uint32_t> groups_; // name directories of the icon groups
     std::optional<std::uint32_t> iconTypeDirectory_;
     // See iconIds(); filled lazily, so one table serves one thread at a time.
-    mutable std::optional<std::vector<DirectoryEntry>> iconIds_;
+    mutable std::optional<std::vector<ResourceDirectoryEntry>> iconIds_;
 };
 
 } // namespace
 
-std::optional<std::uint32_t> NewHeaderOffset(ByteView file) {
-    if (file.u16(0) != std::optional<std::uint16_t>(0x5A4D)) // "MZ"
-        return std::nullopt;
-    return file.u32(0x3C);
-}
-
 std::unique_ptr<ResourceTable> OpenPeResources(ByteView file) {
-    const auto peOffset = NewHeaderOffset(file);
-    if (!peOffset || file.u32(*peOffset) != std::optional<std::uint32_t>(kPeSignature))
+    const auto dos = DosHeader::Read(file);
+    if (!dos || file.u32(dos->newHeader) != std::optional<std::uint32_t>(kPeSignature))
         return nullptr;
-    const std::uint64_t coff = std::uint64_t{*peOffset} + 4;
-    const auto coffHeader = file.sub(coff, kCoffHeaderSize);
-    if (!coffHeader)
+    const std::uint64_t fileHeaderAt = std::uint64_t{dos->newHeader} + kPeSignatureSize;
+    const auto fileHeader = FileHeader::Read(file, fileHeaderAt);
+    if (!fileHeader)
         return nullptr;
-    const std::uint16_t sectionCount = *coffHeader->u16(2);
-    const std::uint16_t optionalSize = *coffHeader->u16(16);
-    const std::uint64_t optional = coff + kCoffHeaderSize;
-    const auto magic = file.u16(optional);
-    if (!magic)
+    const std::uint64_t optionalAt = fileHeaderAt + FileHeader::kSize;
+    const auto optional = OptionalHeader::Read(file, optionalAt);
+    if (!optional)
         return nullptr;
-    std::uint64_t rvaCountField = 0;
-    if (*magic == kMagicPe32)
-        rvaCountField = 92;
-    else if (*magic == kMagicPe32Plus)
-        rvaCountField = 108;
-    else
+    const auto rvaCount = file.u32(optionalAt + optional->numberOfRvaAndSizesAt);
+    const std::uint64_t resourceDirectoryAt =
+        optional->dataDirectoriesAt() +
+        std::uint64_t{OptionalHeader::kResourceDirectoryIndex} * DataDirectory::kSize;
+    if (!rvaCount || *rvaCount <= OptionalHeader::kResourceDirectoryIndex ||
+        resourceDirectoryAt + DataDirectory::kSize > fileHeader->sizeOfOptionalHeader)
         return nullptr;
-    const std::uint64_t directoriesField = rvaCountField + 4;
-    const auto rvaCount = file.u32(optional + rvaCountField);
-    if (!rvaCount || *rvaCount <= kResourceDirectoryIndex ||
-        directoriesField + (kResourceDirectoryIndex + 1) * 8 > optionalSize)
-        return nullptr;
-    const auto rootRva = file.u32(optional + directoriesField + kResourceDirectoryIndex * 8);
-    if (!rootRva || *rootRva == 0)
+    const auto resources = DataDirectory::Read(file, optionalAt + resourceDirectoryAt);
+    if (!resources || resources->virtualAddress == 0)
         return nullptr;
 
-    const auto table = file.sub(optional + optionalSize, sectionCount * kSectionHeaderSize);
+    const std::uint64_t sectionsAt = optionalAt + fileHeader->sizeOfOptionalHeader;
+    const auto table = file.sub(sectionsAt, fileHeader->numberOfSections * SectionHeader::kSize);
     if (!table)
         return nullptr;
     std::vector<Section> sections;
-    sections.reserve(sectionCount);
-    for (std::uint64_t i = 0; i < sectionCount; ++i) {
-        const std::uint64_t at = i * kSectionHeaderSize;
-        const std::uint32_t virtualSize = *table->u32(at + 8);
-        const std::uint32_t rawSize = *table->u32(at + 16);
-        const std::uint32_t rawOffset = *table->u32(at + 20);
+    sections.reserve(fileHeader->numberOfSections);
+    for (std::uint64_t i = 0; i < fileHeader->numberOfSections; ++i) {
+        const SectionHeader header = *SectionHeader::Read(*table, i * SectionHeader::kSize);
         // Bytes past the virtual size are file padding, not image contents.
-        std::uint64_t readable = virtualSize != 0 && virtualSize < rawSize ? virtualSize : rawSize;
-        if (rawOffset >= file.size())
+        std::uint64_t readable =
+            header.virtualSize != 0 && header.virtualSize < header.sizeOfRawData
+                ? header.virtualSize
+                : header.sizeOfRawData;
+        if (header.pointerToRawData >= file.size())
             readable = 0;
-        else if (readable > file.size() - rawOffset)
-            readable = file.size() - rawOffset;
-        sections.push_back({*table->u32(at + 12), readable, rawOffset});
+        else if (readable > file.size() - header.pointerToRawData)
+            readable = file.size() - header.pointerToRawData;
+        sections.push_back({header.virtualAddress, readable, header.pointerToRawData});
     }
-    auto resources = std::make_unique<PeResourceTable>(file, std::move(sections), *rootRva);
-    if (!resources->hasDirectory())
+    auto resourceTable =
+        std::make_unique<PeResourceTable>(file, std::move(sections), resources->virtualAddress);
+    if (!resourceTable->hasDirectory())
         return nullptr;
-    return resources;
+    return resourceTable;
 }
 
 std::unique_ptr<ResourceTable> OpenResourceTable(ByteView file) {

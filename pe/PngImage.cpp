@@ -11,6 +11,21 @@ namespace morvane::pe {
 namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// A chunk: big-endian data length, four-letter type, data, CRC. The first
+// chunk, right after the signature, must be IHDR: width and height first.
+constexpr std::uint64_t kChunkLengthSize = 4;
+constexpr std::uint64_t kChunkTypeSize = 4;
+constexpr std::uint64_t kIhdrAt = sizeof kSignature;
+constexpr std::uint64_t kIhdrTypeAt = kIhdrAt + kChunkLengthSize;
+constexpr std::uint64_t kIhdrWidthAt = kIhdrTypeAt + kChunkTypeSize;
+constexpr std::uint64_t kIhdrHeightAt = kIhdrWidthAt + 4;
+constexpr std::uint64_t kIhdrHeadSize = kIhdrHeightAt + 4; // signature to the height
+constexpr std::uint8_t kIhdrType[4] = {'I', 'H', 'D', 'R'};
+
+std::uint32_t BigEndianU32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+}
 // Ancillary chunks (text, ICC profiles) are never needed for an icon; this keeps
 // a stream from making libpng buffer megabytes of them.
 constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
@@ -104,19 +119,15 @@ bool IsPngStream(ByteView image) {
 }
 
 std::optional<EntryHeader> ProbePngImage(ByteView image) {
-    // The first chunk is IHDR: width and height big-endian at 16 and 20.
-    const auto ihdr = image.sub(8, 16);
-    if (!IsPngStream(image) || !ihdr)
+    const auto head = image.sub(0, kIhdrHeadSize);
+    if (!IsPngStream(image) || !head)
         return std::nullopt;
-    const auto* b = ihdr->bytes().data();
-    if (b[4] != 'I' || b[5] != 'H' || b[6] != 'D' || b[7] != 'R')
-        return std::nullopt;
-    const auto big = [](const std::uint8_t* p) {
-        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-               (std::uint32_t{p[2]} << 8) | p[3];
-    };
-    const std::uint32_t width = big(b + 8);
-    const std::uint32_t height = big(b + 12);
+    const std::uint8_t* b = head->bytes().data();
+    for (std::size_t i = 0; i < sizeof kIhdrType; ++i)
+        if (b[kIhdrTypeAt + i] != kIhdrType[i])
+            return std::nullopt;
+    const std::uint32_t width = BigEndianU32(b + kIhdrWidthAt);
+    const std::uint32_t height = BigEndianU32(b + kIhdrHeightAt);
     if (width == 0 || height == 0 || width > kMaxEntryDimension || height > kMaxEntryDimension)
         return std::nullopt;
     return EntryHeader{static_cast<int>(width), static_cast<int>(height), 32, true};

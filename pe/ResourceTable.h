@@ -32,7 +32,4 @@ std::unique_ptr<ResourceTable> OpenPeResources(ByteView file);
 std::unique_ptr<ResourceTable> OpenNeResources(ByteView file);
 std::unique_ptr<ResourceTable> OpenResourceTable(ByteView file);
 
-// Offset of the "new" header an MZ stub points to, when there is an MZ stub.
-std::optional<std::uint32_t> NewHeaderOffset(ByteView file);
-
 } // namespace morvane::pe
