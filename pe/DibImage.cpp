@@ -31,8 +31,10 @@ std::uint64_t RowBytes(std::uint64_t width, std::uint64_t bits) {
     return (width * bits + kRowAlignBits - 1) / kRowAlignBits * (kRowAlignBits / 8);
 }
 
-std::optional<DibLayout> ReadLayout(ByteView image) {
-    const auto header = BitmapInfoHeader::Read(image);
+// The layout of an image of `size` bytes from its start `head`, which holds
+// at least its first kImageHeadBytes (or all of it).
+std::optional<DibLayout> ReadLayout(ByteView head, std::uint64_t size) {
+    const auto header = BitmapInfoHeader::Read(head, size);
     if (!header)
         return std::nullopt;
     DibLayout dib;
@@ -65,16 +67,20 @@ std::optional<DibLayout> ReadLayout(ByteView image) {
     std::uint64_t afterHeader = header->size;
     if (header->compression == BitmapInfoHeader::kBiBitfields) {
         dib.bitfields = true;
-        const auto masks = image.sub(BitfieldMasks::kAt, BitfieldMasks::kSize);
-        if (!masks)
+        const auto masks = head.sub(BitfieldMasks::kAt, BitfieldMasks::kSize);
+        if (!masks || BitfieldMasks::kAt + BitfieldMasks::kSize > size)
             return std::nullopt;
         dib.masks = {*masks->u32(BitfieldMasks::kRedAt), *masks->u32(BitfieldMasks::kGreenAt),
                      *masks->u32(BitfieldMasks::kBlueAt), 0};
-        if (header->size >= BitfieldMasks::kHeaderSizeWithAlpha)
-            dib.masks[3] = *image.u32(BitfieldMasks::kAt + BitfieldMasks::kAlphaAt);
-        else if (dib.bitCount == 32 &&
-                 ((dib.masks[0] | dib.masks[1] | dib.masks[2]) & 0xFF000000u) == 0)
+        if (header->size >= BitfieldMasks::kHeaderSizeWithAlpha) {
+            const auto alpha = head.u32(BitfieldMasks::kAt + BitfieldMasks::kAlphaAt);
+            if (!alpha)
+                return std::nullopt;
+            dib.masks[3] = *alpha;
+        } else if (dib.bitCount == 32 &&
+                   ((dib.masks[0] | dib.masks[1] | dib.masks[2]) & 0xFF000000u) == 0) {
             dib.masks[3] = 0xFF000000u; // the byte the colour masks leave free is kept as alpha
+        }
         if (header->size == BitmapInfoHeader::kSize)
             afterHeader += BitfieldMasks::kSize;
     } else if (dib.bitCount == 16) {
@@ -91,7 +97,8 @@ std::optional<DibLayout> ReadLayout(ByteView image) {
     dib.rowBytes =
         RowBytes(static_cast<std::uint64_t>(dib.width), static_cast<std::uint64_t>(dib.bitCount));
     dib.maskRowBytes = RowBytes(static_cast<std::uint64_t>(dib.width), 1);
-    if (!image.contains(dib.pixelOffset, dib.rowBytes * static_cast<std::uint64_t>(dib.height)))
+    const std::uint64_t pixelBytes = dib.rowBytes * static_cast<std::uint64_t>(dib.height);
+    if (dib.pixelOffset > size || pixelBytes > size - dib.pixelOffset)
         return std::nullopt;
     return dib;
 }
@@ -123,15 +130,15 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
 
 } // namespace
 
-std::optional<EntryHeader> ProbeDibImage(ByteView image) {
-    const auto dib = ReadLayout(image);
+std::optional<EntryHeader> ProbeDibImage(ByteView head, std::uint64_t size) {
+    const auto dib = ReadLayout(head, size);
     if (!dib)
         return std::nullopt;
     return EntryHeader{dib->width, dib->height, dib->bitCount, false};
 }
 
 std::optional<DecodedIcon> DecodeDibImage(ByteView image) {
-    const auto layout = ReadLayout(image);
+    const auto layout = ReadLayout(image, image.size());
     if (!layout)
         return std::nullopt;
     const DibLayout& dib = *layout;

@@ -31,11 +31,12 @@ struct BitmapInfoHeader {
     std::uint32_t compression = 0;
     std::uint32_t clrUsed = 0;
 
-    // std::nullopt when the bytes are too short for the header they claim, or
-    // claim one shorter than BITMAPINFOHEADER.
-    static std::optional<BitmapInfoHeader> Read(ByteView bytes) {
+    // The header at the start of an image of `imageSize` bytes (`bytes` may
+    // hold only its start); std::nullopt when the image is too short for the
+    // header it claims, or claims one shorter than BITMAPINFOHEADER.
+    static std::optional<BitmapInfoHeader> Read(ByteView bytes, std::uint64_t imageSize) {
         const auto size = bytes.u32(kSizeAt);
-        if (!size || *size < kSize || !bytes.contains(0, *size))
+        if (!size || *size < kSize || *size > imageSize || !bytes.contains(0, kSize))
             return std::nullopt;
         BitmapInfoHeader h;
         h.size = *size;

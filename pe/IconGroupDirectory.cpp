@@ -3,25 +3,30 @@
 #include "pe/IconImage.h"
 #include "pe/IconLayout.h"
 
+#include <algorithm>
+
 namespace morvane::pe {
 
-std::optional<std::vector<GroupEntryRef>> ReadGroupDirectory(const ResourceTable& table,
-                                                             std::size_t index) {
-    const auto directory = table.groupData(index);
-    if (!directory)
+std::optional<std::vector<GroupEntryRef>>
+ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup) {
+    // Only the part of the data a directory of the most entries can use is read.
+    constexpr std::uint64_t kMaxDirectoryBytes =
+        IconDirHeader::kSize + std::uint64_t{kMaxGroupEntries} * GroupIconDirEntry::kSize;
+    const auto bytes = source.read(directory.offset, std::min(directory.size, kMaxDirectoryBytes));
+    if (!bytes)
         return std::nullopt;
-    const auto header = IconDirHeader::Read(*directory);
+    const ByteView view = bytes->view();
+    const auto header = IconDirHeader::Read(view);
     if (!header || header->count > kMaxGroupEntries)
         return std::nullopt;
-    const auto entries =
-        directory->sub(IconDirHeader::kSize, header->count * GroupIconDirEntry::kSize);
+    const auto entries = view.sub(IconDirHeader::kSize, header->count * GroupIconDirEntry::kSize);
     if (!entries)
         return std::nullopt;
     std::vector<GroupEntryRef> result;
     for (std::uint64_t i = 0; i < header->count; ++i) {
         const std::uint64_t at = i * GroupIconDirEntry::kSize;
-        const auto image = table.iconData(*entries->u16(at + GroupIconDirEntry::kIdAt));
-        if (!image || image->empty())
+        const auto image = lookup(*entries->u16(at + GroupIconDirEntry::kIdAt));
+        if (!image || image->size == 0)
             continue;
         result.push_back({GroupIconDirEntry::Read(*entries, at), *image});
     }

@@ -2,8 +2,8 @@
 
 namespace morvane::pe {
 
-std::optional<EntryHeader> ProbeIconImage(ByteView image) {
-    return IsPngStream(image) ? ProbePngImage(image) : ProbeDibImage(image);
+std::optional<EntryHeader> ProbeIconImage(ByteView head, std::uint64_t size) {
+    return IsPngStream(head) ? ProbePngImage(head) : ProbeDibImage(head, size);
 }
 
 std::optional<DecodedIcon> DecodeIconImage(ByteView image) {

@@ -22,15 +22,23 @@ struct EntryHeader {
     bool isPng = false;
 };
 
+// Every field a probe reads lies in this many first bytes of an image.
+inline constexpr std::uint64_t kImageHeadBytes = 64;
+
 // The header of an image, or std::nullopt when it is not a supported DIB or PNG,
 // exceeds the size limit, or (for a DIB) its colour rows do not fit the data.
-std::optional<EntryHeader> ProbeIconImage(ByteView image);
+// `head` is the start of the image (at least kImageHeadBytes of it, or all of
+// a shorter one) and `size` the size of the whole image.
+std::optional<EntryHeader> ProbeIconImage(ByteView head, std::uint64_t size);
+inline std::optional<EntryHeader> ProbeIconImage(ByteView image) {
+    return ProbeIconImage(image, image.size());
+}
 
 // The image at its own size; std::nullopt when it cannot be decoded.
 std::optional<DecodedIcon> DecodeIconImage(ByteView image);
 
 // DIB images alone (the two steps above, without the PNG case).
-std::optional<EntryHeader> ProbeDibImage(ByteView image);
+std::optional<EntryHeader> ProbeDibImage(ByteView head, std::uint64_t size);
 std::optional<DecodedIcon> DecodeDibImage(ByteView image);
 
 // PNG streams, decoded through libpng; colour BGRA with the stream's alpha.

@@ -1,9 +1,11 @@
 // Resource table of 16-bit NE executables: a list of type blocks, each with
 // its resources' file positions in units of 1 << alignment shift.
+#include "pe/IconGroupDirectory.h"
 #include "pe/NeLayout.h"
 #include "pe/PeLayout.h"
 #include "pe/ResourceTable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace morvane::pe {
@@ -16,48 +18,58 @@ constexpr std::uint16_t kMaxAlignmentShift = 24;
 
 struct Location {
     std::uint16_t id = 0;
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
+    Extent extent;
 };
 
 class NeResourceTable final : public ResourceTable {
 public:
-    NeResourceTable(ByteView file, std::vector<Location> groups, std::vector<Location> icons)
-        : file_(file), groups_(std::move(groups)), icons_(std::move(icons)) {}
+    NeResourceTable(const ImageSource& source, std::vector<Location> groups,
+                    std::vector<Location> icons)
+        : ResourceTable(source), groups_(std::move(groups)), icons_(std::move(icons)) {}
 
     std::size_t groupCount() const override { return groups_.size(); }
 
-    std::optional<ByteView> groupData(std::size_t index) const override {
-        if (index >= groups_.size())
+    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
+        if (index >= groups_.size() || !inFile(groups_[index].extent))
             return std::nullopt;
-        return file_.sub(groups_[index].offset, groups_[index].length);
-    }
-
-    std::optional<ByteView> iconData(std::uint16_t id) const override {
-        for (const Location& icon : icons_)
-            if (icon.id == (id | kNeIntegerId))
-                return file_.sub(icon.offset, icon.length);
-        return std::nullopt;
+        return ReadGroupDirectory(source(), groups_[index].extent,
+                                  [this](std::uint16_t id) { return iconData(id); });
     }
 
 private:
-    ByteView file_;
+    bool inFile(Extent extent) const {
+        return extent.offset <= source().size() && extent.size <= source().size() - extent.offset;
+    }
+
+    std::optional<Extent> iconData(std::uint16_t id) const {
+        for (const Location& icon : icons_)
+            if (icon.id == (id | kNeIntegerId))
+                return inFile(icon.extent) ? std::optional(icon.extent) : std::nullopt;
+        return std::nullopt;
+    }
+
     std::vector<Location> groups_;
     std::vector<Location> icons_;
 };
 
 } // namespace
 
-std::unique_ptr<ResourceTable> OpenNeResources(ByteView file) {
-    const auto dos = DosHeader::Read(file);
+std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source) {
+    const auto stub = source.read(0, std::min(source.size(), DosHeader::kSize));
+    const auto dos = stub ? DosHeader::Read(stub->view()) : std::nullopt;
     if (!dos)
         return nullptr;
-    const auto header = NeHeader::Read(file, dos->newHeader);
+    const auto headerBytes =
+        source.read(dos->newHeader, NeHeader::kResourceTableAt + sizeof(std::uint16_t));
+    const auto header = headerBytes ? NeHeader::Read(headerBytes->view(), 0) : std::nullopt;
     if (!header)
         return nullptr;
     std::uint64_t at = std::uint64_t{dos->newHeader} + header->resourceTable;
-    const auto shift = file.u16(at);
-    if (!shift || *shift > kMaxAlignmentShift)
+    const auto shiftBytes = source.read(at, kNeAlignShiftSize);
+    if (!shiftBytes)
+        return nullptr;
+    const std::uint16_t shift = *shiftBytes->view().u16(0);
+    if (shift > kMaxAlignmentShift)
         return nullptr;
     at += kNeAlignShiftSize;
 
@@ -66,30 +78,32 @@ std::unique_ptr<ResourceTable> OpenNeResources(ByteView file) {
     // Every step moves forward through the file, so the walk ends; a table
     // that runs off the end of the file is broken as a whole.
     for (;;) {
-        const auto type = file.u16(at + NeTypeInfo::kTypeIdAt);
+        const auto type = source.read(at + NeTypeInfo::kTypeIdAt, sizeof(std::uint16_t));
         if (!type)
             return nullptr;
-        if (*type == 0)
+        if (*type->view().u16(0) == 0)
             break;
-        const auto typeInfo = NeTypeInfo::Read(file, at);
-        if (!typeInfo)
+        const auto typeBytes = source.read(at, NeTypeInfo::kSize);
+        if (!typeBytes)
             return nullptr;
+        const NeTypeInfo typeInfo = *NeTypeInfo::Read(typeBytes->view(), 0);
         at += NeTypeInfo::kSize;
-        const auto infos = file.sub(at, typeInfo->resourceCount * NeNameInfo::kSize);
+        const auto infos = source.read(at, typeInfo.resourceCount * NeNameInfo::kSize);
         if (!infos)
             return nullptr;
-        for (std::uint64_t i = 0; i < typeInfo->resourceCount; ++i) {
-            const NeNameInfo info = *NeNameInfo::Read(*infos, i * NeNameInfo::kSize);
-            const Location location{info.id, std::uint64_t{info.offset} << *shift,
-                                    std::uint64_t{info.length} << *shift};
-            if (typeInfo->typeId == (kRtGroupIcon | kNeIntegerId))
+        for (std::uint64_t i = 0; i < typeInfo.resourceCount; ++i) {
+            const NeNameInfo info = *NeNameInfo::Read(infos->view(), i * NeNameInfo::kSize);
+            const Location location{
+                info.id,
+                {std::uint64_t{info.offset} << shift, std::uint64_t{info.length} << shift}};
+            if (typeInfo.typeId == (kRtGroupIcon | kNeIntegerId))
                 groups.push_back(location);
-            else if (typeInfo->typeId == (kRtIcon | kNeIntegerId))
+            else if (typeInfo.typeId == (kRtIcon | kNeIntegerId))
                 icons.push_back(location);
         }
-        at += typeInfo->resourceCount * NeNameInfo::kSize;
+        at += typeInfo.resourceCount * NeNameInfo::kSize;
     }
-    return std::make_unique<NeResourceTable>(file, std::move(groups), std::move(icons));
+    return std::make_unique<NeResourceTable>(source, std::move(groups), std::move(icons));
 }
 
 } // namespace morvane::pe

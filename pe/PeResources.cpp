@@ -1,4 +1,5 @@
 // Resource directory of PE32 and PE32+ images: type, name and language levels.
+#include "pe/IconGroupDirectory.h"
 #include "pe/PeLayout.h"
 #include "pe/ResourceTable.h"
 
@@ -17,21 +18,27 @@ struct Section {
 
 class PeResourceTable final : public ResourceTable {
 public:
-    PeResourceTable(ByteView file, std::vector<Section> sections, std::uint32_t rootRva)
-        : file_(file), sections_(std::move(sections)), rootRva_(rootRva) {
+    PeResourceTable(const ImageSource& source, std::vector<Section> sections, std::uint32_t rootRva)
+        : ResourceTable(source), sections_(std::move(sections)), rootRva_(rootRva) {
         index();
     }
 
     bool hasDirectory() const { return rootReadable_; }
     std::size_t groupCount() const override { return groups_.size(); }
 
-    std::optional<ByteView> groupData(std::size_t index) const override {
+    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
         if (index >= groups_.size())
             return std::nullopt;
-        return firstLanguage(groups_[index]);
+        const auto directory = firstLanguage(groups_[index]);
+        if (!directory)
+            return std::nullopt;
+        return ReadGroupDirectory(source(), *directory,
+                                  [this](std::uint16_t id) { return iconData(id); });
     }
 
-    std::optional<ByteView> iconData(std::uint16_t id) const override {
+private:
+    // Where the icon resource with this id lies.
+    std::optional<Extent> iconData(std::uint16_t id) const {
         if (!iconTypeDirectory_)
             return std::nullopt;
         // Id entries are stored in ascending order, so a binary search finds
@@ -51,7 +58,6 @@ public:
         return firstLanguage(match->target);
     }
 
-private:
     // The id entries of the icon type that point to a directory, sorted by
     // id; equal ids keep their stored order. Made once, when first needed.
     const std::vector<ResourceDirectoryEntry>& iconIds() const {
@@ -71,38 +77,48 @@ private:
         return *iconIds_;
     }
 
-    // Bytes at an image address; the whole range must lie in one section.
-    std::optional<ByteView> atRva(std::uint64_t rva, std::uint64_t length) const {
+    // Where the bytes at an image address lie in the file; the whole range
+    // must lie in the readable part of one section.
+    std::optional<Extent> atRva(std::uint64_t rva, std::uint64_t length) const {
         for (const Section& s : sections_) {
             if (rva < s.virtualAddress || rva - s.virtualAddress >= s.readableSize)
                 continue;
             const std::uint64_t into = rva - s.virtualAddress;
             if (length > s.readableSize - into)
                 return std::nullopt;
-            return file_.sub(s.fileOffset + into, length);
+            return Extent{s.fileOffset + into, length};
         }
         return std::nullopt;
     }
 
-    // The entry array of the directory at `offset` (from the root), header
-    // included, and the header; std::nullopt when the array does not fit its
-    // section.
-    std::optional<std::pair<ResourceDirectory, ByteView>> directoryAt(std::uint32_t offset) const {
-        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
-        const auto header = atRva(rva, ResourceDirectory::kSize);
-        if (!header)
+    std::optional<ImageBytes> readRva(std::uint64_t rva, std::uint64_t length) const {
+        const auto extent = atRva(rva, length);
+        if (!extent)
             return std::nullopt;
-        const ResourceDirectory directory = *ResourceDirectory::Read(*header, 0);
-        const auto table = atRva(rva, ResourceDirectory::kSize +
-                                          directory.entryCount() * ResourceDirectoryEntry::kSize);
-        if (!table)
-            return std::nullopt;
-        return std::pair{directory, *table};
+        return source().read(*extent);
     }
 
-    static ResourceDirectoryEntry EntryOf(ByteView table, std::uint64_t i) {
-        return *ResourceDirectoryEntry::Read(table, ResourceDirectory::kSize +
-                                                        i * ResourceDirectoryEntry::kSize);
+    // The header of the directory at `offset` (from the root) and its entry
+    // array; std::nullopt when the array does not fit its section.
+    std::optional<std::pair<ResourceDirectory, ImageBytes>>
+    directoryAt(std::uint32_t offset) const {
+        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
+        const auto header = readRva(rva, ResourceDirectory::kSize);
+        if (!header)
+            return std::nullopt;
+        const ResourceDirectory directory = *ResourceDirectory::Read(header->view(), 0);
+        const std::uint64_t entriesSize = directory.entryCount() * ResourceDirectoryEntry::kSize;
+        const auto whole = atRva(rva, ResourceDirectory::kSize + entriesSize);
+        if (!whole)
+            return std::nullopt;
+        auto entries = source().read(whole->offset + ResourceDirectory::kSize, entriesSize);
+        if (!entries)
+            return std::nullopt;
+        return std::pair{directory, std::move(*entries)};
+    }
+
+    static ResourceDirectoryEntry EntryOf(const ImageBytes& entries, std::uint64_t i) {
+        return *ResourceDirectoryEntry::Read(entries.view(), i * ResourceDirectoryEntry::kSize);
     }
 
     // Calls visit(entry) for each entry of the directory at `offset` (from the
@@ -145,8 +161,8 @@ private:
 
     // The data of the first language of a name directory (the third and last
     // level: entries there that point to yet another directory are ignored).
-    std::optional<ByteView> firstLanguage(std::uint32_t nameDirectory) const {
-        std::optional<ByteView> found;
+    std::optional<Extent> firstLanguage(std::uint32_t nameDirectory) const {
+        std::optional<Extent> found;
         forEachEntry(nameDirectory, [&](const ResourceDirectoryEntry& entry) {
             if (entry.isDirectory)
                 return true;
@@ -156,17 +172,17 @@ private:
         return found;
     }
 
-    std::optional<ByteView> dataOf(std::uint32_t dataEntryOffset) const {
+    std::optional<Extent> dataOf(std::uint32_t dataEntryOffset) const {
         const auto bytes =
-            atRva(std::uint64_t{rootRva_} + dataEntryOffset, ResourceDataEntry::kSize);
+            readRva(std::uint64_t{rootRva_} + dataEntryOffset, ResourceDataEntry::kSize);
         if (!bytes)
             return std::nullopt;
-        const ResourceDataEntry entry = *ResourceDataEntry::Read(*bytes, 0);
+        const ResourceDataEntry entry = *ResourceDataEntry::Read(bytes->view(), 0);
         return atRva(entry.rva, entry.size);
     }
 
     void index() {
-        rootReadable_ = atRva(rootRva_, ResourceDirectory::kSize).has_value();
+        rootReadable_ = readRva(rootRva_, ResourceDirectory::kSize).has_value();
         // Each directory is followed once: a tree that points back into itself
         // neither loops nor counts a group twice.
         std::optional<std::uint32_t> groupTypeDirectory;
@@ -205,7 +221,6 @@ private:
         }
     }
 
-    ByteView file_;
     std::vector<Section> sections_;
     std::uint32_t rootRva_;
     bool rootReadable_ = false;
@@ -217,59 +232,74 @@ private:
 
 } // namespace
 
-std::unique_ptr<ResourceTable> OpenPeResources(ByteView file) {
-    const auto dos = DosHeader::Read(file);
-    if (!dos || file.u32(dos->newHeader) != std::optional<std::uint32_t>(kPeSignature))
+std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source) {
+    // The stub, the headers and the section table are read in turn: each
+    // says where the next one is.
+    const auto stub = source.read(0, std::min(source.size(), DosHeader::kSize));
+    const auto dos = stub ? DosHeader::Read(stub->view()) : std::nullopt;
+    if (!dos)
         return nullptr;
     const std::uint64_t fileHeaderAt = std::uint64_t{dos->newHeader} + kPeSignatureSize;
-    const auto fileHeader = FileHeader::Read(file, fileHeaderAt);
-    if (!fileHeader)
+    const auto headers = source.read(dos->newHeader, kPeSignatureSize + FileHeader::kSize);
+    if (!headers || headers->view().u32(0) != std::optional<std::uint32_t>(kPeSignature))
         return nullptr;
+    const FileHeader fileHeader = *FileHeader::Read(headers->view(), kPeSignatureSize);
     const std::uint64_t optionalAt = fileHeaderAt + FileHeader::kSize;
-    const auto optional = OptionalHeader::Read(file, optionalAt);
+    // The optional header as far as the file has it: a short one is checked
+    // field by field below.
+    const std::uint64_t optionalAvailable =
+        optionalAt < source.size()
+            ? std::min<std::uint64_t>(fileHeader.sizeOfOptionalHeader, source.size() - optionalAt)
+            : 0;
+    const auto optionalBytes = source.read(optionalAt, optionalAvailable);
+    if (!optionalBytes)
+        return nullptr;
+    const ByteView optionalView = optionalBytes->view();
+    const auto optional = OptionalHeader::Read(optionalView, 0);
     if (!optional)
         return nullptr;
-    const auto rvaCount = file.u32(optionalAt + optional->numberOfRvaAndSizesAt);
+    const auto rvaCount = optionalView.u32(optional->numberOfRvaAndSizesAt);
     const std::uint64_t resourceDirectoryAt =
         optional->dataDirectoriesAt() +
         std::uint64_t{OptionalHeader::kResourceDirectoryIndex} * DataDirectory::kSize;
     if (!rvaCount || *rvaCount <= OptionalHeader::kResourceDirectoryIndex ||
-        resourceDirectoryAt + DataDirectory::kSize > fileHeader->sizeOfOptionalHeader)
+        resourceDirectoryAt + DataDirectory::kSize > fileHeader.sizeOfOptionalHeader)
         return nullptr;
-    const auto resources = DataDirectory::Read(file, optionalAt + resourceDirectoryAt);
+    const auto resources = DataDirectory::Read(optionalView, resourceDirectoryAt);
     if (!resources || resources->virtualAddress == 0)
         return nullptr;
 
-    const std::uint64_t sectionsAt = optionalAt + fileHeader->sizeOfOptionalHeader;
-    const auto table = file.sub(sectionsAt, fileHeader->numberOfSections * SectionHeader::kSize);
+    const std::uint64_t sectionsAt = optionalAt + fileHeader.sizeOfOptionalHeader;
+    const auto table = source.read(sectionsAt, fileHeader.numberOfSections * SectionHeader::kSize);
     if (!table)
         return nullptr;
     std::vector<Section> sections;
-    sections.reserve(fileHeader->numberOfSections);
-    for (std::uint64_t i = 0; i < fileHeader->numberOfSections; ++i) {
-        const SectionHeader header = *SectionHeader::Read(*table, i * SectionHeader::kSize);
+    sections.reserve(fileHeader.numberOfSections);
+    const std::uint64_t fileSize = source.size();
+    for (std::uint64_t i = 0; i < fileHeader.numberOfSections; ++i) {
+        const SectionHeader header = *SectionHeader::Read(table->view(), i * SectionHeader::kSize);
         // Bytes past the virtual size are file padding, not image contents.
         std::uint64_t readable =
             header.virtualSize != 0 && header.virtualSize < header.sizeOfRawData
                 ? header.virtualSize
                 : header.sizeOfRawData;
-        if (header.pointerToRawData >= file.size())
+        if (header.pointerToRawData >= fileSize)
             readable = 0;
-        else if (readable > file.size() - header.pointerToRawData)
-            readable = file.size() - header.pointerToRawData;
+        else if (readable > fileSize - header.pointerToRawData)
+            readable = fileSize - header.pointerToRawData;
         sections.push_back({header.virtualAddress, readable, header.pointerToRawData});
     }
     auto resourceTable =
-        std::make_unique<PeResourceTable>(file, std::move(sections), resources->virtualAddress);
+        std::make_unique<PeResourceTable>(source, std::move(sections), resources->virtualAddress);
     if (!resourceTable->hasDirectory())
         return nullptr;
     return resourceTable;
 }
 
-std::unique_ptr<ResourceTable> OpenResourceTable(ByteView file) {
-    if (auto pe = OpenPeResources(file))
+std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source) {
+    if (auto pe = OpenPeResources(source))
         return pe;
-    return OpenNeResources(file);
+    return OpenNeResources(source);
 }
 
 } // namespace morvane::pe
