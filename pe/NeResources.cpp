@@ -25,7 +25,13 @@ class NeResourceTable final : public ResourceTable {
 public:
     NeResourceTable(const ImageSource& source, std::vector<Location> groups,
                     std::vector<Location> icons)
-        : ResourceTable(source), groups_(std::move(groups)), icons_(std::move(icons)) {}
+        : ResourceTable(source), groups_(std::move(groups)), icons_(std::move(icons)) {
+        // Sorted once by id, equal ids in stored order: every look-up is a
+        // binary search, where a walk of the list for each entry of each group
+        // multiplies the group, entry and icon counts.
+        std::stable_sort(icons_.begin(), icons_.end(),
+                         [](const Location& a, const Location& b) { return a.id < b.id; });
+    }
 
     std::size_t groupCount() const override { return groups_.size(); }
 
@@ -41,15 +47,19 @@ private:
         return extent.offset <= source().size() && extent.size <= source().size() - extent.offset;
     }
 
+    // The first icon stored with this (integer) id.
     std::optional<Extent> iconData(std::uint16_t id) const {
-        for (const Location& icon : icons_)
-            if (icon.id == (id | kNeIntegerId))
-                return inFile(icon.extent) ? std::optional(icon.extent) : std::nullopt;
-        return std::nullopt;
+        const std::uint16_t key = id | kNeIntegerId;
+        const auto icon = std::lower_bound(
+            icons_.begin(), icons_.end(), key,
+            [](const Location& location, std::uint16_t k) { return location.id < k; });
+        if (icon == icons_.end() || icon->id != key || !inFile(icon->extent))
+            return std::nullopt;
+        return icon->extent;
     }
 
     std::vector<Location> groups_;
-    std::vector<Location> icons_;
+    std::vector<Location> icons_; // by id
 };
 
 } // namespace
