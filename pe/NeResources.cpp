@@ -35,10 +35,17 @@ public:
 
     std::size_t groupCount() const override { return groups_.size(); }
 
-    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
+    std::optional<Extent> groupDirectory(std::size_t index) const override {
         if (index >= groups_.size() || !inFile(groups_[index].extent))
             return std::nullopt;
-        return ReadGroupDirectory(source(), groups_[index].extent,
+        return groups_[index].extent;
+    }
+
+    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
+        const auto directory = groupDirectory(index);
+        if (!directory)
+            return std::nullopt;
+        return ReadGroupDirectory(source(), *directory,
                                   [this](std::uint16_t id) { return iconData(id); });
     }
 

@@ -4,6 +4,7 @@
 #include "pe/ResourceTable.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace morvane::pe {
@@ -19,17 +20,23 @@ struct Section {
 class PeResourceTable final : public ResourceTable {
 public:
     PeResourceTable(const ImageSource& source, std::vector<Section> sections, std::uint32_t rootRva)
-        : ResourceTable(source), sections_(std::move(sections)), rootRva_(rootRva) {
+        : ResourceTable(source), sections_(std::move(sections)), rootRva_(rootRva),
+          entryBudget_(kEntryBudgetFloor +
+                       source.size() / ResourceDirectoryEntry::kSize * kEntryReadsPerStoredEntry) {
         index();
     }
 
     bool hasDirectory() const { return rootReadable_; }
     std::size_t groupCount() const override { return groups_.size(); }
 
-    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
+    std::optional<Extent> groupDirectory(std::size_t index) const override {
         if (index >= groups_.size())
             return std::nullopt;
-        const auto directory = firstLanguage(groups_[index]);
+        return languageData(groups_[index]);
+    }
+
+    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
+        const auto directory = groupDirectory(index);
         if (!directory)
             return std::nullopt;
         return ReadGroupDirectory(source(), *directory,
@@ -37,29 +44,32 @@ public:
     }
 
 private:
-    // Where the icon resource with this id lies.
+    // Directory entries are read at most this many times over per entry the
+    // file could hold, plus a floor: each directory is walked once, so a real
+    // file never comes near, while directories that overlap one another (each
+    // a few bytes after the last, all claiming the same long entry array)
+    // cannot turn a small file into a walk of billions of entries.
+    static constexpr std::uint64_t kEntryReadsPerStoredEntry = 2;
+    static constexpr std::uint64_t kEntryBudgetFloor = 1 << 16;
+
+    // Where the icon resource with this id lies: the first language of the
+    // first entry stored with that id.
     std::optional<Extent> iconData(std::uint16_t id) const {
         if (!iconTypeDirectory_)
             return std::nullopt;
-        // Id entries are stored in ascending order, so a binary search finds
-        // the icon at once; a file that does not keep that order still gets
-        // the first match in stored order, from an index made at the first
-        // miss (a walk of the directory for every id that is not there would
-        // multiply the sizes of the icon directory, the group directories and
-        // the group count into hours of work for a file of a few megabytes).
-        if (const auto entry = findSortedId(*iconTypeDirectory_, id))
-            return entry->isDirectory ? firstLanguage(entry->target) : std::nullopt;
         const std::vector<ResourceDirectoryEntry>& ids = iconIds();
         const auto match = std::lower_bound(ids.begin(), ids.end(), id,
                                             [](const ResourceDirectoryEntry& entry,
                                                std::uint32_t key) { return entry.name < key; });
         if (match == ids.end() || match->name != id)
             return std::nullopt;
-        return firstLanguage(match->target);
+        return languageData(match->target);
     }
 
     // The id entries of the icon type that point to a directory, sorted by
-    // id; equal ids keep their stored order. Made once, when first needed.
+    // id; equal ids keep their stored order. Made once, when first needed:
+    // walking the directory for each id would multiply its size by the
+    // number of group entries.
     const std::vector<ResourceDirectoryEntry>& iconIds() const {
         if (!iconIds_) {
             std::vector<ResourceDirectoryEntry> ids;
@@ -75,6 +85,16 @@ private:
             iconIds_ = std::move(ids);
         }
         return *iconIds_;
+    }
+
+    // firstLanguage, once per name directory: many ids (or groups) may lead
+    // to one directory, which need not be walked again for each.
+    std::optional<Extent> languageData(std::uint32_t nameDirectory) const {
+        if (const auto known = languages_.find(nameDirectory); known != languages_.end())
+            return known->second;
+        const auto data = firstLanguage(nameDirectory);
+        languages_.emplace(nameDirectory, data);
+        return data;
     }
 
     // Where the bytes at an image address lie in the file; the whole range
@@ -107,6 +127,11 @@ private:
         if (!header)
             return std::nullopt;
         const ResourceDirectory directory = *ResourceDirectory::Read(header->view(), 0);
+        if (directory.entryCount() > entryBudget_) {
+            entryBudget_ = 0;
+            return std::nullopt;
+        }
+        entryBudget_ -= directory.entryCount();
         const std::uint64_t entriesSize = directory.entryCount() * ResourceDirectoryEntry::kSize;
         const auto whole = atRva(rva, ResourceDirectory::kSize + entriesSize);
         if (!whole)
@@ -132,31 +157,6 @@ private:
         for (std::uint64_t i = 0; i < header.entryCount(); ++i)
             if (!visit(EntryOf(table, i)))
                 return;
-    }
-
-    // The first id entry equal to `id` found by binary search over the id
-    // entries of a directory; std::nullopt when the search does not find it.
-    std::optional<ResourceDirectoryEntry> findSortedId(std::uint32_t offset,
-                                                       std::uint32_t id) const {
-        const auto directory = directoryAt(offset);
-        if (!directory)
-            return std::nullopt;
-        const auto& [header, table] = *directory;
-        std::uint64_t low = header.namedEntries;
-        std::uint64_t high = header.entryCount();
-        while (low < high) {
-            const std::uint64_t middle = low + (high - low) / 2;
-            if (EntryOf(table, middle).name < id)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        if (low == header.entryCount())
-            return std::nullopt;
-        const ResourceDirectoryEntry entry = EntryOf(table, low);
-        if (entry.name != id)
-            return std::nullopt;
-        return entry;
     }
 
     // The data of the first language of a name directory (the third and last
@@ -226,8 +226,10 @@ private:
     bool rootReadable_ = false;
     std::vector<std::uint32_t> groups_; // name directories of the icon groups
     std::optional<std::uint32_t> iconTypeDirectory_;
-    // See iconIds(); filled lazily, so one table serves one thread at a time.
+    // Filled as the icons are looked up, so one table serves one thread at a time.
     mutable std::optional<std::vector<ResourceDirectoryEntry>> iconIds_;
+    mutable std::unordered_map<std::uint32_t, std::optional<Extent>> languages_;
+    mutable std::uint64_t entryBudget_; // directory entries that may still be read
 };
 
 } // namespace

@@ -38,6 +38,11 @@ public:
     // Number of icon groups, in the order the file stores them.
     virtual std::size_t groupCount() const = 0;
 
+    // Where the directory of group `index` lies: groups with the same
+    // directory have the same entries. std::nullopt when there is no such
+    // group or its directory cannot be found.
+    virtual std::optional<Extent> groupDirectory(std::size_t index) const = 0;
+
     // Entries of group `index` whose image exists (and is not empty), in
     // stored order; std::nullopt when there is no such group or its
     // directory cannot be read or is broken.

@@ -36,6 +36,19 @@ Bytes Pixel() {
     return MakeDib(SolidDib(1, 1, 24, kColour & 0xFFFFFF));
 }
 
+// The data-entry reference of the first language of name `index` of `type`.
+std::uint32_t DataEntryRef(const PeImage& pe, std::uint16_t type, std::size_t index) {
+    return GetU32(pe.bytes, PeImage::Entry(pe.languageDirectory.at({type, index}), 0) + 4);
+}
+
+// Makes groups 1.. of a built image share the directory data of group 0.
+void ShareFirstGroupDirectory(PeImage& pe, std::size_t groups) {
+    const std::uint32_t shared = DataEntryRef(pe, testing::kRtGroupIcon, 0);
+    for (std::size_t g = 1; g < groups; ++g)
+        PutU32(pe.bytes, PeImage::Entry(pe.languageDirectory.at({testing::kRtGroupIcon, g}), 0) + 4,
+               shared);
+}
+
 // NE: hundreds of groups, each with a directory of its own naming 256 icons
 // at the end of a long icon list: the same look-ups, none of them repeated.
 Bytes NeGroupsOfTheirOwn() {
@@ -56,6 +69,81 @@ Bytes NeGroupsOfTheirOwn() {
     return BuildNe(resources, 5);
 }
 
+// PE: every icon id leads to one language directory of 32768 entries whose
+// only data entry is the last. Walking it again for every look-up costs
+// groups × 256 × 32768.
+Bytes PeIconsSharingAHugeLanguageDirectory() {
+    constexpr int kLanguages = 32768;
+    constexpr int kIcons = 256;
+    constexpr int kGroups = 256;
+    std::vector<Resource> resources;
+    std::vector<std::uint16_t> ids;
+    for (int id = 1; id <= kIcons; ++id) {
+        resources.push_back({testing::kRtIcon, id, 0x409, Pixel()});
+        ids.push_back(static_cast<std::uint16_t>(id));
+    }
+    for (int language = 1; language <= kLanguages; ++language)
+        resources.push_back({kRtRcData, 1, static_cast<std::uint16_t>(language), {0}});
+    resources.push_back({testing::kRtGroupIcon, 1, 0x409,
+                         GroupDirectory(std::vector<IconEntry>(kIcons, EntryFor(Pixel())), ids)});
+    for (int g = 2; g <= kGroups; ++g)
+        resources.push_back({testing::kRtGroupIcon, g, 0x409, {0}});
+    PeImage pe = BuildPe(PeKind::Pe32, resources);
+    ShareFirstGroupDirectory(pe, kGroups);
+    const std::uint32_t huge = pe.languageDirectory.at({kRtRcData, 0});
+    for (int i = 0; i + 1 < kLanguages; ++i) // directories: passed over at the language level
+        PutU32(pe.bytes, PeImage::Entry(huge, static_cast<std::size_t>(i)) + 4,
+               pe.SubdirectoryRef(pe.root));
+    PutU32(pe.bytes, PeImage::Entry(huge, kLanguages - 1) + 4,
+           DataEntryRef(pe, testing::kRtIcon, 0));
+    const std::uint32_t icons = pe.nameDirectory.at(testing::kRtIcon);
+    for (int i = 0; i < kIcons; ++i)
+        PutU32(pe.bytes, PeImage::Entry(icons, static_cast<std::size_t>(i)) + 4,
+               pe.SubdirectoryRef(huge));
+    return pe.bytes;
+}
+
+// PE: each icon id leads to its own language directory, but the directories
+// overlap: each starts 8 bytes after the previous one and claims 49152
+// entries of a shared array, none of them data. Resolving every id once still
+// costs ids × 49152 unless the directory work per file is bounded.
+Bytes PeOverlappingLanguageDirectories() {
+    constexpr std::uint32_t kIcons = 2048;
+    constexpr std::uint32_t kGroups = 64;
+    std::vector<Resource> resources;
+    for (std::uint32_t id = 1; id <= kIcons; ++id)
+        resources.push_back({testing::kRtIcon, static_cast<int>(id), 0x409, Pixel()});
+    std::vector<std::uint16_t> ids;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        ids.push_back(static_cast<std::uint16_t>(1 + i * 8));
+    resources.push_back({testing::kRtGroupIcon, 1, 0x409,
+                         GroupDirectory(std::vector<IconEntry>(256, EntryFor(Pixel())), ids)});
+    for (std::uint32_t g = 2; g <= kGroups; ++g)
+        resources.push_back({testing::kRtGroupIcon, static_cast<int>(g), 0x409, {0}});
+    PeImage pe = BuildPe(PeKind::Pe32Plus, resources);
+    ShareFirstGroupDirectory(pe, kGroups);
+
+    // The array goes at the end of the section (which ends the file), after
+    // the root: directory offsets count from there. As a directory header at
+    // entry i, entry i + 1's target field reads as 0x4000 named and 0x8000
+    // id entries.
+    constexpr std::uint32_t kTarget = 0x80004000u;
+    constexpr std::uint32_t kClaimed = 0x4000 + 0x8000;
+    constexpr std::uint32_t kUnits = kIcons + 2 + kClaimed;
+    const auto arrayAt = static_cast<std::uint32_t>(pe.bytes.size());
+    for (std::uint32_t j = 0; j < kUnits; ++j) {
+        PutU32(pe.bytes, arrayAt + 8 * j, j);
+        PutU32(pe.bytes, arrayAt + 8 * j + 4, kTarget);
+    }
+    const auto sectionSize = static_cast<std::uint32_t>(pe.bytes.size()) - pe.sectionStart;
+    PutU32(pe.bytes, pe.sectionHeader + 8, sectionSize);  // VirtualSize
+    PutU32(pe.bytes, pe.sectionHeader + 16, sectionSize); // SizeOfRawData
+    const std::uint32_t icons = pe.nameDirectory.at(testing::kRtIcon);
+    for (std::uint32_t i = 0; i < kIcons; ++i)
+        PutU32(pe.bytes, PeImage::Entry(icons, i) + 4, pe.SubdirectoryRef(arrayAt + 8 * i));
+    return pe.bytes;
+}
+
 // What icon k of a hostile file must be.
 enum class Outcome { kNone, kColour, kColourOrNone };
 
@@ -71,6 +159,10 @@ std::vector<Hostile> Cases() {
     return {
         {"NeGroupsOfTheirOwn", NeGroupsOfTheirOwn, 256, [](int) { return Outcome::kColour; },
          64 * kMiB},
+        {"PeIconsSharingAHugeLanguageDirectory", PeIconsSharingAHugeLanguageDirectory, 256,
+         [](int) { return Outcome::kColour; }, 32 * kMiB},
+        {"PeOverlappingLanguageDirectories", PeOverlappingLanguageDirectories, 64,
+         [](int) { return Outcome::kNone; }, 32 * kMiB},
     };
 }
 
