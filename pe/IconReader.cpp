@@ -1,5 +1,6 @@
 #include "pe/IconReader.h"
 
+#include "pe/DecodeCache.h"
 #include "pe/IconGroupDirectory.h"
 #include "pe/IconImage.h"
 #include "pe/ImageSource.h"
@@ -12,14 +13,19 @@ namespace morvane::pe {
 
 namespace {
 
-// An opened image: where its bytes come from and the resource table that
-// reads them (declared after the source, so it goes first).
+// An opened image: where its bytes come from, the resource table that reads
+// them (declared after the source, so it goes first) and what was decoded.
 struct OpenedImage {
     std::unique_ptr<ImageSource> source;
     std::unique_ptr<ResourceTable> table;
+    // Filled as icons are extracted, so one image serves one thread at a time.
+    mutable DecodeCache decoded;
 
     std::size_t groupCount() const { return table ? table->groupCount() : 0; }
 };
+
+// What a group's entry is chosen for (part of what a choice is remembered by).
+enum class Purpose { kPlatformIcon = 1 };
 
 OpenedImage OpenImage(std::unique_ptr<ImageSource> source) {
     OpenedImage image;
@@ -46,18 +52,9 @@ int CountGroups(const OpenedImage& image) {
     return static_cast<int>(image.groupCount());
 }
 
-// Chooses among entries by their headers and decodes the chosen one, scaled
-// to size × size; `fetch(i)` gives the whole image of entry i.
-template <typename Fetch>
-std::optional<DecodedIcon> DecodeChosen(const std::vector<std::optional<EntryHeader>>& headers,
-                                        int size, Fetch fetch) {
-    const auto chosen = ChooseIconEntry(headers, size);
-    if (!chosen)
-        return std::nullopt;
-    const std::optional<ImageBytes> image = fetch(*chosen);
-    if (!image)
-        return std::nullopt;
-    auto icon = DecodeIconImage(image->view());
+// Decodes an entry image and scales it to size × size.
+std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int size) {
+    auto icon = DecodeIconImage(bytes);
     if (!icon)
         return std::nullopt;
     if (icon->width == size && icon->height == size)
@@ -72,19 +69,54 @@ std::optional<EntryHeader> ProbeEntry(const ImageSource& source, Extent image) {
     return ProbeIconImage(head->view(), image.size);
 }
 
+// The entry image at key.image decoded and scaled to key.width × key.height,
+// at most once per image: nullptr when it cannot be.
+std::shared_ptr<const DecodedIcon> DecodeEntry(const OpenedImage& image,
+                                               const DecodeCache::Key& key) {
+    if (auto known = image.decoded.find(key))
+        return *known;
+    std::shared_ptr<const DecodedIcon> icon;
+    if (const auto bytes = image.source->readDirect(key.image)) {
+        if (auto scaled = DecodeScaled(bytes->view(), key.width))
+            icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
+    }
+    image.decoded.store(key, icon);
+    return icon;
+}
+
+// The decode group `index` gives for a size × size icon chosen as the
+// platform does; remembered per group directory.
+std::optional<DecodeCache::Key> ChoosePlatformIcon(const OpenedImage& image, std::size_t index,
+                                                   int size) {
+    const auto directory = image.table->groupDirectory(index);
+    if (!directory)
+        return std::nullopt;
+    const DecodeCache::ChoiceKey choice{*directory, static_cast<int>(Purpose::kPlatformIcon), size};
+    if (const auto known = image.decoded.findChoice(choice))
+        return *known;
+    std::optional<DecodeCache::Key> chosen;
+    if (const auto entries = image.table->groupEntries(index)) {
+        std::vector<std::optional<EntryHeader>> headers;
+        headers.reserve(entries->size());
+        for (const GroupEntryRef& entry : *entries)
+            headers.push_back(ProbeEntry(*image.source, entry.image));
+        if (const auto at = ChooseIconEntry(headers, size))
+            chosen = DecodeCache::Key{(*entries)[*at].image, size, size};
+    }
+    image.decoded.storeChoice(choice, chosen);
+    return chosen;
+}
+
 std::optional<DecodedIcon> Extract(const OpenedImage& image, std::uint16_t index) {
     if (!image.table)
         return std::nullopt;
-    const auto entries = image.table->groupEntries(index);
-    if (!entries)
+    const auto chosen = ChoosePlatformIcon(image, index, kLargeIconSize);
+    if (!chosen)
         return std::nullopt;
-    const ImageSource& source = *image.source;
-    std::vector<std::optional<EntryHeader>> headers;
-    headers.reserve(entries->size());
-    for (const GroupEntryRef& entry : *entries)
-        headers.push_back(ProbeEntry(source, entry.image));
-    return DecodeChosen(headers, kLargeIconSize,
-                        [&](std::size_t i) { return source.readDirect((*entries)[i].image); });
+    const auto icon = DecodeEntry(image, *chosen);
+    if (!icon)
+        return std::nullopt;
+    return *icon;
 }
 
 std::optional<IconGroup> ReadGroup(const OpenedImage& image, std::uint16_t index) {
@@ -175,9 +207,10 @@ std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
     headers.reserve(group.entries.size());
     for (const RawIconEntry& entry : group.entries)
         headers.push_back(ProbeIconImage(ByteView(entry.image)));
-    return DecodeChosen(headers, size, [&](std::size_t i) {
-        return std::optional(ImageBytes(std::span(group.entries[i].image)));
-    });
+    const auto chosen = ChooseIconEntry(headers, size);
+    if (!chosen)
+        return std::nullopt;
+    return DecodeScaled(ByteView(group.entries[*chosen].image), size);
 }
 
 std::optional<DecodedIcon> DecodeIconEntry(std::span<const std::uint8_t> image) {

@@ -36,6 +36,16 @@ Bytes Pixel() {
     return MakeDib(SolidDib(1, 1, 24, kColour & 0xFFFFFF));
 }
 
+// A 1024 × 1024 PNG of one colour, a few kilobytes compressed.
+Bytes LargePng(std::uint32_t colour = kColour) {
+    PngSpec spec;
+    spec.width = 1024;
+    spec.height = 1024;
+    spec.argb = [colour](int, int) { return colour; };
+    spec.compressed = true;
+    return MakePng(spec);
+}
+
 // The data-entry reference of the first language of name `index` of `type`.
 std::uint32_t DataEntryRef(const PeImage& pe, std::uint16_t type, std::size_t index) {
     return GetU32(pe.bytes, PeImage::Entry(pe.languageDirectory.at({type, index}), 0) + 4);
@@ -47,6 +57,40 @@ void ShareFirstGroupDirectory(PeImage& pe, std::size_t groups) {
     for (std::size_t g = 1; g < groups; ++g)
         PutU32(pe.bytes, PeImage::Entry(pe.languageDirectory.at({testing::kRtGroupIcon, g}), 0) + 4,
                shared);
+}
+
+// NE: thousands of groups, each naming 256 icons that sit at the end of a long
+// icon list. Looking each id up by walking the list costs groups × 256 × icons.
+Bytes NeGroupsNamingIconsAtTheEnd() {
+    constexpr int kIcons = 16384;
+    constexpr int kNamed = 256;
+    constexpr std::size_t kGroups = 2048;
+    std::vector<Resource> resources;
+    std::vector<std::uint16_t> ids;
+    for (int id = 1; id <= kIcons - kNamed; ++id)
+        resources.push_back({testing::kRtIcon, id, 0, {0}});
+    for (int id = kIcons - kNamed + 1; id <= kIcons; ++id) {
+        resources.push_back({testing::kRtIcon, id, 0, Pixel()});
+        ids.push_back(static_cast<std::uint16_t>(id));
+    }
+    resources.push_back({testing::kRtGroupIcon, 1, 0,
+                         GroupDirectory(std::vector<IconEntry>(kNamed, EntryFor(Pixel())), ids)});
+    for (std::size_t g = 2; g <= kGroups; ++g)
+        resources.push_back({testing::kRtGroupIcon, static_cast<int>(g), 0, {0}});
+    constexpr std::uint16_t kShift = 5;
+    Bytes ne = BuildNe(resources, kShift);
+    // The icon type comes first in the table, then the groups: every group
+    // is made to point at the first one's directory.
+    constexpr std::size_t kTable = 0x80;
+    const std::size_t groupsAt = kTable + 2 + 8 + 12 * kIcons + 8;
+    const auto u16 = [&](std::size_t at) {
+        return std::uint32_t{ne[at]} | (std::uint32_t{ne[at + 1]} << 8);
+    };
+    for (std::size_t g = 1; g < kGroups; ++g) {
+        PutU16(ne, groupsAt + 12 * g, u16(groupsAt));         // position
+        PutU16(ne, groupsAt + 12 * g + 2, u16(groupsAt + 2)); // length
+    }
+    return ne;
 }
 
 // NE: hundreds of groups, each with a directory of its own naming 256 icons
@@ -144,6 +188,17 @@ Bytes PeOverlappingLanguageDirectories() {
     return pe.bytes;
 }
 
+// PE: many groups, each its own directory, all naming one 1024 × 1024 PNG.
+// Decoding it again for every group costs groups × 5 MB.
+Bytes PeGroupsNamingOneLargePng() {
+    constexpr int kGroups = 64;
+    const IconEntry png = EntryFor(LargePng());
+    std::vector<Resource> resources = {{testing::kRtIcon, 1, 0x409, png.image}};
+    for (int g = 1; g <= kGroups; ++g)
+        resources.push_back({testing::kRtGroupIcon, g, 0x409, GroupDirectory({png}, {1})});
+    return BuildPe(PeKind::Pe32Plus, resources).bytes;
+}
+
 // What icon k of a hostile file must be.
 enum class Outcome { kNone, kColour, kColourOrNone };
 
@@ -157,12 +212,16 @@ struct Hostile {
 
 std::vector<Hostile> Cases() {
     return {
+        {"NeGroupsNamingIconsAtTheEnd", NeGroupsNamingIconsAtTheEnd, 2048,
+         [](int) { return Outcome::kColour; }, 64 * kMiB},
         {"NeGroupsOfTheirOwn", NeGroupsOfTheirOwn, 256, [](int) { return Outcome::kColour; },
          64 * kMiB},
         {"PeIconsSharingAHugeLanguageDirectory", PeIconsSharingAHugeLanguageDirectory, 256,
          [](int) { return Outcome::kColour; }, 32 * kMiB},
         {"PeOverlappingLanguageDirectories", PeOverlappingLanguageDirectories, 64,
          [](int) { return Outcome::kNone; }, 32 * kMiB},
+        {"PeGroupsNamingOneLargePng", PeGroupsNamingOneLargePng, 64,
+         [](int) { return Outcome::kColour; }, 24 * kMiB},
     };
 }
 
