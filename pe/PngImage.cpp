@@ -4,6 +4,8 @@
 #include "pe/IconImage.h"
 
 #include <csetjmp>
+#include <cstddef>
+#include <new>
 #include <png.h>
 
 namespace morvane::pe {
@@ -26,9 +28,13 @@ std::uint32_t BigEndianU32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            p[3];
 }
-// Ancillary chunks (text, ICC profiles) are never needed for an icon; this keeps
-// a stream from making libpng buffer megabytes of them.
-constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+// Ancillary chunks are skipped unread (see DiscardAncillaryChunks); these
+// limits hold for any libpng still keeps, so no stream makes it buffer more.
+constexpr png_alloc_size_t kMaxChunkBytes = 64 << 10;
+constexpr png_uint_32 kMaxCachedChunks = 32;
+// What libpng itself may hold at once for one decode (its structures, row
+// buffers and zlib's window: well under a megabyte for the largest entry).
+constexpr std::uint64_t kMaxDecoderBytes = 4u << 20;
 
 struct Source {
     const std::uint8_t* data;
@@ -50,11 +56,44 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t length) {
 }
 void OnWarning(png_structp, png_const_charp) {}
 
-// Owns the libpng read and info structures.
+// libpng's memory, through operator new like the rest of the reader, within
+// kMaxDecoderBytes: past it an allocation fails and so does the decode.
+class DecoderMemory {
+public:
+    static png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+        auto* self = static_cast<DecoderMemory*>(png_get_mem_ptr(png));
+        if (size > kMaxDecoderBytes - self->used_)
+            return nullptr;
+        void* block = ::operator new(kHeader + size, std::nothrow);
+        if (block == nullptr)
+            return nullptr;
+        *static_cast<png_alloc_size_t*>(block) = size;
+        self->used_ += size;
+        return static_cast<char*>(block) + kHeader;
+    }
+
+    static void Free(png_structp png, png_voidp p) {
+        if (p == nullptr)
+            return;
+        auto* self = static_cast<DecoderMemory*>(png_get_mem_ptr(png));
+        void* block = static_cast<char*>(p) - kHeader;
+        self->used_ -= *static_cast<png_alloc_size_t*>(block);
+        ::operator delete(block);
+    }
+
+private:
+    // Each block starts with its size; the header keeps the rest aligned.
+    static constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+    std::uint64_t used_ = 0;
+};
+
+// Owns the libpng read and info structures, and the memory they come from.
 class PngReader {
 public:
     PngReader() {
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+        png_ = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning,
+                                        &memory_, DecoderMemory::Allocate, DecoderMemory::Free);
         if (png_ != nullptr)
             info_ = png_create_info_struct(png_);
     }
@@ -66,9 +105,20 @@ public:
     png_infop info() const { return info_; }
 
 private:
+    DecoderMemory memory_; // before png_: the structures are freed into it
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
 };
+
+// Only IHDR, PLTE, tRNS, IDAT and IEND matter to an icon's pixels. Every
+// other chunk (text, compressed text, ICC profiles, unknown chunks) is
+// skipped as it is read, never inflated or kept: a small entry with a
+// thousand compressed text chunks costs no more than their bytes.
+void DiscardAncillaryChunks(png_structp png) {
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+}
 
 // Reads the header, then (when rows != nullptr) the pixels as 8-bit BGRA into
 // `out`, which the caller sized from *width and *height through `allocate`.
@@ -82,7 +132,7 @@ bool Decode(PngReader& reader, Source& source, png_uint_32* width, png_uint_32* 
         return false;
     png_set_read_fn(png, &source, ReadFromSource);
     png_set_user_limits(png, kMaxEntryDimension, kMaxEntryDimension);
-    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    DiscardAncillaryChunks(png);
     png_read_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);

@@ -199,6 +199,32 @@ Bytes PeGroupsNamingOneLargePng() {
     return BuildPe(PeKind::Pe32Plus, resources).bytes;
 }
 
+// A 32 × 32 PNG entry carrying 999 zTXt chunks of 900 KB of text each (a
+// kilobyte compressed), a 900 KB ICC profile and unknown chunks: a decoder
+// that keeps them inflates most of a gigabyte.
+Bytes PngWithManyCompressedChunks() {
+    const Bytes text = testing::Deflate(Bytes(900 * 1024, 'A'));
+    Bytes ztxt = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    ztxt.insert(ztxt.end(), text.begin(), text.end());
+    Bytes iccp = {'i', 'c', 'c', 0, 0};
+    iccp.insert(iccp.end(), text.begin(), text.end());
+    PngSpec spec;
+    spec.argb = [](int, int) { return kColour; };
+    spec.beforeImage = PngChunk("iCCP", iccp);
+    for (int i = 0; i < 999; ++i) {
+        const Bytes chunk = PngChunk("zTXt", ztxt);
+        spec.beforeImage.insert(spec.beforeImage.end(), chunk.begin(), chunk.end());
+    }
+    for (int i = 0; i < 100; ++i) {
+        const Bytes chunk = PngChunk("abCd", Bytes(1000, 7));
+        spec.beforeImage.insert(spec.beforeImage.end(), chunk.begin(), chunk.end());
+    }
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    testing::AddIconGroup(resources, 1, {EntryFor(MakePng(spec))}, nextId);
+    return BuildPe(PeKind::Pe32Plus, resources).bytes;
+}
+
 // What icon k of a hostile file must be.
 enum class Outcome { kNone, kColour, kColourOrNone };
 
@@ -222,6 +248,8 @@ std::vector<Hostile> Cases() {
          [](int) { return Outcome::kNone; }, 32 * kMiB},
         {"PeGroupsNamingOneLargePng", PeGroupsNamingOneLargePng, 64,
          [](int) { return Outcome::kColour; }, 24 * kMiB},
+        {"PngWithManyCompressedChunks", PngWithManyCompressedChunks, 1,
+         [](int) { return Outcome::kColour; }, 16 * kMiB},
     };
 }
 
