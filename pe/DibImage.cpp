@@ -137,7 +137,7 @@ std::optional<EntryHeader> ProbeDibImage(ByteView head, std::uint64_t size) {
     return EntryHeader{dib->width, dib->height, dib->bitCount, false};
 }
 
-std::optional<DecodedIcon> DecodeDibImage(ByteView image) {
+std::optional<DecodedIcon> DecodeDibImage(ByteView image, std::uint64_t* allocated) {
     const auto layout = ReadLayout(image, image.size());
     if (!layout)
         return std::nullopt;
@@ -145,6 +145,14 @@ std::optional<DecodedIcon> DecodeDibImage(ByteView image) {
     const auto w = static_cast<std::size_t>(dib.width);
     const auto h = static_cast<std::size_t>(dib.height);
     const std::uint8_t* bytes = image.bytes().data();
+    // Only 32-bit images may leave the mask out; without it any other image
+    // is cut short, which is known before a single pixel is allocated.
+    const std::uint64_t maskOffset = dib.pixelOffset + dib.rowBytes * h;
+    const bool hasMask = image.contains(maskOffset, dib.maskRowBytes * h);
+    if (!hasMask && dib.bitCount != 32)
+        return std::nullopt;
+    if (allocated != nullptr)
+        *allocated += w * h * (kBgraBytes + 1);
 
     // The palette lies before the colour rows, which ReadLayout found in range.
     std::array<std::uint8_t, 4 * kMaxPaletteEntries> palette{};
@@ -206,14 +214,13 @@ std::optional<DecodedIcon> DecodeDibImage(ByteView image) {
         }
     }
 
-    const std::uint64_t maskOffset = dib.pixelOffset + dib.rowBytes * h;
-    if (image.contains(maskOffset, dib.maskRowBytes * h)) {
+    if (hasMask) {
         for (std::size_t y = 0; y < h; ++y) {
             const std::uint8_t* row = bytes + maskOffset + (h - 1 - y) * dib.maskRowBytes;
             for (std::size_t x = 0; x < w; ++x)
                 icon.mask[y * w + x] = (row[x / 8] >> (7 - x % 8)) & 1;
         }
-    } else if (dib.bitCount == 32) {
+    } else {
         // Some 32-bit images leave the mask out; their alpha says what is
         // transparent, and without any alpha the image is opaque.
         bool anyAlpha = false;
@@ -222,8 +229,6 @@ std::optional<DecodedIcon> DecodeDibImage(ByteView image) {
         if (anyAlpha)
             for (std::size_t i = 0; i < w * h; ++i)
                 icon.mask[i] = icon.bgra[i * 4 + 3] == 0 ? 1 : 0;
-    } else {
-        return std::nullopt; // cut short inside the mask
     }
     return icon;
 }

@@ -1,5 +1,6 @@
 #include "pe/IconReader.h"
 
+#include "pe/DecodeBudget.h"
 #include "pe/DecodeCache.h"
 #include "pe/IconGroupDirectory.h"
 #include "pe/IconImage.h"
@@ -18,8 +19,10 @@ namespace {
 struct OpenedImage {
     std::unique_ptr<ImageSource> source;
     std::unique_ptr<ResourceTable> table;
-    // Filled as icons are extracted, so one image serves one thread at a time.
+    // Filled and spent as icons are extracted, so one image serves one
+    // thread at a time.
     mutable DecodeCache decoded;
+    mutable DecodeBudget budget{0};
 
     std::size_t groupCount() const { return table ? table->groupCount() : 0; }
 };
@@ -30,8 +33,10 @@ enum class Purpose { kPlatformIcon = 1 };
 OpenedImage OpenImage(std::unique_ptr<ImageSource> source) {
     OpenedImage image;
     image.source = std::move(source);
-    if (image.source)
+    if (image.source) {
         image.table = OpenResourceTable(*image.source);
+        image.budget = DecodeBudget(image.source->size());
+    }
     return image;
 }
 
@@ -52,13 +57,20 @@ int CountGroups(const OpenedImage& image) {
     return static_cast<int>(image.groupCount());
 }
 
-// Decodes an entry image and scales it to size × size.
-std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int size) {
-    auto icon = DecodeIconImage(bytes);
+// Decodes an entry image and scales it to size × size, within `budget`.
+std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int size, DecodeBudget& budget) {
+    const auto header = ProbeIconImage(bytes);
+    const auto outputPixels = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(size);
+    if (!header || !budget.affords(*header, bytes.size(), outputPixels))
+        return std::nullopt;
+    std::uint64_t allocated = 0;
+    auto icon = DecodeIconImage(bytes, &allocated);
+    budget.charge(allocated);
     if (!icon)
         return std::nullopt;
     if (icon->width == size && icon->height == size)
         return icon;
+    budget.charge(outputPixels * (kBgraBytes + 1));
     return ScaleIcon(*icon, size, size);
 }
 
@@ -77,7 +89,8 @@ std::shared_ptr<const DecodedIcon> DecodeEntry(const OpenedImage& image,
         return *known;
     std::shared_ptr<const DecodedIcon> icon;
     if (const auto bytes = image.source->readDirect(key.image)) {
-        if (auto scaled = DecodeScaled(bytes->view(), key.width))
+        image.budget.charge(key.image.size);
+        if (auto scaled = DecodeScaled(bytes->view(), key.width, image.budget))
             icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
     }
     image.decoded.store(key, icon);
@@ -141,6 +154,13 @@ std::optional<IconGroup> ReadGroup(const OpenedImage& image, std::uint16_t index
         group.entries.push_back(std::move(raw));
     }
     return group;
+}
+
+std::uint64_t GroupBytes(const IconGroup& group) {
+    std::uint64_t total = 0;
+    for (const RawIconEntry& entry : group.entries)
+        total += entry.image.size();
+    return total;
 }
 
 } // namespace
@@ -210,7 +230,8 @@ std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
     const auto chosen = ChooseIconEntry(headers, size);
     if (!chosen)
         return std::nullopt;
-    return DecodeScaled(ByteView(group.entries[*chosen].image), size);
+    DecodeBudget budget(GroupBytes(group));
+    return DecodeScaled(ByteView(group.entries[*chosen].image), size, budget);
 }
 
 std::optional<DecodedIcon> DecodeIconEntry(std::span<const std::uint8_t> image) {

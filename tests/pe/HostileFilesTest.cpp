@@ -36,14 +36,17 @@ Bytes Pixel() {
     return MakeDib(SolidDib(1, 1, 24, kColour & 0xFFFFFF));
 }
 
-// A 1024 × 1024 PNG of one colour, a few kilobytes compressed.
-Bytes LargePng(std::uint32_t colour = kColour) {
-    PngSpec spec;
-    spec.width = 1024;
-    spec.height = 1024;
-    spec.argb = [colour](int, int) { return colour; };
-    spec.compressed = true;
-    return MakePng(spec);
+// A 1024 × 1024 PNG of one colour, a few kilobytes compressed (made once).
+const Bytes& LargePng() {
+    static const Bytes png = [] {
+        PngSpec spec;
+        spec.width = 1024;
+        spec.height = 1024;
+        spec.argb = [](int, int) { return kColour; };
+        spec.compressed = true;
+        return MakePng(spec);
+    }();
+    return png;
 }
 
 // The data-entry reference of the first language of name `index` of `type`.
@@ -225,6 +228,36 @@ Bytes PngWithManyCompressedChunks() {
     return BuildPe(PeKind::Pe32Plus, resources).bytes;
 }
 
+// A 1024 × 1024 PNG whose image data is cut off after 64 bytes, inside its
+// first IDAT chunk (which claims just those 64 bytes, but has no CRC).
+Bytes BrokenLargePng() {
+    constexpr std::size_t kIdatAt = 8 + 25; // signature, IHDR chunk
+    constexpr std::size_t kKept = 64;
+    const Bytes& png = LargePng();
+    Bytes cut(png.begin(), png.begin() + kIdatAt + 8 + kKept);
+    for (std::size_t i = 0; i < 4; ++i) // the chunk length, big-endian
+        cut[kIdatAt + i] = static_cast<std::uint8_t>(kKept >> (24 - 8 * i));
+    return cut;
+}
+
+// About 2 MB: thousands of groups, each naming its own 1024 × 1024 PNG that
+// cannot be decoded (a few bytes of image data), and a few dozen naming real
+// ones. Allocating each image before decoding it costs gigabytes.
+constexpr int kHostileValid = 64;
+constexpr int kHostileBroken = 8192;
+Bytes PeManyLargeEntries() {
+    std::vector<Resource> resources;
+    const IconEntry valid = EntryFor(LargePng());
+    const IconEntry broken = EntryFor(BrokenLargePng());
+    for (int g = 1; g <= kHostileValid + kHostileBroken; ++g) {
+        const IconEntry& entry = g <= kHostileValid ? valid : broken;
+        resources.push_back({testing::kRtIcon, g, 0x409, entry.image});
+        resources.push_back({testing::kRtGroupIcon, g, 0x409,
+                             GroupDirectory({entry}, {static_cast<std::uint16_t>(g)})});
+    }
+    return BuildPe(PeKind::Pe32Plus, resources).bytes;
+}
+
 // What icon k of a hostile file must be.
 enum class Outcome { kNone, kColour, kColourOrNone };
 
@@ -250,6 +283,9 @@ std::vector<Hostile> Cases() {
          [](int) { return Outcome::kColour; }, 24 * kMiB},
         {"PngWithManyCompressedChunks", PngWithManyCompressedChunks, 1,
          [](int) { return Outcome::kColour; }, 16 * kMiB},
+        {"PeManyLargeEntries", PeManyLargeEntries, kHostileValid + kHostileBroken,
+         [](int k) { return k < kHostileValid ? Outcome::kColourOrNone : Outcome::kNone; },
+         256 * kMiB},
     };
 }
 
@@ -289,6 +325,158 @@ TEST_P(HostileFile, EveryIconWithinBoundedMemoryAndWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFile, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Entry images claiming 1024 × 1024 that cannot be decoded: each fails
+// having allocated little, never the whole image first.
+struct Broken {
+    std::string name;
+    std::function<Bytes()> make;
+};
+
+std::vector<Broken> BrokenEntries() {
+    return {
+        {"PngCutInsideImageData", BrokenLargePng},
+        {"InterlacedPngCutInsideImageData",
+         [] {
+             PngSpec spec;
+             spec.width = spec.height = 1024;
+             spec.compressed = true;
+             spec.interlaced = true;
+             const Bytes png = MakePng(spec);
+             return Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+         }},
+        {"PngBadFilterAfterAFewRows",
+         [] {
+             PngSpec spec;
+             spec.width = spec.height = 1024;
+             spec.compressed = true;
+             spec.badFilterRow = 16;
+             return MakePng(spec);
+         }},
+        {"DibWithoutMask",
+         [] {
+             testing::DibSpec spec = SolidDib(1024, 1024, 24, 0x123456);
+             spec.withMask = false;
+             return MakeDib(spec);
+         }},
+    };
+}
+
+class BrokenEntry : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenEntry, FailsWithoutAllocatingTheImage) {
+    const Bytes image = GetParam().make();
+    AllocationMeter meter;
+    EXPECT_FALSE(DecodeIconEntry(image));
+    EXPECT_LT(meter.totalBytes(), 1 * kMiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Large, BrokenEntry, ::testing::ValuesIn(BrokenEntries()),
+                         [](const auto& info) { return info.param.name; });
+
+// PNG entries damaged after their image data, which show their pixels, and
+// damaged in it, which do not.
+struct Damage {
+    std::string name;
+    std::function<Bytes(PngSpec)> make; // from a spec of the intact picture
+    bool decodes;
+};
+
+Bytes WithoutLast(const Bytes& png, std::size_t bytes) {
+    return Bytes(png.begin(), png.end() - static_cast<std::ptrdiff_t>(bytes));
+}
+
+std::vector<Damage> Damages() {
+    constexpr std::size_t kEnd = 12; // the IEND chunk
+    constexpr std::size_t kCrc = 4;  // a chunk's CRC
+    const Bytes text = {'a', 0, 'b'};
+    return {
+        {"NoEnd",
+         [](PngSpec spec) {
+             spec.withEnd = false;
+             return MakePng(spec);
+         },
+         true},
+        {"EndCutShort", [](PngSpec spec) { return WithoutLast(MakePng(spec), 5); }, true},
+        {"EndWithBadCrc",
+         [](PngSpec spec) {
+             spec.withEnd = false;
+             spec.afterImage = PngChunk("IEND", {}, false);
+             return MakePng(spec);
+         },
+         true},
+        {"TextWithBadCrcAfterImage",
+         [text](PngSpec spec) {
+             spec.afterImage = PngChunk("tEXt", text, false);
+             return MakePng(spec);
+         },
+         true},
+        {"GarbageAfterImage",
+         [](PngSpec spec) {
+             spec.withEnd = false;
+             spec.afterImage = Bytes(37, 0xEE);
+             return MakePng(spec);
+         },
+         true},
+        {"TextWithBadCrcBeforeImage",
+         [text](PngSpec spec) {
+             spec.beforeImage = PngChunk("tEXt", text, false);
+             return MakePng(spec);
+         },
+         true},
+        {"ImageInManyChunksNoEnd",
+         [](PngSpec spec) {
+             spec.idatChunkSize = 64;
+             spec.withEnd = false;
+             return MakePng(spec);
+         },
+         true},
+        {"InterlacedNoEnd",
+         [](PngSpec spec) {
+             spec.interlaced = true;
+             spec.withEnd = false;
+             return MakePng(spec);
+         },
+         true},
+        {"ImageDataWithBadCrc",
+         [](PngSpec spec) {
+             Bytes png = MakePng(spec);
+             png[png.size() - kEnd - 1] ^= 0x5A;
+             return png;
+         },
+         false},
+        {"CutInsideImageCrc",
+         [](PngSpec spec) { return WithoutLast(MakePng(spec), kEnd + kCrc - 1); }, false},
+        {"CutInsideImageData",
+         [](PngSpec spec) {
+             const Bytes png = MakePng(spec);
+             return Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+         },
+         false},
+    };
+}
+
+class DamagedPng : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPng, ShowsItsPixelsWhenAllWereRead) {
+    PngSpec spec;
+    spec.width = 24;
+    spec.height = 20;
+    spec.compressed = true;
+    spec.argb = [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>(x * 9 + y * 700);
+    };
+    const auto icon = DecodeIconEntry(GetParam().make(spec));
+    ASSERT_EQ(icon.has_value(), GetParam().decodes);
+    if (!icon)
+        return;
+    for (int y = 0; y < spec.height; ++y)
+        for (int x = 0; x < spec.width; ++x)
+            ASSERT_EQ(Argb(*icon, x, y), spec.argb(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, DamagedPng, ::testing::ValuesIn(Damages()),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -177,13 +177,19 @@ constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4
 void AppendScanLines(Bytes& raw, const PngSpec& spec, const Pass& pass) {
     if (pass.x0 >= spec.width)
         return;
+    const auto columns = static_cast<std::size_t>((spec.width - pass.x0 + pass.dx - 1) / pass.dx);
     for (int y = pass.y0; y < spec.height; y += pass.dy) {
-        raw.push_back(0);
-        for (int x = pass.x0; x < spec.width; x += pass.dx) {
+        constexpr std::uint8_t kNone = 0;
+        constexpr std::uint8_t kInvalid = 9; // filter types end at 4 (Paeth)
+        raw.push_back(y == spec.badFilterRow ? kInvalid : kNone);
+        std::size_t at = raw.size();
+        raw.resize(at + 4 * columns);
+        for (int x = pass.x0; x < spec.width; x += pass.dx, at += 4) {
             const std::uint32_t c = spec.argb(x, y);
-            raw.insert(raw.end(),
-                       {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                        static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 24)});
+            raw[at] = static_cast<std::uint8_t>(c >> 16);
+            raw[at + 1] = static_cast<std::uint8_t>(c >> 8);
+            raw[at + 2] = static_cast<std::uint8_t>(c);
+            raw[at + 3] = static_cast<std::uint8_t>(c >> 24);
         }
     }
 }

@@ -141,6 +141,7 @@ struct PngSpec {
     Bytes afterImage;              // whole chunks between IDAT and IEND
     bool withEnd = true;           // write IEND
     std::size_t idatChunkSize = 0; // split the image data into chunks of this size (0: one)
+    int badFilterRow = -1;         // this scan line gets an invalid filter type
 };
 Bytes MakePng(const PngSpec& spec);
 
