@@ -3,6 +3,7 @@
 #include "pe/DibLayout.h"
 #include "pe/IconImage.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -120,13 +121,101 @@ std::uint8_t Widen(std::uint32_t value, int bits) {
     return static_cast<std::uint8_t>(out & 0xFF);
 }
 
-std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
-    if (mask == 0)
-        return 0;
-    const int shift = std::countr_zero(mask);
-    const std::uint32_t value = (pixel & mask) >> shift;
-    return Widen(value, static_cast<int>(std::bit_width(mask >> shift)));
-}
+// One channel of a bit-field pixel: its bits, from the lowest set bit of the
+// mask up to the highest, widened to 8 bits. Narrow channels are widened
+// through a table made once per image.
+class ChannelReader {
+public:
+    explicit ChannelReader(std::uint32_t mask)
+        : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)),
+          bits_(static_cast<int>(std::bit_width(mask >> shift_))) {
+        if (bits_ <= 8)
+            for (std::uint32_t v = 0; v < (1u << bits_); ++v)
+                table_[v] = Widen(v, bits_);
+    }
+
+    std::uint8_t operator()(std::uint32_t pixel) const {
+        const std::uint32_t value = (pixel & mask_) >> shift_;
+        return bits_ <= 8 ? table_[value] : static_cast<std::uint8_t>(value >> (bits_ - 8));
+    }
+
+private:
+    std::uint32_t mask_;
+    int shift_;
+    int bits_;
+    std::array<std::uint8_t, 256> table_{};
+};
+
+// The colour rows of each format, turned into B, G, R, A: every byte of the
+// output row is written. Formats without alpha give alpha 0, as a colour
+// bitmap made from them has.
+struct RowConverter {
+    const DibLayout& dib;
+    // Palette entries as B, G, R, 0; indices past the palette are black.
+    std::array<std::uint8_t, kBgraBytes * kMaxPaletteEntries> palette{};
+    std::array<ChannelReader, 4> channels; // red, green, blue, alpha
+
+    RowConverter(const DibLayout& layout, const std::uint8_t* bytes)
+        : dib(layout), channels{ChannelReader(layout.masks[0]), ChannelReader(layout.masks[1]),
+                                ChannelReader(layout.masks[2]), ChannelReader(layout.masks[3])} {
+        // The palette lies before the colour rows, which ReadLayout found in range.
+        for (std::uint64_t i = 0; i < dib.paletteEntries; ++i)
+            for (std::size_t c = 0; c < 3; ++c)
+                palette[i * kBgraBytes + c] = bytes[dib.paletteOffset + i * kRgbQuadSize + c];
+    }
+
+    void operator()(const std::uint8_t* row, std::size_t w, std::uint8_t* out) const {
+        switch (dib.bitCount) {
+        case 1:
+        case 4:
+        case 8:
+            paletted(row, w, out);
+            break;
+        case 16:
+            for (std::size_t x = 0; x < w; ++x, out += kBgraBytes)
+                bitfields(ByteView::LoadU16(row + x * 2), out, 0);
+            break;
+        case 24:
+            for (std::size_t x = 0; x < w; ++x, out += kBgraBytes) {
+                out[0] = row[x * 3];
+                out[1] = row[x * 3 + 1];
+                out[2] = row[x * 3 + 2];
+                out[3] = 0;
+            }
+            break;
+        case 32:
+            if (!dib.bitfields) {
+                std::copy(row, row + w * kBgraBytes, out);
+                break;
+            }
+            for (std::size_t x = 0; x < w; ++x, out += kBgraBytes) {
+                const std::uint32_t px = ByteView::LoadU32(row + x * 4);
+                bitfields(px, out, channels[3](px));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    void paletted(const std::uint8_t* row, std::size_t w, std::uint8_t* out) const {
+        const auto bits = static_cast<unsigned>(dib.bitCount);
+        const unsigned mask = (1u << bits) - 1;
+        for (std::size_t x = 0; x < w; ++x, out += kBgraBytes) {
+            const std::size_t bit = x * bits;
+            const unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & mask;
+            std::copy_n(palette.data() + index * kBgraBytes, kBgraBytes, out);
+        }
+    }
+
+    void bitfields(std::uint32_t px, std::uint8_t* out, std::uint8_t alpha) const {
+        out[0] = channels[2](px);
+        out[1] = channels[1](px);
+        out[2] = channels[0](px);
+        out[3] = alpha;
+    }
+};
 
 } // namespace
 
@@ -154,81 +243,42 @@ std::optional<DecodedIcon> DecodeDibImage(ByteView image, std::uint64_t* allocat
     if (allocated != nullptr)
         *allocated += w * h * (kBgraBytes + 1);
 
-    // The palette lies before the colour rows, which ReadLayout found in range.
-    std::array<std::uint8_t, 4 * kMaxPaletteEntries> palette{};
-    for (std::uint64_t i = 0; i < dib.paletteEntries * kRgbQuadSize; ++i)
-        palette[i] = bytes[dib.paletteOffset + i];
-    const std::uint64_t paletteEntries = dib.paletteEntries;
-
     DecodedIcon icon;
     icon.width = dib.width;
     icon.height = dib.height;
     icon.bitDepth = dib.bitCount;
-    icon.bgra.assign(w * h * 4, 0);
-    icon.mask.assign(w * h, 0);
+    icon.bgra.resize(w * h * kBgraBytes);
+    icon.mask.resize(w * h);
 
-    for (std::size_t y = 0; y < h; ++y) {
-        const std::uint8_t* row = bytes + dib.pixelOffset + (h - 1 - y) * dib.rowBytes;
-        std::uint8_t* out = icon.bgra.data() + y * w * 4;
-        for (std::size_t x = 0; x < w; ++x, out += 4) {
-            switch (dib.bitCount) {
-            case 1:
-            case 4:
-            case 8: {
-                const std::size_t bit = x * static_cast<std::size_t>(dib.bitCount);
-                const unsigned shift = 8 - static_cast<unsigned>(dib.bitCount) - bit % 8;
-                const unsigned index =
-                    (row[bit / 8] >> shift) & ((1u << static_cast<unsigned>(dib.bitCount)) - 1);
-                if (index < paletteEntries)
-                    for (int c = 0; c < 3; ++c)
-                        out[c] = palette[index * 4 + static_cast<unsigned>(c)];
-                break;
-            }
-            case 16: {
-                const std::uint32_t px = ByteView::LoadU16(row + x * 2);
-                out[0] = Channel(px, dib.masks[2]);
-                out[1] = Channel(px, dib.masks[1]);
-                out[2] = Channel(px, dib.masks[0]);
-                break;
-            }
-            case 24:
-                out[0] = row[x * 3];
-                out[1] = row[x * 3 + 1];
-                out[2] = row[x * 3 + 2];
-                break;
-            case 32:
-                if (dib.bitfields) {
-                    const std::uint32_t px = ByteView::LoadU32(row + x * 4);
-                    out[0] = Channel(px, dib.masks[2]);
-                    out[1] = Channel(px, dib.masks[1]);
-                    out[2] = Channel(px, dib.masks[0]);
-                    out[3] = Channel(px, dib.masks[3]);
-                } else {
-                    for (int c = 0; c < 4; ++c)
-                        out[c] = row[x * 4 + static_cast<std::size_t>(c)];
-                }
-                break;
-            default:
-                break;
-            }
-        }
-    }
+    // Rows are stored bottom-up.
+    const RowConverter convert(dib, bytes);
+    for (std::size_t y = 0; y < h; ++y)
+        convert(bytes + dib.pixelOffset + (h - 1 - y) * dib.rowBytes, w,
+                icon.bgra.data() + y * w * kBgraBytes);
 
     if (hasMask) {
+        // Eight pixels per mask byte, highest bit first.
+        static const auto kUnpacked = [] {
+            std::array<std::array<std::uint8_t, 8>, 256> table{};
+            for (std::size_t v = 0; v < 256; ++v)
+                for (std::size_t bit = 0; bit < 8; ++bit)
+                    table[v][bit] = static_cast<std::uint8_t>((v >> (7 - bit)) & 1);
+            return table;
+        }();
         for (std::size_t y = 0; y < h; ++y) {
             const std::uint8_t* row = bytes + maskOffset + (h - 1 - y) * dib.maskRowBytes;
-            for (std::size_t x = 0; x < w; ++x)
-                icon.mask[y * w + x] = (row[x / 8] >> (7 - x % 8)) & 1;
+            std::uint8_t* out = icon.mask.data() + y * w;
+            for (std::size_t x = 0; x < w; x += 8)
+                std::copy_n(kUnpacked[row[x / 8]].data(), std::min<std::size_t>(8, w - x), out + x);
         }
     } else {
         // Some 32-bit images leave the mask out; their alpha says what is
         // transparent, and without any alpha the image is opaque.
         bool anyAlpha = false;
         for (std::size_t i = 0; i < w * h; ++i)
-            anyAlpha = anyAlpha || icon.bgra[i * 4 + 3] != 0;
-        if (anyAlpha)
-            for (std::size_t i = 0; i < w * h; ++i)
-                icon.mask[i] = icon.bgra[i * 4 + 3] == 0 ? 1 : 0;
+            anyAlpha = anyAlpha || icon.bgra[i * kBgraBytes + 3] != 0;
+        for (std::size_t i = 0; i < w * h; ++i)
+            icon.mask[i] = anyAlpha && icon.bgra[i * kBgraBytes + 3] == 0 ? 1 : 0;
     }
     return icon;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <png.h>
 
@@ -47,8 +48,7 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
     if (length > source->size - source->position)
         png_error(png, "PNG stream is truncated");
-    for (png_size_t i = 0; i < length; ++i)
-        out[i] = source->data[source->position + i];
+    std::memcpy(out, source->data + source->position, length);
     source->position += length;
 }
 
@@ -173,6 +173,9 @@ bool ReadRows(PngReader& reader, Source& source, Rows& rows) {
     DiscardAncillaryChunks(png);
     // A damaged CRC on a chunk that is not image data changes no pixel.
     png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
+    // Each image data chunk's CRC already guards its bytes; zlib's own
+    // checksum over the inflated data would cost a sixth of the decode.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     rows.width = png_get_image_width(png, info);
     rows.height = png_get_image_height(png, info);

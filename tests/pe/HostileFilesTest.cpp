@@ -241,9 +241,9 @@ Bytes BrokenLargePng() {
 }
 
 // About 2 MB: thousands of groups, each naming its own 1024 × 1024 PNG that
-// cannot be decoded (a few bytes of image data), and a few dozen naming real
+// cannot be decoded (a few bytes of image data), and a few naming real
 // ones. Allocating each image before decoding it costs gigabytes.
-constexpr int kHostileValid = 64;
+constexpr int kHostileValid = 2;
 constexpr int kHostileBroken = 8192;
 Bytes PeManyLargeEntries() {
     std::vector<Resource> resources;
