@@ -1,3 +1,4 @@
+#include "pe/IconLayout.h"
 #include "pe/IconReader.h"
 
 #include <limits>
@@ -5,8 +6,8 @@
 namespace morvane::pe {
 
 namespace {
-constexpr std::size_t kHeaderSize = 6;
-constexpr std::size_t kEntrySize = 16;
+constexpr std::size_t kHeaderSize = IconDirHeader::kSize;
+constexpr std::size_t kEntrySize = IconDirEntry::kSize;
 
 void PutU16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     out[at] = static_cast<std::uint8_t>(v);
@@ -26,20 +27,20 @@ std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group) {
     for (std::size_t i = 0; i < count; ++i)
         total += group.entries[i].image.size();
     std::vector<std::uint8_t> out(total, 0);
-    PutU16(out, 2, 1); // type: icon
-    PutU16(out, 4, static_cast<std::uint32_t>(count));
+    PutU16(out, IconDirHeader::kTypeAt, IconDirHeader::kTypeIcon);
+    PutU16(out, IconDirHeader::kCountAt, static_cast<std::uint32_t>(count));
     std::size_t offset = kHeaderSize + count * kEntrySize;
     for (std::size_t i = 0; i < count; ++i) {
         const RawIconEntry& e = group.entries[i];
         const std::size_t at = kHeaderSize + i * kEntrySize;
-        out[at] = e.width;
-        out[at + 1] = e.height;
-        out[at + 2] = e.colorCount;
-        out[at + 3] = e.reserved;
-        PutU16(out, at + 4, e.planes);
-        PutU16(out, at + 6, e.bitCount);
-        PutU32(out, at + 8, e.image.size());
-        PutU32(out, at + 12, offset);
+        out[at + IconDirEntry::kWidthAt] = e.width;
+        out[at + IconDirEntry::kHeightAt] = e.height;
+        out[at + IconDirEntry::kColorCountAt] = e.colorCount;
+        out[at + IconDirEntry::kReservedAt] = e.reserved;
+        PutU16(out, at + IconDirEntry::kPlanesAt, e.planes);
+        PutU16(out, at + IconDirEntry::kBitCountAt, e.bitCount);
+        PutU32(out, at + IconDirEntry::kBytesInResAt, e.image.size());
+        PutU32(out, at + IconDirEntry::kImageOffsetAt, offset);
         std::copy(e.image.begin(), e.image.end(),
                   out.begin() + static_cast<std::ptrdiff_t>(offset));
         offset += e.image.size();

@@ -1,11 +1,13 @@
-// The directory of one icon group: for each entry the stored fields and the
-// image it names, found among the file's icon resources.
+// The directory of one icon group (GRPICONDIR): for each entry the stored
+// fields and the icon resource it names; and which entry an icon of a given
+// size is made from.
 #pragma once
 
 #include "pe/IconImage.h"
 #include "pe/IconReader.h"
 #include "pe/ResourceTable.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,15 +21,14 @@ inline constexpr std::uint16_t kMaxGroupEntries = 256;
 // stops at this many bytes, so a small file cannot demand gigabytes.
 inline constexpr std::uint64_t kMaxGroupBytes = 32u << 20;
 
-struct GroupEntryRef {
-    RawIconEntry fields; // without image bytes
-    ByteView image;
-};
+// Where the icon resource with this id lies; std::nullopt when there is none.
+using IconLookup = std::function<std::optional<Extent>(std::uint16_t id)>;
 
-// Entries of group `index` whose image exists, in stored order; std::nullopt
-// when there is no such group or its directory is broken.
-std::optional<std::vector<GroupEntryRef>> ReadGroupDirectory(const ResourceTable& table,
-                                                             std::size_t index);
+// Entries of the group directory at `directory` whose image `lookup` finds
+// (and is not empty), in stored order; std::nullopt when the directory cannot
+// be read or is broken.
+std::optional<std::vector<GroupEntryRef>>
+ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup);
 
 // Which entry the platform takes for a size × size icon: exact size first,
 // deepest colour among those; otherwise the smallest entry larger than the

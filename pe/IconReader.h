@@ -68,11 +68,11 @@ std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::u
 // Writes a complete ICO file image (directory + entries) for a group.
 std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
 
-class ResourceTable;
-
 // The icon groups of one file, its resource table read once for all of them:
 // the way to extract every icon of a file. (The one-call functions above read
 // the table anew each time, which a file with many groups makes expensive.)
+// The file is kept open, not mapped, and read as needed: if it shrinks or
+// goes away meanwhile, what can no longer be read gives std::nullopt.
 class IconResources {
 public:
     // The file at `path`, with the same .mun fall-back as IconGroupCount.

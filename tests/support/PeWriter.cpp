@@ -35,10 +35,6 @@ std::uint32_t Align(std::uint32_t v, std::uint32_t to) {
     return (v + to - 1) / to * to;
 }
 
-bool SameName(const ResName& a, const ResName& b) {
-    return a.value == b.value;
-}
-
 struct NameNode {
     ResName name;
     std::vector<const Resource*> languages;
@@ -49,36 +45,39 @@ struct TypeNode {
 };
 
 // Named entries first, then ids, each in the order first seen.
-template <typename Node, typename Key>
-Node& FindOrAdd(std::vector<Node>& nodes, const ResName& key, Key keyOf) {
-    for (Node& node : nodes)
-        if (SameName(keyOf(node), key))
-            return node;
-    nodes.push_back(Node{key, {}});
-    return nodes.back();
+template <typename Node>
+void NamedFirst(std::vector<Node>& nodes, const ResName& (*keyOf)(const Node&)) {
+    std::stable_partition(nodes.begin(), nodes.end(),
+                          [&](const Node& n) { return !keyOf(n).isId(); });
 }
 
-template <typename Node, typename Key> void NamedFirst(std::vector<Node>& nodes, Key keyOf) {
-    std::vector<Node> ordered;
-    for (Node& n : nodes)
-        if (!keyOf(n).isId())
-            ordered.push_back(n);
-    for (Node& n : nodes)
-        if (keyOf(n).isId())
-            ordered.push_back(n);
-    nodes = std::move(ordered);
+const ResName& TypeOf(const TypeNode& t) {
+    return t.type;
+}
+const ResName& NameOf(const NameNode& n) {
+    return n.name;
 }
 
+// Found through a map, so images with tens of thousands of names build quickly.
 std::vector<TypeNode> Tree(const std::vector<Resource>& resources) {
     std::vector<TypeNode> types;
+    std::map<ResName::Value, std::size_t> typeAt;
+    std::vector<std::map<ResName::Value, std::size_t>> nameAt;
     for (const Resource& r : resources) {
-        TypeNode& type = FindOrAdd(types, r.type, [](const TypeNode& t) { return t.type; });
-        NameNode& name = FindOrAdd(type.names, r.name, [](const NameNode& n) { return n.name; });
-        name.languages.push_back(&r);
+        auto [type, newType] = typeAt.try_emplace(r.type.value, types.size());
+        if (newType) {
+            types.push_back(TypeNode{r.type, {}});
+            nameAt.emplace_back();
+        }
+        TypeNode& node = types[type->second];
+        auto [name, newName] = nameAt[type->second].try_emplace(r.name.value, node.names.size());
+        if (newName)
+            node.names.push_back(NameNode{r.name, {}});
+        node.names[name->second].languages.push_back(&r);
     }
-    NamedFirst(types, [](const TypeNode& t) { return t.type; });
+    NamedFirst(types, TypeOf);
     for (TypeNode& t : types)
-        NamedFirst(t.names, [](const NameNode& n) { return n.name; });
+        NamedFirst(t.names, NameOf);
     return types;
 }
 
