@@ -1,6 +1,7 @@
 // CButton input: mouse, keyboard and focus move the button between its three
 // visual states; each change fades in over FASpeed timer ticks, and a press
 // can shrink the button for a few blocking steps.
+#include "pack/Zorq.Round.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/controls/Forms.h"
 
@@ -13,10 +14,6 @@
 namespace morvane {
 
 namespace {
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 std::function<bool()>& ApplicationActiveQuery() {
     static std::function<bool()> query;
     return query;

@@ -3,6 +3,7 @@
 // copied onto the control. Nothing is cached between paints.
 #include "pack/Zorq.Canvas.h"
 #include "pack/Zorq.GDI.h"
+#include "pack/Zorq.Round.h"
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.Layout.h"
 #include "pack/Zorq.Visual.Button.h"
@@ -44,11 +45,7 @@ int RoundChecked(double value) {
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<int>::max()) {
         throw EGlyphLayoutError("Invalid floating point operation");
     }
-    return static_cast<int>(std::nearbyint(value));
-}
-
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
+    return Round(value);
 }
 
 QString FromCodePoint(char32_t cp) {
