@@ -92,10 +92,6 @@ Picture AsPicture(const Graphic& graphic) {
     return picture;
 }
 
-void SetFadeStep(CButton* b, int step) {
-    b->Animations()->TimeProg = step;
-}
-
 TEST(PaintStatesTest, ButtonStatesDrawAsBefore) {
     test::FixedAccent accent;
     test::ButtonHost host(0xEBEBEB, 400, 200);
@@ -113,7 +109,7 @@ TEST(PaintStatesTest, ButtonStatesDrawAsBefore) {
         return [=](CButton* b) {
             b->SetState(from);
             b->SetState(to);
-            SetFadeStep(b, step);
+            b->SetFadeStep(step);
         };
     };
 
