@@ -242,7 +242,7 @@ TEST(PaintStatesTest, ProgressBarStatesDrawAsBefore) {
         sheet.Add(bar.Frame());
     };
     const auto band = [](int centre) {
-        return [centre](CProgress& bar) { bar.AnimateProgress()->currentp = centre; };
+        return [centre](CProgress& bar) { bar.SetBandPosition(centre); };
     };
 
     // The main window's bar at the positions of a load.
