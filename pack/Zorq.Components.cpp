@@ -82,7 +82,10 @@ void LoadAccentColor() {
     state.AccentCurrent = kFallbackAccent;
     {
         TRegistry registry = SourceSlot() ? TRegistry(SourceSlot()) : TRegistry();
-        if (registry.OpenKeyReadOnly(kDwmKey) && registry.ValueExists(kAccentValue)) {
+        // A value that is not a 32-bit integer cannot be read: it counts as
+        // missing, so a stray value never stops a control from being built.
+        if (registry.OpenKeyReadOnly(kDwmKey) && registry.ValueExists(kAccentValue) &&
+            registry.GetDataType(kAccentValue) == TRegDataType::rdInteger) {
             const auto v = static_cast<std::uint32_t>(registry.ReadInteger(kAccentValue));
             // A remainder, not a mask: the alpha byte $FF goes, a smaller
             // top byte stays.

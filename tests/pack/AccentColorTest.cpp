@@ -131,26 +131,34 @@ TEST_F(AccentColorService, AClockMovedBackMoreThanThirtySecondsReloads) {
     EXPECT_EQ(registry->reads, 2);
 }
 
-TEST_F(AccentColorService, AStringValueRaisesAndLeavesTheStateForThirtySeconds) {
-    registry->SetDword(0xFF202020u);
-    GetAccentColor(CAccentColor::Accent);
-    ASSERT_EQ(AccentColorState().AccentAdjusted, 0x006E6E6E);
+// A value that cannot be read as a 32-bit integer counts as missing: the
+// fall-back accent, no error, and the cache holds it like any other load.
+TEST_F(AccentColorService, AValueOfAnotherTypeCountsAsMissing) {
+    for (const TRegDataType type : {TRegDataType::rdString, TRegDataType::rdExpandString,
+                                    TRegDataType::rdBinary, TRegDataType::rdUnknown}) {
+        ResetAccentColorState();
+        registry->SetDword(0xFF202020u);
+        registry->value->Type = type;
+        registry->value->Text = QStringLiteral("4278221012");
+        TColor accent = 0;
+        TColor adjusted = 0;
+        EXPECT_NO_THROW(accent = GetAccentColor(CAccentColor::Accent));
+        EXPECT_NO_THROW(adjusted = GetAccentColor(CAccentColor::AccentAdjust));
+        EXPECT_EQ(accent, 0x00D77800) << static_cast<int>(type);
+        EXPECT_EQ(adjusted, 0x00D77800) << static_cast<int>(type);
+    }
 
+    // After a good value, an unreadable one replaces both accents.
+    ResetAccentColorState();
+    registry->SetDword(0xFF202020u);
+    ASSERT_EQ(GetAccentColor(CAccentColor::AccentAdjust), 0x006E6E6E);
     registry->SetString(QStringLiteral("4278221012"));
     now = kStart + 40 * kSecond;
-    try {
-        GetAccentColor(CAccentColor::AccentAdjust);
-        ADD_FAILURE() << "no error";
-    } catch (const ERegistryException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid data type for 'AccentColor'"));
-    }
+    EXPECT_EQ(GetAccentColor(CAccentColor::AccentAdjust), 0x00D77800);
     EXPECT_EQ(AccentColorState().AccentLastLoad, now);
-    EXPECT_EQ(AccentColorState().AccentCurrent, 0x00D77800);
-    EXPECT_EQ(AccentColorState().AccentAdjusted, 0x006E6E6E);
     const int reads = registry->reads;
     now += 20 * kSecond;
     EXPECT_EQ(GetAccentColor(CAccentColor::Accent), 0x00D77800);
-    EXPECT_EQ(GetAccentColor(CAccentColor::AccentAdjust), 0x006E6E6E);
     EXPECT_EQ(registry->reads, reads);
 }
 
