@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Accent, AccentValues,
                              AccentCase{"Light240", 0xFFF0F0F0u, 0x00F0F0F0, 0x009B9B9B},
                              // Below $FF000000 the value passes whole, its top byte included.
                              AccentCase{"Alpha127", 0x7F0078D4u, 0x7F0078D4, 0x7F0078D4},
+                             // A top byte of $80 to $FE would make a negative
+                             // colour, a system colour: the colour bytes count.
+                             AccentCase{"Alpha128", 0x80D47800u, 0x00D47800, 0x00D47800},
+                             AccentCase{"Alpha200", 0xC8202020u, 0x00202020, 0x006E6E6E},
+                             AccentCase{"Alpha254", 0xFEF0F0F0u, 0x00F0F0F0, 0x009B9B9B},
                              AccentCase{"Band155", 0xFF9B9B9Bu, 0x009B9B9B, 0x009B9B9B},
                              AccentCase{"Band156", 0xFF9C9C9Cu, 0x009C9C9C, 0x009B9B9B}),
                          [](const auto& info) { return std::string(info.param.name); });
