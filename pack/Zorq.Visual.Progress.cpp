@@ -267,15 +267,18 @@ void CProgress::SetPosition(int value) {
 void CProgress::AnimationTimerTick(QObject* /*Sender*/) {
     const int target = FValueAnimation.AnimateTo;
     const std::int64_t step = FAnimation->Step();
+    // A step of 0 or less would never get there: the value goes straight to
+    // the target, as on the last tick of any animation.
+    const bool moving = step > 0;
     if (FAnimationTimer->Tag() == 0) {
-        if (target < FPosition) {
+        if (moving && target < FPosition) {
             FPosition = ClampToInt(FPosition - step);
         } else {
             FPosition = target;
             FAnimationTimer->SetEnabled(false);
         }
     } else if (FAnimationTimer->Tag() == 1) {
-        if (target > FPosition) {
+        if (moving && target > FPosition) {
             FPosition = ClampToInt(FPosition + step);
         } else {
             FPosition = target;

@@ -163,6 +163,34 @@ TEST(ProgressValueTest, AnimationStepsOvershootThenSettleOnTheTarget) {
     }
 }
 
+// With a step of 0 or less the animation could never reach its target: the
+// first tick takes the target, reports it once and stops the timer.
+TEST(ProgressValueTest, AnimationWithoutAUsableStepGoesStraightToTheTarget) {
+    struct Case {
+        int from;
+        int to;
+        int step;
+    };
+    const Case cases[] = {{0, 50, 0}, {0, 50, -3}, {80, 20, 0}, {80, 20, -1}, {5, 6, -2147483647}};
+    for (const Case& c : cases) {
+        LoggedBar bar;
+        bar->SetValue(c.from, true);
+        bar->Animations()->SetStep(c.step);
+        bar->SetPosition(c.to);
+        EXPECT_EQ(bar.RunAnimation(), (std::vector<int>{c.to}))
+            << c.from << " -> " << c.to << " step " << c.step;
+        EXPECT_FALSE(bar->AnimationTimer()->Enabled());
+        EXPECT_EQ(bar->Position(), c.to);
+    }
+    // A step that becomes unusable while the animation runs ends it too.
+    LoggedBar bar;
+    bar->SetPosition(10);
+    bar->AnimationTimerTick(bar->AnimationTimer());
+    bar->Animations()->SetStep(0);
+    EXPECT_EQ(bar.RunAnimation(), (std::vector<int>{10}));
+    EXPECT_FALSE(bar->AnimationTimer()->Enabled());
+}
+
 TEST(ProgressValueTest, AnimationUsesTheConfiguredInterval) {
     LoggedBar bar;
     bar->Animations()->SetInterval(25);
