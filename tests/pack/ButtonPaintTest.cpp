@@ -8,8 +8,10 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <QRect>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace morvane {
 namespace {
@@ -453,6 +455,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{cpBottom, taLeftJustify, {16, 0, 16, 35, 16, 10}},
                       LayoutCase{cpBottom, taRightJustify, {124, 0, 160, 35, 154, 10}},
                       LayoutCase{cpBottom, taCenter, {70, 0, 88, 35, 85, 10}}));
+
+// Below the caption the glyph box is laid out as the mirror of the box above
+// it: it starts after the caption (and sub-text), so with a box 1.5 captions
+// high it stays as far inside the bottom edge as the top box stays inside the
+// top edge.
+TEST(ButtonLayoutTest, BottomGlyphBoxMirrorsTheTopOne) {
+    for (const int height : {40, 60, 90, 91}) {
+        for (const int captionHeight : {16, 19, 20}) {
+            for (const int subHeight : {0, 10}) {
+                ButtonLayoutInput in;
+                in.Width = 150;
+                in.Height = height;
+                in.TW = 60;
+                in.TH = captionHeight;
+                in.SW = 30;
+                in.SH = subHeight;
+                in.GW = captionHeight + captionHeight / 2;
+                in.GH = captionHeight + captionHeight / 2;
+                in.Spacing = 5;
+                in.WallSpacing = 10;
+                in.Layout = cpBottom;
+                const ButtonLayout bottom = ComputeButtonLayout(in);
+                in.Layout = cpTop;
+                const ButtonLayout top = ComputeButtonLayout(in);
+                const std::string where = "height " + std::to_string(height) + " caption " +
+                                          std::to_string(captionHeight) + " sub-text " +
+                                          std::to_string(subHeight);
+                EXPECT_EQ(bottom.GlyphY, bottom.TextY + in.TH + in.SH + in.Spacing) << where;
+                if (subHeight == 0) {
+                    const int topGap = top.GlyphY;
+                    const int bottomGap = height - (bottom.GlyphY + in.GH);
+                    EXPECT_LE(std::abs(topGap - bottomGap), 1) << where;
+                    if (topGap >= 0) {
+                        EXPECT_LE(bottom.GlyphY + in.GH, height) << where;
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST(ButtonLayoutTest, EmptyCaptionCentresTheGlyphBox) {
     ButtonLayoutInput in;
