@@ -266,13 +266,16 @@ void DrawButtonImage(const TButtonPaintOption& option, Canvas& c) {
         }
     }
 
-    // Everything outside the rounded face in the pen colour.
+    // Everything outside the rounded face in the pen colour. Past the
+    // button's size a corner ellipse is cut to it, so larger corners repeat
+    // the same outline and are not drawn again.
     if (option.RoundTransparent) {
         c.Brush().Style = bsClear;
         c.Pen().Color = option.StatePenColor;
         c.Pen().Width = 1;
         c.Pen().Style = psSolid;
-        for (int i = 0; i <= option.RoundAmount; ++i) {
+        const int outlines = std::min(option.RoundAmount, std::max(W, H) + 2);
+        for (int i = 0; i <= outlines; ++i) {
             c.RoundRect(0, 0, W, H, i, i);
         }
     }

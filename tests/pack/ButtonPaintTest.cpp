@@ -3,6 +3,7 @@
 #include "ButtonFixtures.h"
 #include "QtTestApplication.h"
 #include "pack/Zorq.Utilities.h"
+#include "pack/Zorq.Visual.Button.Draw.h"
 #include "pack/Zorq.Visual.Button.Layout.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/graphics/Bitmap.h"
@@ -188,6 +189,36 @@ TEST(ButtonPaintTest, NegativeRoundAmountPaintsNoCorners) {
     b->SetRoundAmount(0);
     EXPECT_EQ(PixelAt(b->Frame(), 0, 0), 0xFFFFFF); // the outer ring
     EXPECT_EQ(PixelAt(b->Frame(), 1, 1), 0x00A000);
+}
+
+// Corner outlines past the button's size repeat the same shape (the corner
+// ellipse is cut to the rectangle), so a huge RoundAmount draws no more of
+// them than a button-sized one, and the same pixels.
+TEST(ButtonPaintTest, HugeRoundAmountDrawsABoundedNumberOfCornerOutlines) {
+    ButtonHost host;
+    CButton* b = host.AddButton(10, 10, 110, 40);
+    b->SetText(QString());
+    const auto draw = [b](int roundAmount, int* operations) {
+        b->SetRoundAmount(roundAmount);
+        TButtonPaintOption option;
+        b->InitPaintOption(&option);
+        Bitmap image(110, 40, pf24bit);
+        *operations = 0;
+        image.Canvas().OnChanging = [operations](Canvas&) { ++*operations; };
+        DrawButtonImage(option, image.Canvas());
+        return image.Image().copy();
+    };
+    int huge = 0;
+    int sized = 0;
+    const QImage hugeImage = draw(20000, &huge);
+    const QImage largerImage = draw(500, &sized);
+    EXPECT_LT(huge, 200);
+    EXPECT_EQ(huge, sized);
+    EXPECT_EQ(hugeImage, largerImage);
+    // Amounts within the button's size still draw one outline per step.
+    int small = 0;
+    draw(10, &small);
+    EXPECT_EQ(sized - small, (110 + 2) - 10);
 }
 
 TEST(ButtonPaintTest, GradientRunsFromTheFaceColourToTheStatesGradientColour) {
