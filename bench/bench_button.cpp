@@ -41,7 +41,7 @@ void BM_ButtonFade(benchmark::State& state) {
     for (auto _ : state) {
         b->SetState(next);
         // The form is not shown, so the fade is started by hand.
-        b->Animations()->TimeProg = 0;
+        b->SetFadeStep(0);
         for (int i = 0; i <= b->Animations()->FadeSteps(); ++i) {
             b->FadeAnimTick();
         }

@@ -1,5 +1,7 @@
 #include "pack/Zorq.Canvas.h"
 
+#include "pack/Zorq.Round.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,10 +13,6 @@ namespace {
 // Growing stops here even when the box is never reached (an absurdly large
 // box would otherwise keep the loop going for billions of steps).
 constexpr int kLargestFontSize = 4096;
-
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 // Maps a rectangle of the source area onto the destination rectangle.
 class AreaMapping {

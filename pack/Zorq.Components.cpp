@@ -40,6 +40,8 @@ namespace {
 constexpr TColor kFallbackAccent = 0x00D77800;
 constexpr TColor kNoneAccent = 0x00D47800;
 constexpr std::uint32_t kAlphaModulus = 0xFF000000u;
+constexpr std::uint32_t kSystemColorBit = 0x80000000u;
+constexpr std::uint32_t kColorBytes = 0x00FFFFFFu;
 constexpr std::int64_t kCacheSeconds = 30;
 const QString kDwmKey = QStringLiteral("Software\\Microsoft\\Windows\\DWM\\");
 const QString kAccentValue = QStringLiteral("AccentColor");
@@ -82,11 +84,17 @@ void LoadAccentColor() {
     state.AccentCurrent = kFallbackAccent;
     {
         TRegistry registry = SourceSlot() ? TRegistry(SourceSlot()) : TRegistry();
-        if (registry.OpenKeyReadOnly(kDwmKey) && registry.ValueExists(kAccentValue)) {
+        // A value that is not a 32-bit integer cannot be read: it counts as
+        // missing, so a stray value never stops a control from being built.
+        if (registry.OpenKeyReadOnly(kDwmKey) && registry.ValueExists(kAccentValue) &&
+            registry.GetDataType(kAccentValue) == TRegDataType::rdInteger) {
             const auto v = static_cast<std::uint32_t>(registry.ReadInteger(kAccentValue));
             // A remainder, not a mask: the alpha byte $FF goes, a smaller
-            // top byte stays.
-            state.AccentCurrent = static_cast<TColor>(v % kAlphaModulus);
+            // top byte stays. One of $80 to $FE would stay too and make the
+            // colour negative, a system colour: then the colour bytes count.
+            const std::uint32_t accent = v % kAlphaModulus;
+            state.AccentCurrent =
+                static_cast<TColor>(accent >= kSystemColorBit ? accent & kColorBytes : accent);
         }
     }
     state.AccentAdjusted = state.AccentCurrent;

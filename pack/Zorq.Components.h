@@ -59,9 +59,8 @@ TColor GetAccentColor(CAccentColor Kind);
 // (either direction).
 void UpdateAccentColor();
 // Reads HKCU\Software\Microsoft\Windows\DWM\AccentColor and recomputes the
-// current and adjusted accents; a non-dword value raises
-// "Invalid data type for 'AccentColor'" after the load time and the
-// fall-back accent are stored.
+// current and adjusted accents. A missing value, or one that is not a dword,
+// gives the fall-back accent $00D77800.
 void LoadAccentColor();
 
 // The service's program-wide state.

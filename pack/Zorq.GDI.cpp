@@ -75,7 +75,14 @@ void PngToBitmap32(Bitmap& bitmap, const PngImage* png, bool premultiply) {
         bitmap.SetSize(0, 0);
         return;
     }
-    if (png->TransparencyMode() != ptmPartial || png->Header().BitDepth != 8) {
+    // Alpha per pixel comes from an alpha channel or a palette transparency
+    // table, one clear entry included; the samples are a byte each whatever
+    // the file's depth. The ordinary conversion would keep such alpha
+    // straight (or drop it), while drawing reads 32-bit pixels premultiplied.
+    const bool perPixelAlpha =
+        png->HasAlphaChannel() ||
+        (png->Header().ColorType == COLOR_PALETTE && !png->TransparencyTable().empty());
+    if (!perPixelAlpha) {
         bitmap.Assign(*png);
         return;
     }

@@ -37,11 +37,11 @@ void DrawImageGDIPlus(QImage* target, const TRect& rect, const Bitmap& bitmap, s
 // graphic is assigned to the bitmap.
 void GraphicToBitmap(Bitmap& bitmap, const Graphic& graphic);
 
-// Fills the bitmap from the PNG image. An 8-bit image with partial
-// transparency (an alpha channel, or a palette transparency table that is not
-// a single see-through entry) is copied pixel by pixel into a 32-bit bitmap,
-// the colour bytes multiplied by alpha / 255 when premultiply is set; any
-// other image is assigned. A null or empty image leaves a 0 x 0 bitmap.
+// Fills the bitmap from the PNG image. An image with alpha per pixel (an
+// alpha channel or a palette transparency table, of any bit depth) is copied
+// pixel by pixel into a 32-bit bitmap, the colour bytes multiplied by
+// alpha / 255 when premultiply is set; any other image is assigned. A null or
+// empty image leaves a 0 x 0 bitmap.
 void PngToBitmap32(Bitmap& bitmap, const PngImage* png, bool premultiply);
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "pack/Zorq.Utilities.h"
 
+#include "pack/Zorq.Round.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,7 @@ void TRoundRect::SetRoundness(std::int32_t value) {
 std::int32_t TRoundRect::GetRoundness() const {
     // Summed wide so that four large corners cannot overflow.
     const long long sum = static_cast<long long>(RoundTL) + RoundTR + RoundBR + RoundBL;
-    return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(sum) / 4.0));
+    return Round(static_cast<double>(sum) / 4.0);
 }
 
 TRoundRect MakeRoundRect(const TRect& rect, std::int32_t radiusX, std::int32_t radiusY) {

@@ -1,6 +1,7 @@
 // CButton input: mouse, keyboard and focus move the button between its three
 // visual states; each change fades in over FASpeed timer ticks, and a press
 // can shrink the button for a few blocking steps.
+#include "pack/Zorq.Round.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/controls/Forms.h"
 
@@ -13,10 +14,6 @@
 namespace morvane {
 
 namespace {
-int Round(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 std::function<bool()>& ApplicationActiveQuery() {
     static std::function<bool()> query;
     return query;
@@ -53,13 +50,13 @@ void CButton::StartFade() {
         !FAnimations->FadeAnimation()) {
         return;
     }
-    FAnimations->TimeProg = 0;
+    FFade.TimeProg = 0;
     FadeAnim->SetEnabled(true);
 }
 
 void CButton::FadeAnimTick() {
-    if (FAnimations->TimeProg < FAnimations->FadeSteps()) {
-        ++FAnimations->TimeProg;
+    if (FFade.TimeProg < FAnimations->FadeSteps()) {
+        ++FFade.TimeProg;
         Paint();
     } else {
         FadeAnim->SetEnabled(false);
@@ -162,11 +159,11 @@ void CButton::AnimatePress(bool Release) {
             const int a = std::max(1, Round(Width() / 50.0));
             const int b = std::max(1, Round(Height() / 50.0));
             if (Release) {
-                ShX -= a;
-                ShY -= b;
+                FPress.ShX -= a;
+                FPress.ShY -= b;
             } else {
-                ShX += a;
-                ShY += b;
+                FPress.ShX += a;
+                FPress.ShY += b;
             }
             FadeAnimTick();
             Paint();
@@ -174,23 +171,25 @@ void CButton::AnimatePress(bool Release) {
         return;
     }
 
+    TButtonPress& p = FPress;
     if (Release) {
         // The press values, reversed.
-        w = -w;
-        h = -h;
-        fs = -fs;
+        p.w = -p.w;
+        p.h = -p.h;
+        p.fs = -p.fs;
     } else {
-        w = static_cast<int>(std::trunc(Width() / 40.0));
-        h = static_cast<int>(std::trunc(Height() / 40.0));
-        fs = static_cast<int>(std::trunc(FFont.Size() / 40.0));
-        w = w == 0 ? 1 : w;
-        h = h == 0 ? 1 : h;
-        fs = fs == 0 ? 1 : fs;
+        p.w = static_cast<int>(std::trunc(Width() / 40.0));
+        p.h = static_cast<int>(std::trunc(Height() / 40.0));
+        p.fs = static_cast<int>(std::trunc(FFont.Size() / 40.0));
+        p.w = p.w == 0 ? 1 : p.w;
+        p.h = p.h == 0 ? 1 : p.h;
+        p.fs = p.fs == 0 ? 1 : p.fs;
     }
     for (int i = 0; i < steps; ++i) {
         wait();
-        FFont.SetSize(FFont.Size() - fs);
-        SetBounds(Left() + Round(w / 2.0), Top() + Round(h / 2.0), Width() - w, Height() - h);
+        FFont.SetSize(FFont.Size() - p.fs);
+        SetBounds(Left() + Round(p.w / 2.0), Top() + Round(p.h / 2.0), Width() - p.w,
+                  Height() - p.h);
         Paint();
     }
 }

@@ -24,8 +24,10 @@ ButtonLayout ComputeButtonLayout(const ButtonLayoutInput& in) {
         out.GlyphY = out.TextY - S - in.GH;
         break;
     case cpBottom:
+        // The mirror of cpTop: the glyph box starts below the caption and
+        // the sub-text.
         out.TextY = in.Height / 2 - in.TH / 2 - in.GH / 2 - in.SH / 2;
-        out.GlyphY = out.TextY + S + in.GH + in.SH;
+        out.GlyphY = out.TextY + in.TH + in.SH + S;
         break;
     }
 

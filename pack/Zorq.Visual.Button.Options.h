@@ -209,9 +209,6 @@ public:
     // 0 or less (the fade weight divides 255 by it).
     int FadeSteps() const { return FFadeSpeed < 1 ? 1 : FFadeSpeed; }
 
-    // The fade step counter, 0 .. FadeSteps(); not published.
-    int TimeProg = 0;
-
 private:
     bool FPAn = false;
     bool FFadeAnimation = false;

@@ -11,6 +11,8 @@
 #pragma once
 
 #include "pack/Zorq.Components.h"
+#include "pack/Zorq.Visual.Button.Animation.h"
+#include "pack/Zorq.Visual.Button.Option.h"
 #include "pack/Zorq.Visual.Button.Options.h"
 #include "pack/Zorq.Visual.Button.Types.h"
 #include "platform/base/ControlTypes.h"
@@ -201,6 +203,10 @@ public:
     // The global preset sync; true when it copied the global values.
     bool ApplyGlobalPreset();
 
+    // The state as one paint draws it, copied into `option` (derived
+    // settings as they stand: a paint refreshes them first).
+    void InitPaintOption(TButtonPaintOption* option) const;
+
     // The colours of one fade step from FromState to ToState.
     TColor GetBackColor(CButtonState FromState, CButtonState ToState, int Step, bool Flat,
                         bool Gradient) const;
@@ -215,11 +221,14 @@ public:
     void StartFade();
     void FadeAnimTick();
     TTimer* FadeTimer() const { return FadeAnim; }
+    // The fade step counter (TimeProg), 0 .. Animations()->FadeSteps().
+    int FadeStep() const { return FFade.TimeProg; }
+    void SetFadeStep(int step) { FFade.TimeProg = step; }
     // The press animation (Release false on a press, true on the release).
     void AnimatePress(bool Release);
     // Accumulated shrink of the drawn image (engine cbneAtDraw).
-    int ShrinkX() const { return ShX; }
-    int ShrinkY() const { return ShY; }
+    int ShrinkX() const { return FPress.ShX; }
+    int ShrinkY() const { return FPress.ShY; }
 
     void Click() override;
     bool DialogKey(quint16 Key, TShiftState Shift) override;
@@ -248,6 +257,10 @@ private:
     void ApplyPresetColors(TColor color);
     void ApplyPresetKind(CButtonPreset kind);
     void RaiseStateChange();
+    // The global sync, the accent colours, the preset and the colour around
+    // the face, as every paint recomputes them.
+    void RefreshDerivedSettings();
+    TButtonFadeColors FadeColors() const;
     bool Destroying() const;
 
     QString FAuthor;
@@ -270,9 +283,6 @@ private:
     bool FCancel = false;
     bool FAutoExtendImage = false;
     bool FDefault = false;
-    int w = 0;
-    int h = 0;
-    int fs = 0;
     CButtonGradientSet* FGradientSet = nullptr;
     CButtonFontAutoSize* FFontAutoSize = nullptr;
     CButtonUnderLine* FUnderLine = nullptr;
@@ -290,14 +300,14 @@ private:
     TFontObject* FSubTextFontObject = nullptr;
     TAlignment FAlign = taCenter;
     TControlStyle FControlStyle;
-    int ShX = 0;
-    int ShY = 0;
     CPosition FImageLayout = cpLeft;
     int FTxtWSpace = 0;
     QString FSegoeIcon;
     bool FSegoeMetro = false;
     CAccentColor FAccent = CAccentColor::None;
     TTimer* FadeAnim = nullptr;
+    TButtonFade FFade;
+    TButtonPress FPress;
 };
 
 // Whether this application is the active one: state fades run only then.

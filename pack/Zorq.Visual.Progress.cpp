@@ -1,24 +1,20 @@
 #include "pack/Zorq.Visual.Progress.h"
 
-#include "pack/Zorq.Canvas.h"
 #include "pack/Zorq.Utilities.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/EventTypes.h"
 #include "platform/controls/Forms.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/VisualStyle.h"
 
 #include <QGuiApplication>
 #include <algorithm>
-#include <cmath>
-#include <exception>
 #include <limits>
 
 namespace morvane {
 
 namespace {
 
-constexpr TColor kDefaultForeground = RGB(0, 213, 0);
+constexpr TColor kDefaultForeground = CProgressColors::kDefaultForeground;
 constexpr TColor kPresetBlue = RGB(16, 82, 190);
 constexpr TColor kPresetDarkGrey = RGB(63, 63, 63);
 
@@ -62,25 +58,6 @@ const bool kProgressClassRegistered = (RegisterProgressClass(), true);
 } // namespace
 
 std::function<bool()> CProgress::ApplicationActive = QtApplicationActive;
-
-std::int64_t ProgressSpan(int min, int max) {
-    const std::int64_t span = static_cast<std::int64_t>(max) - min;
-    return span == 0 ? 1 : span;
-}
-
-std::int64_t ProgressFilledWidth(int width, int position, int min, int max) {
-    // |width * (position - min)| < 2^31 * 2^32: no overflow in 64 bits.
-    return static_cast<std::int64_t>(width) * (static_cast<std::int64_t>(position) - min) /
-           ProgressSpan(min, max);
-}
-
-std::int64_t ProgressBandLimit(int width, int position, int min, int max) {
-    const double limit =
-        std::trunc(static_cast<double>(width) / static_cast<double>(ProgressSpan(min, max)) *
-                   static_cast<double>(static_cast<std::int64_t>(position) - min));
-    constexpr double kBound = 4.0e18;
-    return static_cast<std::int64_t>(std::clamp(limit, -kBound, kBound));
-}
 
 // --- option group writers ---------------------------------------------------
 
@@ -132,7 +109,7 @@ void CProgressText::SetIncludePercent(bool value) {
 void CProgressAnimate::SetEnable(bool value) {
     FAllowProgressAnimate = value;
     if (auto* owner = qobject_cast<CProgress*>(Owner())) {
-        owner->FDrawAnim->SetEnabled(value);
+        owner->DrawAnimTimer()->SetEnabled(value);
         owner->Paint();
     }
 }
@@ -140,7 +117,7 @@ void CProgressAnimate::SetEnable(bool value) {
 void CProgressAnimate::SetTimerAnimateSpeed(int value) {
     timerspeed = value;
     if (auto* owner = qobject_cast<CProgress*>(Owner()))
-        owner->FDrawAnim->SetInterval(value);
+        owner->DrawAnimTimer()->SetInterval(value);
 }
 
 // --- the control ------------------------------------------------------------
@@ -153,28 +130,13 @@ CProgress::CProgress(QObject* AOwner) : TCustomTransparentControl(AOwner) {
     SetInterceptMouse(true);
     FTrueTransparency = true;
 
+    // Each group starts with its own defaults.
     FAnimation = std::make_unique<CProgressAnimation>(this);
-    FAnimation->FAnimations = true;
-    FAnimation->FInterval = 1;
-    FAnimation->FStep = 1;
-
     FColors = std::make_unique<CProgressColors>(this);
-    FColors->FForeground = kDefaultForeground;
-    FColors->FBackground = clWhite;
-    FColors->FSyncBgColor = true;
-
     FProgressText = std::make_unique<CProgressText>(this);
-    FProgressText->FTextCol = clBlack;
-    FProgressText->FTextSz = 8;
-    FProgressText->FWidLimit = CProgressText::kLimitControlWidth;
-    FProgressText->FFitToTx = false;
-    FProgressText->FTextNm = QStringLiteral("Tahoma");
-    FProgressText->SText = QStringLiteral("Loading");
-    FProgressText->FSEnable = false;
-    FProgressText->FIncludePerc = true;
 
     FAnimationTimer = std::make_unique<TTimer>();
-    FAnimationTimer->SetInterval(FAnimation->FInterval);
+    FAnimationTimer->SetInterval(FAnimation->Interval());
     FAnimationTimer->SetOnTimer([this](QObject* sender) { AnimationTimerTick(sender); });
     FAnimationTimer->SetEnabled(false);
 
@@ -184,16 +146,7 @@ CProgress::CProgress(QObject* AOwner) : TCustomTransparentControl(AOwner) {
     FDrawAnim->SetEnabled(true);
 
     FProgAnim = std::make_unique<CProgressAnimate>(this);
-    FProgAnim->FSelectAnimation = atyFade;
-    FProgAnim->FAllowProgressAnimate = true;
-    FProgAnim->timerspeed = 1;
-    FProgAnim->fadesize = 100;
-    FProgAnim->currentp = 0;
-    FProgAnim->aincspeed = 2;
-
     FProgOptions = std::make_unique<CProgressOptions>(this);
-    FProgOptions->FRoundInt = 16;
-    FProgOptions->FBordColor = clWhite;
 
     FPreset = cprNone;
     FAccent = CAccentColor::AccentAdjust;
@@ -245,7 +198,7 @@ void CProgress::SetAnimations(CProgressAnimation* value) {
 
 void CProgress::ApplyAccentColor() {
     if (FAccent != CAccentColor::None)
-        FColors->FForeground = GetAccentColor(FAccent);
+        FColors->SetForeground(GetAccentColor(FAccent));
 }
 
 void CProgress::SetAccentColor(CAccentColor value) {
@@ -271,32 +224,32 @@ void CProgress::SetPresets(CProgressPreset value) {
     if (value == cprNone || value < cprNone || value > cprWindows)
         return;
     const PresetValues& row = kPresetTable[value];
-    FProgAnim->aincspeed = row.AnimateIncSpeed;
+    FProgAnim->SetAnimateIncSpeed(row.AnimateIncSpeed);
     if (row.SetsPosition)
         FPosition = 100;
-    FAnimation->FAnimations = row.Animations;
+    FAnimation->SetAnimations(row.Animations);
     if (!row.KeepsForeground)
-        FColors->FForeground = row.Foreground;
-    FColors->FBackground = row.Background;
-    FProgAnim->fadesize = row.FadeSizing;
-    FProgAnim->FSelectAnimation = row.AnimationSelector;
-    FProgAnim->FCustomRez = false;
-    FProgAnim->FCustomY = 0;
-    FProgAnim->FCustomX = 0;
+        FColors->SetForeground(row.Foreground);
+    FColors->SetBackground(row.Background);
+    FProgAnim->SetFadeSizing(row.FadeSizing);
+    FProgAnim->SetAnimationSelector(row.AnimationSelector);
+    FProgAnim->SetCustomRezolution(false);
+    FProgAnim->SetCustomRezY(0);
+    FProgAnim->SetCustomRezX(0);
     // Stored values only: the repaint tick keeps its state and interval.
-    FProgAnim->timerspeed = row.TimerAnimateSpeed;
-    FProgAnim->FAllowProgressAnimate = true;
-    FProgOptions->FRoundInt = row.BorderRadius;
+    FProgAnim->StoreTimerAnimateSpeed(row.TimerAnimateSpeed);
+    FProgAnim->StoreEnable(true);
+    FProgOptions->SetBorderRadius(row.BorderRadius);
 }
 
 void CProgress::SetPosition(int value) {
     if (value == FPosition)
         return;
     if (FMin <= value && value <= FMax) {
-        if (FAnimation->FAnimations) {
+        if (FAnimation->Animations()) {
             FAnimationTimer->SetTag(value < FPosition ? 0 : 1);
-            FAnimation->FAnimateTo = value;
-            FAnimationTimer->SetInterval(FAnimation->FInterval);
+            FValueAnimation.AnimateTo = value;
+            FAnimationTimer->SetInterval(FAnimation->Interval());
             FAnimationTimer->SetEnabled(true);
             Paint();
         } else {
@@ -312,17 +265,20 @@ void CProgress::SetPosition(int value) {
 }
 
 void CProgress::AnimationTimerTick(QObject* /*Sender*/) {
-    const int target = FAnimation->FAnimateTo;
-    const std::int64_t step = FAnimation->FStep;
+    const int target = FValueAnimation.AnimateTo;
+    const std::int64_t step = FAnimation->Step();
+    // A step of 0 or less would never get there: the value goes straight to
+    // the target, as on the last tick of any animation.
+    const bool moving = step > 0;
     if (FAnimationTimer->Tag() == 0) {
-        if (target < FPosition) {
+        if (moving && target < FPosition) {
             FPosition = ClampToInt(FPosition - step);
         } else {
             FPosition = target;
             FAnimationTimer->SetEnabled(false);
         }
     } else if (FAnimationTimer->Tag() == 1) {
-        if (target > FPosition) {
+        if (moving && target > FPosition) {
             FPosition = ClampToInt(FPosition + step);
         } else {
             FPosition = target;
@@ -374,7 +330,7 @@ void CProgress::DrawAnimTick(QObject* /*Sender*/) {
 // --- painting -----------------------------------------------------------------
 
 QString CProgress::PercentSuffix() const {
-    if (!FProgressText->FIncludePerc)
+    if (!FProgressText->IncludePercent())
         return {};
     return QStringLiteral(" ") +
            QString::number(static_cast<std::int64_t>(FPosition) - static_cast<std::int64_t>(FMin)) +
@@ -383,9 +339,9 @@ QString CProgress::PercentSuffix() const {
 
 QString CProgress::FitCaptionText(const QString& caption) {
     const QString suffix = PercentSuffix();
-    const std::int64_t limit = FProgressText->FWidLimit == CProgressText::kLimitControlWidth
+    const std::int64_t limit = FProgressText->TextWidthLimit() == CProgressText::kLimitControlWidth
                                    ? Width()
-                                   : FProgressText->FWidLimit;
+                                   : FProgressText->TextWidthLimit();
     QString text = caption;
     const qsizetype length = caption.length();
     morvane::Canvas& measure = *Canvas();
@@ -400,21 +356,49 @@ QString CProgress::FitCaptionText(const QString& caption) {
 
 QString CProgress::OverlayText() {
     const CProgressText& overlay = *FProgressText;
-    const bool limited =
-        overlay.FWidLimit > 0 || overlay.FWidLimit == CProgressText::kLimitControlWidth;
-    return (limited ? FitCaptionText(overlay.SText) : overlay.SText) + PercentSuffix();
+    const int widthLimit = overlay.TextWidthLimit();
+    const bool limited = widthLimit > 0 || widthLimit == CProgressText::kLimitControlWidth;
+    return (limited ? FitCaptionText(overlay.CaptionText()) : overlay.CaptionText()) +
+           PercentSuffix();
 }
 
 void CProgress::SyncBorderColor() {
-    if (!FColors->FSyncBgColor)
+    if (!FColors->FormSyncedColor())
         return;
     const VisualStyle& style = TStyleManager::ActiveStyle();
     if (StringInArray(style.Name(), FormColorStyles)) {
         if (const TForm* form = GetParentForm(this))
-            FProgOptions->FBordColor = form->Color();
+            FProgOptions->SetBorderColor(form->Color());
     } else {
-        FProgOptions->FBordColor = style.GetSystemColor(clBtnFace);
+        FProgOptions->SetBorderColor(style.GetSystemColor(clBtnFace));
     }
+}
+
+void CProgress::InitPaintOption(TProgressPaintOption* option) {
+    const bool custom = FProgAnim->CustomRezolution();
+    option->Width = Width();
+    option->Height = Height();
+    option->WorkWidth = std::max(custom ? FProgAnim->CustomRezX() : Width(), 0);
+    option->WorkHeight = std::max(custom ? FProgAnim->CustomRezY() : Height(), 0);
+    option->Position = FPosition;
+    option->Min = FMin;
+    option->Max = FMax;
+    option->Foreground = FColors->Foreground();
+    option->Background = FColors->Background();
+    option->BorderColor = FProgOptions->BorderColor();
+    option->BorderRadius = FProgOptions->BorderRadius();
+    option->TrueTransparency = FTrueTransparency;
+    option->BandEnabled = FProgAnim->Enable();
+    option->BandStyle = FProgAnim->AnimationSelector();
+    option->BandCentre = FBand.currentp;
+    option->BandHalfWidth = FProgAnim->FadeSizing();
+    option->BandSpeed = FProgAnim->AnimateIncSpeed();
+    const CProgressText& overlay = *FProgressText;
+    option->TextEnabled = overlay.Enabled();
+    option->Text = option->TextEnabled ? OverlayText() : QString();
+    option->FontName = overlay.FontName();
+    option->FontColor = overlay.FontColor();
+    option->FontSize = overlay.FontSize();
 }
 
 void CProgress::PaintControl() {
@@ -422,150 +406,22 @@ void CProgress::PaintControl() {
     SyncBorderColor();
     SetPresets(FPreset);
 
-    const bool custom = FProgAnim->FCustomRez;
-    const int workWidth = custom ? FProgAnim->FCustomX : Width();
-    const int workHeight = custom ? FProgAnim->FCustomY : Height();
-    // 32-bit surfaces like the control's frame: copies between them are
-    // plain pixel transfers, with no format conversion per copied strip.
-    Bitmap work(workWidth, workHeight, pf32bit);
-    std::exception_ptr failure;
-    try {
-        DrawWorkSurface(work.Canvas(), work.Width(), work.Height());
-    } catch (...) {
-        // The bar still reaches the screen; the error goes on afterwards.
-        failure = std::current_exception();
-    }
-    ComposeOutput(work.Canvas(), work.Width(), work.Height());
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void CProgress::DrawWorkSurface(morvane::Canvas& work, int workWidth, int workHeight) {
-    const TRect whole = Rect(0, 0, workWidth, workHeight);
-    work.Brush().Style = bsSolid;
-    work.Brush().Color = FColors->FBackground;
-    work.FillRect(whole);
-
-    const std::int64_t filled = ProgressFilledWidth(workWidth, FPosition, FMin, FMax);
-    try {
-        work.Brush().Color = FColors->FForeground;
-        // Past Max the fill is cut at the surface edge.
-        work.FillRect(Rect(0, 0, static_cast<int>(std::clamp<std::int64_t>(filled, 0, workWidth)),
-                           workHeight));
-    } catch (const std::exception&) {
-        // A failed fill leaves the background; the rest of the bar still draws.
-    }
-
-    if (FProgAnim->FAllowProgressAnimate)
-        DrawBand(work, workWidth, workHeight, ProgressBandLimit(workWidth, FPosition, FMin, FMax));
-
-    if (FProgressText->FSEnable)
-        DrawOverlay(work);
-}
-
-void CProgress::DrawBand(morvane::Canvas& work, int workWidth, int workHeight,
-                         std::int64_t bandLimit) {
-    CProgressAnimate& band = *FProgAnim;
-    const std::int64_t centre = band.currentp;
-    const std::int64_t half = band.fadesize;
-    const std::int64_t speed = band.aincspeed;
-    switch (band.FSelectAnimation) {
-    case atyFade: {
-        // A half-width of 0 would divide 0 by 0: no band is drawn, but it still moves.
-        if (half > 0) {
-            const double f = static_cast<double>(half);
-            // Only columns on the surface and left of the limit can show a line,
-            // so the loops visit just those (the rest would draw nothing).
-            const std::int64_t firstVisible = 0;
-            const std::int64_t lastVisible = std::min<std::int64_t>(workWidth, bandLimit - 1);
-            const auto column = [&](std::int64_t x, double amount) {
-                work.Pen().Color = ChangeColorLight(FColors->FForeground,
-                                                    static_cast<std::int32_t>(std::trunc(amount)));
-                work.MoveTo(static_cast<int>(x), 0);
-                if (x + 1 <= bandLimit)
-                    work.LineTo(static_cast<int>(x), workHeight);
-            };
-            // Right half: lightest on the centre column, fading to the end.
-            for (std::int64_t x = std::max(centre, firstVisible);
-                 x <= std::min(centre + half, lastVisible); ++x)
-                column(x, f - (static_cast<double>(x - centre) / f) * f);
-            // Left half, walked from the centre outwards.
-            for (std::int64_t x = std::min(centre, lastVisible);
-                 x >= std::max(centre - half, firstVisible); --x)
-                column(x, f - (static_cast<double>(x - centre) / f) * -f);
-        }
-        band.currentp = ClampToInt(centre + speed);
-        if (static_cast<std::int64_t>(band.currentp) - half > bandLimit)
-            band.currentp = ClampToInt(-half);
-        break;
-    }
-    case atySolid:
-        work.Brush().Style = bsSolid;
-        work.Brush().Color = FColors->FBackground;
-        work.FillRect(Rect(0, 0, workWidth, workHeight));
-        work.Brush().Color = FColors->FForeground;
-        work.FillRect(Rect(ClampToInt(centre - half), 0, ClampToInt(centre + half), workHeight));
-        band.currentp = ClampToInt(centre + speed);
-        if (workWidth < static_cast<std::int64_t>(band.currentp) - half)
-            band.currentp = ClampToInt(-half);
-        break;
-    case atyNone:
-        break;
-    }
-}
-
-void CProgress::DrawOverlay(morvane::Canvas& work) {
-    const CProgressText& overlay = *FProgressText;
-    const QString text = OverlayText();
-    if (overlay.FFitToTx) {
+    TProgressPaintOption option;
+    InitPaintOption(&option);
+    if (option.TextEnabled && FProgressText->FitToText()) {
         const int oldWidth = Width();
-        SetWidth(Canvas()->TextWidth(text) + 25);
-        // The frame being drawn keeps its size; the control is drawn again at
-        // its new width once this paint is done.
+        SetWidth(Canvas()->TextWidth(option.Text) + 25);
+        // The surface being drawn keeps its size; the control is drawn again
+        // at its new width once this paint is done. The text is centred and
+        // the bar copied at the new width already.
         if (Width() != oldWidth)
             QMetaObject::invokeMethod(
                 this, [this] { Paint(); }, Qt::QueuedConnection);
+        option.Width = Width();
+        option.Height = Height();
     }
-
-    work.Pen().Style = psClear;
-    work.Brush().Style = bsClear;
-    work.Font().SetName(overlay.FTextNm);
-    work.Font().SetColor(overlay.FTextCol);
-    work.Font().SetSize(overlay.FTextSz);
-    const int textWidth = work.TextWidth(text);
-    const int textHeight = work.TextHeight(text);
-    work.TextOut(Width() / 2 - textWidth / 2, Height() / 2 - textHeight / 2, text);
-}
-
-void CProgress::ComposeOutput(morvane::Canvas& work, int workWidth, int workHeight) {
-    const int width = Width();
-    const int height = Height();
-    Bitmap output(width, height, pf32bit);
-    // A new surface is opaque black, whatever the copy below leaves uncovered.
-    output.Image().fill(Qt::black);
-    morvane::Canvas& out = output.Canvas();
-    out.CopyRect(Rect(0, 0, width, height), work, Rect(0, 0, workWidth, workHeight));
-
-    // Growing corner outlines paint everything outside the rounded outline in
-    // the border colour (and column 0 and row 0 with it). Past the surface's
-    // size a corner ellipse is cut to it, so larger radii repeat the same shape.
-    out.Brush().Style = bsClear;
-    out.Pen().Style = psSolid;
-    out.Pen().Color = FProgOptions->FBordColor;
-    const int radius = FProgOptions->FRoundInt;
-    const int outlines = std::min(radius, std::max(width, height) + 2);
-    for (int i = 1; i <= outlines; ++i)
-        out.RoundRect(0, 0, width + 1, height + 1, i, i);
-
-    const TRect client = Rect(0, 0, width, height);
-    if (FTrueTransparency) {
-        // Inset 1 takes back the pixel by which the copied strips overreach, so
-        // the corners outside the arcs keep the parent's pixels.
-        const TRoundRect shape = MakeRoundRect(client, radius, radius);
-        CopyRoundRect(out, shape, *Canvas(), client, 1);
-    } else {
-        Canvas()->CopyRect(client, out, client);
-    }
+    FBand.currentp = option.NextBandCentre();
+    FPainter.Paint(option, *Canvas());
 }
 
 void RegisterProgressClass() {

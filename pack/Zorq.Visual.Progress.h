@@ -11,6 +11,10 @@
 #pragma once
 
 #include "pack/Zorq.Components.h"
+#include "pack/Zorq.Visual.Progress.Animation.h"
+#include "pack/Zorq.Visual.Progress.Option.h"
+#include "pack/Zorq.Visual.Progress.Painter.h"
+#include "pack/Zorq.Visual.Progress.Types.h"
 #include "platform/base/Colors.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Timer.h"
@@ -22,32 +26,6 @@
 #include <memory>
 
 namespace morvane {
-
-namespace progresstypes {
-Q_NAMESPACE
-
-enum CProgressPreset {
-    cprNone,
-    cprStandard,
-    cprError,
-    cprBlue,
-    cprMarble,
-    cprModern,
-    cprBeacon,
-    cprWindows
-};
-Q_ENUM_NS(CProgressPreset)
-
-// Style of the highlight band.
-enum CProgressAnimTypes { atyNone, atyFade, atySolid };
-Q_ENUM_NS(CProgressAnimTypes)
-
-} // namespace progresstypes
-
-using progresstypes::CProgressPreset;
-using enum progresstypes::CProgressPreset;
-using progresstypes::CProgressAnimTypes;
-using enum progresstypes::CProgressAnimTypes;
 
 class CProgress;
 
@@ -75,11 +53,13 @@ public:
     bool FormSyncedColor() const { return FSyncBgColor; }
     void SetFormSyncedColor(bool value) { FSyncBgColor = value; }
 
+    // The colour of the filled part a new bar starts with.
+    static constexpr TColor kDefaultForeground = RGB(0, 213, 0);
+
 private:
-    friend class CProgress;
-    TColor FForeground = 0;
-    TColor FBackground = 0;
-    bool FSyncBgColor = false;
+    TColor FForeground = kDefaultForeground;
+    TColor FBackground = clWhite;
+    bool FSyncBgColor = true;
 };
 
 // The text drawn over the bar. Every writer repaints the owner at once.
@@ -130,17 +110,16 @@ public:
     void SetIncludePercent(bool value);
 
 private:
-    friend class CProgress;
     void RepaintOwner();
 
-    QString SText;
+    QString SText = QStringLiteral("Loading");
     bool FSEnable = false;
-    bool FIncludePerc = false;
+    bool FIncludePerc = true;
     bool FFitToTx = false;
-    TColor FTextCol = 0;
-    int FTextSz = 0;
-    int FWidLimit = 0;
-    QString FTextNm;
+    TColor FTextCol = clBlack;
+    int FTextSz = 8;
+    int FWidLimit = kLimitControlWidth;
+    QString FTextNm = QStringLiteral("Tahoma");
 };
 
 // Corner rounding and the colour painted into the corners. Plain fields.
@@ -160,9 +139,8 @@ public:
     void SetBorderColor(TColor value) { FBordColor = value; }
 
 private:
-    friend class CProgress;
-    int FRoundInt = 0;
-    TColor FBordColor = 0;
+    int FRoundInt = 16;
+    TColor FBordColor = clWhite;
 };
 
 // The stepped animation of the value. Plain fields.
@@ -183,18 +161,14 @@ public:
     // Amount Position moves per step.
     int Step() const { return FStep; }
     void SetStep(int value) { FStep = value; }
-    // Target of the running animation.
-    int AnimateTo() const { return FAnimateTo; }
     // Position changes animate.
     bool Animations() const { return FAnimations; }
     void SetAnimations(bool value) { FAnimations = value; }
 
 private:
-    friend class CProgress;
-    int FInterval = 0;
-    int FStep = 0;
-    int FAnimateTo = 0;
-    bool FAnimations = false;
+    int FInterval = 1;
+    int FStep = 1;
+    bool FAnimations = true;
 };
 
 // The highlight band and the work-surface resolution. Enable and
@@ -221,20 +195,21 @@ class CProgressAnimate : public TMPersistent {
 public:
     using TMPersistent::TMPersistent;
 
-    // Current centre of the band in work-surface pixels; advances on every
-    // paint that draws a band.
-    int currentp = 0;
-
     // Draw the band; the writer also starts or stops the repaint tick and
     // repaints the owner.
     bool Enable() const { return FAllowProgressAnimate; }
     void SetEnable(bool value);
+    // Stores the flag alone: the repaint tick keeps its state (a preset pins
+    // the value this way).
+    void StoreEnable(bool value) { FAllowProgressAnimate = value; }
     // Half-width of the band in pixels.
     int FadeSizing() const { return fadesize; }
     void SetFadeSizing(int value) { fadesize = value; }
     // Interval of the repaint tick in milliseconds; the writer retimes it.
     int TimerAnimateSpeed() const { return timerspeed; }
     void SetTimerAnimateSpeed(int value);
+    // Stores the interval alone: the repaint tick keeps its own.
+    void StoreTimerAnimateSpeed(int value) { timerspeed = value; }
     bool CustomRezolution() const { return FCustomRez; }
     void SetCustomRezolution(bool value) { FCustomRez = value; }
     int CustomRezX() const { return FCustomX; }
@@ -248,14 +223,13 @@ public:
     void SetAnimationSelector(CProgressAnimTypes value) { FSelectAnimation = value; }
 
 private:
-    friend class CProgress;
-    int fadesize = 0;
-    int timerspeed = 0;
+    int fadesize = 100;
+    int timerspeed = 1;
     int FCustomX = 0;
     int FCustomY = 0;
-    int aincspeed = 0;
-    CProgressAnimTypes FSelectAnimation = atyNone;
-    bool FAllowProgressAnimate = false;
+    int aincspeed = 2;
+    CProgressAnimTypes FSelectAnimation = atyFade;
+    bool FAllowProgressAnimate = true;
     bool FCustomRez = false;
 };
 
@@ -348,6 +322,16 @@ public:
     void DrawAnimTick(QObject* Sender);
     TTimer* AnimationTimer() const { return FAnimationTimer.get(); }
     TTimer* DrawAnimTimer() const { return FDrawAnim.get(); }
+    // Target of the running value animation.
+    int AnimateTo() const { return FValueAnimation.AnimateTo; }
+    // Centre of the band in work-surface pixels (currentp); it moves on every
+    // paint that draws a band.
+    int BandPosition() const { return FBand.currentp; }
+    void SetBandPosition(int value) { FBand.currentp = value; }
+
+    // The bar as one paint draws it, copied into `option` (derived settings as
+    // they stand: a paint refreshes them first).
+    void InitPaintOption(TProgressPaintOption* option);
 
     // The caption shortened, character by character from its end, until
     // caption + percent suffix fits the width limit less 10 pixels (measured
@@ -367,17 +351,10 @@ protected:
     void PaintControl() override;
 
 private:
-    friend class CProgressText;
-    friend class CProgressAnimate;
-
     void ApplyAccentColor();
     void SyncBorderColor();
     // " <Position - Min>%" when IncludePercent is set, else empty.
     QString PercentSuffix() const;
-    void DrawWorkSurface(morvane::Canvas& work, int workWidth, int workHeight);
-    void DrawBand(morvane::Canvas& work, int workWidth, int workHeight, std::int64_t bandLimit);
-    void DrawOverlay(morvane::Canvas& work);
-    void ComposeOutput(morvane::Canvas& work, int workWidth, int workHeight);
 
     QString FAuthor;
     QString FSite;
@@ -397,15 +374,10 @@ private:
     std::unique_ptr<TTimer> FDrawAnim;
     CAccentColor FAccent{};
     bool FTrueTransparency = false;
+    TProgressBand FBand;
+    TProgressValueAnimation FValueAnimation;
+    TProgressPainter FPainter;
 };
-
-// Span of the range as the bar divides by: Max - Min, or 1 when they are equal.
-std::int64_t ProgressSpan(int min, int max);
-// Width of the filled part on a surface `width` pixels wide:
-// (width * (position - min)) div span, truncated toward zero.
-std::int64_t ProgressFilledWidth(int width, int position, int min, int max);
-// Right limit of the band: Trunc((width / span) * (position - min)).
-std::int64_t ProgressBandLimit(int width, int position, int min, int max);
 
 // Makes CProgress known to the form reader by its class name, and its
 // OnChange event bindable to a form's method.

@@ -39,6 +39,17 @@ bool IsValidCombination(std::uint8_t colorType, std::uint8_t bitDepth) {
     }
 }
 
+// The known chunks the reader has no use for, as libpng lists chunk names:
+// four letters and a zero each.
+constexpr png_byte kSkippedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0"
+                                      "pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0"
+                                      "tIME\0zTXt";
+// At most this many chunks kept in memory, and this much allocated for one:
+// nothing that is read needs more than a palette and a transparency table
+// (skipped chunks and the image data are not held to it).
+constexpr png_uint_32 kChunkCacheMax = 128;
+constexpr png_alloc_size_t kChunkMallocMax = 1u << 20;
+
 // Everything libpng hands back, gathered outside the frame that calls setjmp
 // so that a long jump leaves no half-built C++ object behind in that frame.
 struct DecodedPng {
@@ -115,8 +126,14 @@ bool Decode(DecodedPng* out) noexcept {
     }
     png_set_read_fn(png, out, ReadFromMemory);
     png_set_user_limits(png, PngImage::kMaxDimension, PngImage::kMaxDimension);
-    png_set_chunk_cache_max(png, 1000);
-    png_set_chunk_malloc_max(png, PngImage::kMaxFileSize);
+    // Only the header, palette, transparency table and image data are used.
+    // Every other chunk, text, compressed text and ICC profiles included, is
+    // skipped unread: none of them costs memory or inflating.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof(kSkippedChunks) / 5));
+    png_set_chunk_cache_max(png, kChunkCacheMax);
+    png_set_chunk_malloc_max(png, kChunkMallocMax);
     png_read_info(png, info);
 
     out->width = png_get_image_width(png, info);

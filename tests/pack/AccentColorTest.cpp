@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Accent, AccentValues,
                              AccentCase{"Light240", 0xFFF0F0F0u, 0x00F0F0F0, 0x009B9B9B},
                              // Below $FF000000 the value passes whole, its top byte included.
                              AccentCase{"Alpha127", 0x7F0078D4u, 0x7F0078D4, 0x7F0078D4},
+                             // A top byte of $80 to $FE would make a negative
+                             // colour, a system colour: the colour bytes count.
+                             AccentCase{"Alpha128", 0x80D47800u, 0x00D47800, 0x00D47800},
+                             AccentCase{"Alpha200", 0xC8202020u, 0x00202020, 0x006E6E6E},
+                             AccentCase{"Alpha254", 0xFEF0F0F0u, 0x00F0F0F0, 0x009B9B9B},
                              AccentCase{"Band155", 0xFF9B9B9Bu, 0x009B9B9B, 0x009B9B9B},
                              AccentCase{"Band156", 0xFF9C9C9Cu, 0x009C9C9C, 0x009B9B9B}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -131,26 +136,34 @@ TEST_F(AccentColorService, AClockMovedBackMoreThanThirtySecondsReloads) {
     EXPECT_EQ(registry->reads, 2);
 }
 
-TEST_F(AccentColorService, AStringValueRaisesAndLeavesTheStateForThirtySeconds) {
-    registry->SetDword(0xFF202020u);
-    GetAccentColor(CAccentColor::Accent);
-    ASSERT_EQ(AccentColorState().AccentAdjusted, 0x006E6E6E);
+// A value that cannot be read as a 32-bit integer counts as missing: the
+// fall-back accent, no error, and the cache holds it like any other load.
+TEST_F(AccentColorService, AValueOfAnotherTypeCountsAsMissing) {
+    for (const TRegDataType type : {TRegDataType::rdString, TRegDataType::rdExpandString,
+                                    TRegDataType::rdBinary, TRegDataType::rdUnknown}) {
+        ResetAccentColorState();
+        registry->SetDword(0xFF202020u);
+        registry->value->Type = type;
+        registry->value->Text = QStringLiteral("4278221012");
+        TColor accent = 0;
+        TColor adjusted = 0;
+        EXPECT_NO_THROW(accent = GetAccentColor(CAccentColor::Accent));
+        EXPECT_NO_THROW(adjusted = GetAccentColor(CAccentColor::AccentAdjust));
+        EXPECT_EQ(accent, 0x00D77800) << static_cast<int>(type);
+        EXPECT_EQ(adjusted, 0x00D77800) << static_cast<int>(type);
+    }
 
+    // After a good value, an unreadable one replaces both accents.
+    ResetAccentColorState();
+    registry->SetDword(0xFF202020u);
+    ASSERT_EQ(GetAccentColor(CAccentColor::AccentAdjust), 0x006E6E6E);
     registry->SetString(QStringLiteral("4278221012"));
     now = kStart + 40 * kSecond;
-    try {
-        GetAccentColor(CAccentColor::AccentAdjust);
-        ADD_FAILURE() << "no error";
-    } catch (const ERegistryException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid data type for 'AccentColor'"));
-    }
+    EXPECT_EQ(GetAccentColor(CAccentColor::AccentAdjust), 0x00D77800);
     EXPECT_EQ(AccentColorState().AccentLastLoad, now);
-    EXPECT_EQ(AccentColorState().AccentCurrent, 0x00D77800);
-    EXPECT_EQ(AccentColorState().AccentAdjusted, 0x006E6E6E);
     const int reads = registry->reads;
     now += 20 * kSecond;
     EXPECT_EQ(GetAccentColor(CAccentColor::Accent), 0x00D77800);
-    EXPECT_EQ(GetAccentColor(CAccentColor::AccentAdjust), 0x006E6E6E);
     EXPECT_EQ(registry->reads, reads);
 }
 

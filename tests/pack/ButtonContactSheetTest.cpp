@@ -62,7 +62,7 @@ private:
 // Shows a state as it looks when its fade has finished.
 void ShowState(CButton* b, CButtonState state) {
     b->SetState(state);
-    b->Animations()->TimeProg = b->Animations()->FadeSteps();
+    b->SetFadeStep(b->Animations()->FadeSteps());
     b->Paint();
 }
 

@@ -229,7 +229,7 @@ TEST_P(ButtonFadeTest, PaintsEachStepAndEndsAtItsWeight) {
     EXPECT_TRUE(button->FadeTimer()->Running());
     FinishFade(button);
     EXPECT_EQ(button->PaintCount() - before, 1 + c.Paints);
-    EXPECT_EQ(button->Animations()->TimeProg, c.Paints);
+    EXPECT_EQ(button->FadeStep(), c.Paints);
     EXPECT_EQ(PixelAt(button->Frame(), 4, 20),
               ColorBlend(0x000000, 0xFFFFFF, static_cast<std::uint8_t>(c.FinalWeight)));
 }
@@ -252,10 +252,10 @@ TEST_F(ButtonInputTest, WithoutFadeTheNewColourShowsAtOnce) {
 TEST_F(ButtonInputTest, HiddenFormChangesStateWithoutFadeAndKeepsTheStep) {
     host.Form()->Hide();
     FinishFade(button);
-    button->Animations()->TimeProg = 4;
+    button->SetFadeStep(4);
     button->SetState(mbsEnter);
     EXPECT_FALSE(button->FadeTimer()->Running());
-    EXPECT_EQ(button->Animations()->TimeProg, 4);
+    EXPECT_EQ(button->FadeStep(), 4);
     EXPECT_EQ(button->State(), mbsEnter);
 }
 
@@ -271,7 +271,7 @@ TEST_F(ButtonInputTest, InactiveApplicationChangesStateWithoutFade) {
     EXPECT_EQ(log, std::vector<std::string>{"state:enter"});
     EXPECT_FALSE(button->FadeTimer()->Running());
     // The step stays where the last fade ended: the new state at full weight.
-    EXPECT_EQ(button->Animations()->TimeProg, 10);
+    EXPECT_EQ(button->FadeStep(), 10);
     EXPECT_EQ(PixelAt(button->Frame(), 4, 20), ColorBlend(0x000000, 0xFFFFFF, 250));
 }
 

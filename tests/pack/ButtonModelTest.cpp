@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,36 @@ TEST(ButtonModelTest, NewButtonHasAccentColoursNotTheConstructionOnes) {
     EXPECT_EQ(button.Colors()->Enter(), ChangeColorLight(leave, 40));
     EXPECT_EQ(button.Colors()->Down(), ChangeColorLight(leave, -40));
     EXPECT_EQ(button.Colors()->BLine(), ChangeColorLight(leave, -40));
+}
+
+// A registry whose accent value is a string, not a dword.
+class StringAccentRegistry : public RegistrySource {
+public:
+    std::optional<RegistryKey> ReadKey(const QString&) const override {
+        RegistryValue v;
+        v.Name = QStringLiteral("AccentColor");
+        v.Type = TRegDataType::rdString;
+        v.Text = QStringLiteral("4278221012");
+        RegistryKey key;
+        key.insert(QStringLiteral("accentcolor"), v);
+        return key;
+    }
+};
+
+TEST(ButtonModelTest, AnUnreadableAccentValueStillBuildsTheWindowsButtons) {
+    ResetAccentColorState();
+    SetAccentRegistrySource(std::make_shared<StringAccentRegistry>());
+    ButtonHost host;
+    for (const test::MainWindowButton& config : test::kMainWindowButtons) {
+        CButton* b = nullptr;
+        EXPECT_NO_THROW(b = host.AddMainWindowButton(config)) << config.Name;
+        ASSERT_NE(b, nullptr) << config.Name;
+        // The default accent, as with no value at all.
+        EXPECT_EQ(b->Colors()->Leave(), ChangeColorLight(0x00D77800, 15)) << config.Name;
+        EXPECT_NO_THROW(b->Paint()) << config.Name;
+    }
+    SetAccentRegistrySource(nullptr);
+    ResetAccentColorState();
 }
 
 TEST(ButtonModelTest, WithoutAccentTheStoredColoursStay) {

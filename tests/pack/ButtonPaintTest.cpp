@@ -3,13 +3,16 @@
 #include "ButtonFixtures.h"
 #include "QtTestApplication.h"
 #include "pack/Zorq.Utilities.h"
+#include "pack/Zorq.Visual.Button.Draw.h"
 #include "pack/Zorq.Visual.Button.Layout.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <QRect>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace morvane {
 namespace {
@@ -186,6 +189,36 @@ TEST(ButtonPaintTest, NegativeRoundAmountPaintsNoCorners) {
     b->SetRoundAmount(0);
     EXPECT_EQ(PixelAt(b->Frame(), 0, 0), 0xFFFFFF); // the outer ring
     EXPECT_EQ(PixelAt(b->Frame(), 1, 1), 0x00A000);
+}
+
+// Corner outlines past the button's size repeat the same shape (the corner
+// ellipse is cut to the rectangle), so a huge RoundAmount draws no more of
+// them than a button-sized one, and the same pixels.
+TEST(ButtonPaintTest, HugeRoundAmountDrawsABoundedNumberOfCornerOutlines) {
+    ButtonHost host;
+    CButton* b = host.AddButton(10, 10, 110, 40);
+    b->SetText(QString());
+    const auto draw = [b](int roundAmount, int* operations) {
+        b->SetRoundAmount(roundAmount);
+        TButtonPaintOption option;
+        b->InitPaintOption(&option);
+        Bitmap image(110, 40, pf24bit);
+        *operations = 0;
+        image.Canvas().OnChanging = [operations](Canvas&) { ++*operations; };
+        DrawButtonImage(option, image.Canvas());
+        return image.Image().copy();
+    };
+    int huge = 0;
+    int sized = 0;
+    const QImage hugeImage = draw(20000, &huge);
+    const QImage largerImage = draw(500, &sized);
+    EXPECT_LT(huge, 200);
+    EXPECT_EQ(huge, sized);
+    EXPECT_EQ(hugeImage, largerImage);
+    // Amounts within the button's size still draw one outline per step.
+    int small = 0;
+    draw(10, &small);
+    EXPECT_EQ(sized - small, (110 + 2) - 10);
 }
 
 TEST(ButtonPaintTest, GradientRunsFromTheFaceColourToTheStatesGradientColour) {
@@ -453,6 +486,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{cpBottom, taLeftJustify, {16, 0, 16, 35, 16, 10}},
                       LayoutCase{cpBottom, taRightJustify, {124, 0, 160, 35, 154, 10}},
                       LayoutCase{cpBottom, taCenter, {70, 0, 88, 35, 85, 10}}));
+
+// Below the caption the glyph box is laid out as the mirror of the box above
+// it: it starts after the caption (and sub-text), so with a box 1.5 captions
+// high it stays as far inside the bottom edge as the top box stays inside the
+// top edge.
+TEST(ButtonLayoutTest, BottomGlyphBoxMirrorsTheTopOne) {
+    for (const int height : {40, 60, 90, 91}) {
+        for (const int captionHeight : {16, 19, 20}) {
+            for (const int subHeight : {0, 10}) {
+                ButtonLayoutInput in;
+                in.Width = 150;
+                in.Height = height;
+                in.TW = 60;
+                in.TH = captionHeight;
+                in.SW = 30;
+                in.SH = subHeight;
+                in.GW = captionHeight + captionHeight / 2;
+                in.GH = captionHeight + captionHeight / 2;
+                in.Spacing = 5;
+                in.WallSpacing = 10;
+                in.Layout = cpBottom;
+                const ButtonLayout bottom = ComputeButtonLayout(in);
+                in.Layout = cpTop;
+                const ButtonLayout top = ComputeButtonLayout(in);
+                const std::string where = "height " + std::to_string(height) + " caption " +
+                                          std::to_string(captionHeight) + " sub-text " +
+                                          std::to_string(subHeight);
+                EXPECT_EQ(bottom.GlyphY, bottom.TextY + in.TH + in.SH + in.Spacing) << where;
+                if (subHeight == 0) {
+                    const int topGap = top.GlyphY;
+                    const int bottomGap = height - (bottom.GlyphY + in.GH);
+                    EXPECT_LE(std::abs(topGap - bottomGap), 1) << where;
+                    if (topGap >= 0) {
+                        EXPECT_LE(bottom.GlyphY + in.GH, height) << where;
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST(ButtonLayoutTest, EmptyCaptionCentresTheGlyphBox) {
     ButtonLayoutInput in;

@@ -1,10 +1,17 @@
 #include "QtTestApplication.h"
 #include "pack/Zorq.GDI.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -101,20 +108,34 @@ TEST(PngToBitmap32Test, OtherImagesGoThroughTheOrdinaryConversion) {
     EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_EQ(bitmap.Pixel(1, 1), RGB(0, 0, 7));
 
-    // 16 bits per channel with alpha: assigned, so the alpha stays straight
-    // even though premultiplying was asked for.
+    // One transparent colour of a truecolour image: assigned as well.
+    PngImage keyed(COLOR_RGB, 8, 1, 1);
+    keyed.SetTransparentColor(RGB(0, 0, 7));
+    PngToBitmap32(bitmap, &keyed, true);
+    EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+    EXPECT_TRUE(bitmap.Transparent());
+}
+
+TEST(PngToBitmap32Test, AlphaOfAnyDepthOrPaletteTableIsCopiedPixelByPixel) {
+    // 16 bits per channel: the samples hold their high bytes.
     PngImage deep(COLOR_RGBALPHA, 16, 1, 1);
     SetRgba(deep, 0, 0, 200, 100, 50, 128);
+    Bitmap bitmap;
     PngToBitmap32(bitmap, &deep, true);
-    EXPECT_EQ(bitmap.AlphaFormat(), afDefined);
+    EXPECT_EQ(bitmap.AlphaFormat(), afPremultiplied);
+    EXPECT_EQ(BytesAt(bitmap, 0, 0), (Bytes{25, 50, 100, 128}));
+    PngToBitmap32(bitmap, &deep, false);
     EXPECT_EQ(BytesAt(bitmap, 0, 0), (Bytes{50, 100, 200, 128}));
 
-    // A palette with exactly one see-through entry is one-colour transparency.
-    PngImage single(COLOR_PALETTE, 8, 1, 1);
+    // A palette with exactly one see-through entry.
+    PngImage single(COLOR_PALETTE, 8, 2, 1);
     single.Palette() = {{9, 8, 7}, {1, 1, 1}};
     single.TransparencyTable() = {255, 0};
+    single.Scanline(0)[1] = 1;
     PngToBitmap32(bitmap, &single, true);
-    EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+    EXPECT_EQ(bitmap.PixelFormat(), pf32bit);
+    EXPECT_EQ(BytesAt(bitmap, 0, 0), (Bytes{7, 8, 9, 255}));
+    EXPECT_EQ(BytesAt(bitmap, 1, 0), (Bytes{0, 0, 0, 0}));
 }
 
 TEST(PngToBitmap32Test, NullOrEmptyImageGivesAnEmptyBitmap) {
@@ -252,6 +273,143 @@ TEST_F(OpacityDrawingTest, GraphicsOtherThanBitmapsAreConvertedFirst) {
     DrawGraphicOpacity(target.Canvas(), Rect(0, 0, 4, 4), Solid(1, 1, clLime), 255, false);
     EXPECT_EQ(target.Pixel(1, 1), clLime);
     EXPECT_EQ(target.Pixel(5, 5), clBlue);
+}
+
+// Pictures as a button draws them (DrawGraphicOpacity), over black: every
+// kind of PNG with per-pixel transparency shows as its alpha says.
+struct AlphaPictureCase {
+    const char* name;
+    std::function<PngImage()> make; // pixel 0 opaque, pixel 1 as `alpha`
+    int alpha;
+    TColor opaque; // pixel 0
+    TColor colour; // pixel 1 at full opacity
+};
+
+void PrintTo(const AlphaPictureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PicturesDrawAsTheirAlphaSays : public ::testing::TestWithParam<AlphaPictureCase> {};
+
+TEST_P(PicturesDrawAsTheirAlphaSays, OverBlack) {
+    const AlphaPictureCase& c = GetParam();
+    const PngImage png = c.make();
+    Bitmap target(2, 1, pf24bit);
+    target.Canvas().Brush().Color = clBlack;
+    target.Canvas().FillRect(Rect(0, 0, 2, 1));
+    DrawGraphicOpacity(target.Canvas(), Rect(0, 0, 2, 1), png, 255, false);
+    EXPECT_EQ(target.Pixel(0, 0), c.opaque);
+    const TColor seen = target.Pixel(1, 0);
+    const auto expected = [&c](int channel) { return channel * c.alpha / 255; };
+    EXPECT_NEAR(GetRValue(seen), expected(GetRValue(c.colour)), 1) << std::hex << seen;
+    EXPECT_NEAR(GetGValue(seen), expected(GetGValue(c.colour)), 1) << std::hex << seen;
+    EXPECT_NEAR(GetBValue(seen), expected(GetBValue(c.colour)), 1) << std::hex << seen;
+}
+
+PngImage PalettePicture(int depth, std::vector<std::uint8_t> table) {
+    PngImage png(COLOR_PALETTE, static_cast<std::uint8_t>(depth), 2, 1);
+    png.Palette() = {{200, 10, 20}, {255, 255, 255}, {0, 0, 255}};
+    png.TransparencyTable() = std::move(table);
+    png.Scanline(0)[0] = 0;
+    png.Scanline(0)[1] = 1;
+    return png;
+}
+
+PngImage DeepPicture(std::uint8_t colorType) {
+    PngImage png(colorType, 16, 2, 1);
+    if (colorType == COLOR_RGBALPHA) {
+        SetRgba(png, 0, 0, 200, 10, 20, 255);
+        SetRgba(png, 1, 0, 255, 255, 255, 128);
+    } else {
+        png.Scanline(0)[0] = 90;
+        png.AlphaScanline(0)[0] = 255;
+        png.Scanline(0)[1] = 255;
+        png.AlphaScanline(0)[1] = 128;
+    }
+    return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PicturesDrawAsTheirAlphaSays,
+    ::testing::Values(
+        // One fully transparent palette entry: the background shows.
+        AlphaPictureCase{"PaletteOneClearEntry",
+                         [] {
+                             return PalettePicture(8, {255, 0});
+                         },
+                         0, RGB(200, 10, 20), clWhite},
+        AlphaPictureCase{"PaletteOnlyEntryClear",
+                         [] {
+                             return PalettePicture(8, {255, 0, 255});
+                         },
+                         0, RGB(200, 10, 20), clWhite},
+        AlphaPictureCase{"PaletteOneHalfEntry",
+                         [] {
+                             return PalettePicture(8, {255, 128});
+                         },
+                         128, RGB(200, 10, 20), clWhite},
+        AlphaPictureCase{"FourBitPalette",
+                         [] {
+                             return PalettePicture(4, {255, 128, 0});
+                         },
+                         128, RGB(200, 10, 20), clWhite},
+        // 16 bits per channel: white at alpha 128 over black is mid grey.
+        AlphaPictureCase{"SixteenBitRgba", [] { return DeepPicture(COLOR_RGBALPHA); }, 128,
+                         RGB(200, 10, 20), clWhite},
+        AlphaPictureCase{"SixteenBitGreyAlpha", [] { return DeepPicture(COLOR_GRAYSCALEALPHA); },
+                         128, RGB(90, 90, 90), clWhite},
+        // Already right before: 8-bit RGBA.
+        AlphaPictureCase{"EightBitRgba",
+                         [] {
+                             PngImage png = RgbaPng(2, 1);
+                             SetRgba(png, 0, 0, 200, 10, 20, 255);
+                             SetRgba(png, 1, 0, 255, 255, 255, 128);
+                             return png;
+                         },
+                         128, RGB(200, 10, 20), clWhite}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same through files as another program writes them and the reader reads
+// them: a palette with one clear entry, and 16 bits per channel.
+TEST(PicturesFromFilesTest, DrawAsTheirAlphaSays) {
+    const auto load = [](const QImage& image, int expectedDepth) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "PNG"));
+        PngImage png;
+        png.LoadFromMemory({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size())});
+        EXPECT_EQ(png.Header().BitDepth, expectedDepth);
+        return png;
+    };
+    const auto drawnOverBlack = [](const PngImage& png) {
+        Bitmap target(2, 1, pf24bit);
+        target.Canvas().Brush().Color = clBlack;
+        target.Canvas().FillRect(Rect(0, 0, 2, 1));
+        DrawGraphicOpacity(target.Canvas(), Rect(0, 0, 2, 1), png, 255, false);
+        return target;
+    };
+
+    QImage palette(2, 1, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(200, 10, 20, 255), qRgba(255, 255, 255, 0)});
+    palette.setPixel(0, 0, 0);
+    palette.setPixel(1, 0, 1);
+    const PngImage indexed = load(palette, 8);
+    ASSERT_EQ(indexed.Header().ColorType, COLOR_PALETTE);
+    const Bitmap shownIndexed = drawnOverBlack(indexed);
+    EXPECT_EQ(shownIndexed.Pixel(0, 0), RGB(200, 10, 20));
+    EXPECT_EQ(shownIndexed.Pixel(1, 0), clBlack);
+
+    QImage deep(2, 1, QImage::Format_RGBA64);
+    deep.setPixelColor(0, 0, QColor::fromRgba64(51400, 2570, 5140, 65535));
+    deep.setPixelColor(1, 0, QColor::fromRgba64(65535, 65535, 65535, 32896));
+    const PngImage sixteen = load(deep, 16);
+    ASSERT_EQ(sixteen.Header().ColorType, COLOR_RGBALPHA);
+    const Bitmap shownDeep = drawnOverBlack(sixteen);
+    EXPECT_EQ(shownDeep.Pixel(0, 0), RGB(200, 10, 20));
+    EXPECT_NEAR(GetRValue(shownDeep.Pixel(1, 0)), 128, 1);
+    EXPECT_NEAR(GetGValue(shownDeep.Pixel(1, 0)), 128, 1);
 }
 
 TEST(GraphicToBitmapTest, PngBecomesAPremultipliedBitmapOthersAreAssigned) {

@@ -122,10 +122,11 @@ TEST_F(PanelTest, AFollowingPanelTakesAChangedAccentAfterTheCacheExpires) {
     EXPECT_EQ(panel->Color(), 0x00D47800);
 }
 
-TEST_F(PanelTest, ARegistryErrorLeavesTheWriter) {
+TEST_F(PanelTest, AnUnreadableAccentValueGivesTheFallBackAccent) {
     registry->isString = true;
-    EXPECT_THROW(panel->SetUseAccentColor(CAccentColor::Accent), ERegistryException);
+    EXPECT_NO_THROW(panel->SetUseAccentColor(CAccentColor::Accent));
     EXPECT_EQ(panel->UseAccentColor(), CAccentColor::Accent);
+    EXPECT_EQ(panel->Color(), 0x00D77800);
 }
 
 TEST_F(PanelTest, TheFormReaderBuildsATreeOfPanels) {

@@ -70,7 +70,7 @@ TEST(ProgressModelTest, NewBarHasTheDocumentedDefaults) {
     EXPECT_TRUE(bar.Animations()->Animations());
     EXPECT_EQ(bar.Animations()->Interval(), 1);
     EXPECT_EQ(bar.Animations()->Step(), 1);
-    EXPECT_EQ(bar.Animations()->AnimateTo(), 0);
+    EXPECT_EQ(bar.AnimateTo(), 0);
 
     const CProgressAnimate& band = *bar.AnimateProgress();
     EXPECT_TRUE(band.Enable());
@@ -81,7 +81,7 @@ TEST(ProgressModelTest, NewBarHasTheDocumentedDefaults) {
     EXPECT_EQ(band.CustomRezY(), 0);
     EXPECT_EQ(band.AnimateIncSpeed(), 2);
     EXPECT_EQ(band.AnimationSelector(), atyFade);
-    EXPECT_EQ(band.currentp, 0);
+    EXPECT_EQ(bar.BandPosition(), 0);
 
     // The value animation waits; the band's repaint tick runs from the start.
     EXPECT_FALSE(bar.AnimationTimer()->Enabled());
@@ -126,7 +126,7 @@ TEST(ProgressValueTest, AnimationReportsEveryStepThenTheTargetOnce) {
     EXPECT_TRUE(bar.changes.empty());
     EXPECT_TRUE(bar->AnimationTimer()->Enabled());
     EXPECT_EQ(bar->AnimationTimer()->Tag(), 1);
-    EXPECT_EQ(bar->Animations()->AnimateTo(), 50);
+    EXPECT_EQ(bar->AnimateTo(), 50);
     EXPECT_EQ(bar->PaintCount(), paints + 1);
 
     std::vector<int> expected;
@@ -163,6 +163,34 @@ TEST(ProgressValueTest, AnimationStepsOvershootThenSettleOnTheTarget) {
     }
 }
 
+// With a step of 0 or less the animation could never reach its target: the
+// first tick takes the target, reports it once and stops the timer.
+TEST(ProgressValueTest, AnimationWithoutAUsableStepGoesStraightToTheTarget) {
+    struct Case {
+        int from;
+        int to;
+        int step;
+    };
+    const Case cases[] = {{0, 50, 0}, {0, 50, -3}, {80, 20, 0}, {80, 20, -1}, {5, 6, -2147483647}};
+    for (const Case& c : cases) {
+        LoggedBar bar;
+        bar->SetValue(c.from, true);
+        bar->Animations()->SetStep(c.step);
+        bar->SetPosition(c.to);
+        EXPECT_EQ(bar.RunAnimation(), (std::vector<int>{c.to}))
+            << c.from << " -> " << c.to << " step " << c.step;
+        EXPECT_FALSE(bar->AnimationTimer()->Enabled());
+        EXPECT_EQ(bar->Position(), c.to);
+    }
+    // A step that becomes unusable while the animation runs ends it too.
+    LoggedBar bar;
+    bar->SetPosition(10);
+    bar->AnimationTimerTick(bar->AnimationTimer());
+    bar->Animations()->SetStep(0);
+    EXPECT_EQ(bar.RunAnimation(), (std::vector<int>{10}));
+    EXPECT_FALSE(bar->AnimationTimer()->Enabled());
+}
+
 TEST(ProgressValueTest, AnimationUsesTheConfiguredInterval) {
     LoggedBar bar;
     bar->Animations()->SetInterval(25);
@@ -188,7 +216,7 @@ TEST(ProgressValueTest, AssigningThePositionBeingPassedKeepsTheOldTarget) {
         bar->AnimationTimerTick(nullptr);
     const int paints = bar->PaintCount();
     bar->SetPosition(10);
-    EXPECT_EQ(bar->Animations()->AnimateTo(), 20);
+    EXPECT_EQ(bar->AnimateTo(), 20);
     EXPECT_EQ(bar->PaintCount(), paints);
     EXPECT_EQ(bar.RunAnimation().back(), 20);
 }
@@ -244,7 +272,7 @@ TEST(ProgressValueTest, SetValueWithoutJumpIsSetPosition) {
     bar->SetValue(60, false);
     EXPECT_EQ(bar->Position(), 0);
     EXPECT_TRUE(bar->AnimationTimer()->Enabled());
-    EXPECT_EQ(bar->Animations()->AnimateTo(), 60);
+    EXPECT_EQ(bar->AnimateTo(), 60);
 }
 
 TEST(ProgressValueTest, JumpDoesNotStopARunningAnimation) {
@@ -536,7 +564,7 @@ TEST(ProgressGroupTest, GroupsCopyByPropertyName) {
     source.TextOverlay()->SetCaptionText(QStringLiteral("Copy"));
     source.TextOverlay()->SetFontSize(13);
     source.AnimateProgress()->SetAnimationSelector(atySolid);
-    source.AnimateProgress()->currentp = 55;
+    source.SetBandPosition(55);
     const int paints = target.PaintCount();
     target.SetTextOverlay(source.TextOverlay());
     target.SetAnimateProgress(source.AnimateProgress());
@@ -546,7 +574,7 @@ TEST(ProgressGroupTest, GroupsCopyByPropertyName) {
     // The band position is not copied: it only moved with the paints that
     // the copied overlay values and Enable caused, 2 pixels each.
     EXPECT_EQ(target.PaintCount() - paints, 9);
-    EXPECT_EQ(target.AnimateProgress()->currentp, 2 * 9);
+    EXPECT_EQ(target.BandPosition(), 2 * 9);
     EXPECT_EQ(target.TextOverlay()->Owner(), &target);
 }
 

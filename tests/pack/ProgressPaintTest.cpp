@@ -209,9 +209,9 @@ TEST(ProgressBandTest, FadeBandIsLightestAtItsCentreAndStopsAtTheFill) {
     BandBar host(600);
     CProgress& bar = *host.bar;
     bar.SetPosition(50); // E = R = 300
-    bar.AnimateProgress()->currentp = 150;
+    bar.SetBandPosition(150);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 152);
+    EXPECT_EQ(bar.BandPosition(), 152);
     EXPECT_EQ(host.At(150), BandBar::Lighter(100));
     EXPECT_EQ(host.At(140), BandBar::Lighter(90));
     EXPECT_EQ(host.At(160), BandBar::Lighter(90));
@@ -226,7 +226,7 @@ TEST(ProgressBandTest, FadeBandIsLightestAtItsCentreAndStopsAtTheFill) {
         EXPECT_EQ(FrameColor(bar.Frame(), 150, y), BandBar::Lighter(100)) << y;
 
     // Near the end of the fill the band is cut at R.
-    bar.AnimateProgress()->currentp = 280;
+    bar.SetBandPosition(280);
     bar.Paint();
     EXPECT_EQ(host.At(280), BandBar::Lighter(100));
     EXPECT_EQ(host.At(299), BandBar::Lighter(81));
@@ -238,11 +238,11 @@ TEST(ProgressBandTest, FadeBandWrapsOnceItsTrailingEndPassesTheFill) {
     BandBar host(600);
     CProgress& bar = *host.bar;
     bar.SetPosition(50); // R = 300
-    bar.AnimateProgress()->currentp = 398;
+    bar.SetBandPosition(398);
     std::vector<int> centres;
     for (int i = 0; i < 3; ++i) {
         bar.Paint();
-        centres.push_back(bar.AnimateProgress()->currentp);
+        centres.push_back(bar.BandPosition());
     }
     EXPECT_EQ(centres, (std::vector<int>{400, -100, -98}));
     // The paint after the wrap drew the band with its leading column (the
@@ -254,11 +254,11 @@ TEST(ProgressBandTest, FadeBandWrapsOnceItsTrailingEndPassesTheFill) {
 TEST(ProgressBandTest, FadeBandOverAnEmptyBarDrawsNothingButKeepsMoving) {
     BandBar host(600);
     CProgress& bar = *host.bar;
-    bar.AnimateProgress()->currentp = 98;
+    bar.SetBandPosition(98);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 100);
+    EXPECT_EQ(bar.BandPosition(), 100);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, -100);
+    EXPECT_EQ(bar.BandPosition(), -100);
     for (int x = 0; x < 600; ++x)
         ASSERT_EQ(host.At(x), clWhite) << x;
 }
@@ -268,15 +268,15 @@ TEST(ProgressBandTest, ZeroFadeSizingDrawsNoBand) {
     CProgress& bar = *host.bar;
     bar.SetPosition(50);
     bar.AnimateProgress()->SetFadeSizing(0);
-    bar.AnimateProgress()->currentp = 100;
+    bar.SetBandPosition(100);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 102);
+    EXPECT_EQ(bar.BandPosition(), 102);
     for (int x = 0; x < 600; ++x)
         ASSERT_EQ(host.At(x), x < 300 ? BandBar::kForeground : clWhite) << x;
     // It still wraps, to -0.
-    bar.AnimateProgress()->currentp = 300;
+    bar.SetBandPosition(300);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 0);
+    EXPECT_EQ(bar.BandPosition(), 0);
 }
 
 TEST(ProgressBandTest, ExtremeSettingsStayWithinTheSurfaceAndTheIntegerRange) {
@@ -286,10 +286,10 @@ TEST(ProgressBandTest, ExtremeSettingsStayWithinTheSurfaceAndTheIntegerRange) {
     bar.SetPosition(100);
     bar.AnimateProgress()->SetFadeSizing(hi);
     bar.AnimateProgress()->SetAnimateIncSpeed(hi);
-    bar.AnimateProgress()->currentp = hi - 1;
+    bar.SetBandPosition(hi - 1);
     bar.ProgressbarOptions()->SetBorderRadius(hi);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, hi);
+    EXPECT_EQ(bar.BandPosition(), hi);
     // The whole fill lies inside the band's left half.
     EXPECT_NE(host.At(599), BandBar::kForeground);
     bar.AnimateProgress()->SetAnimationSelector(atySolid);
@@ -303,9 +303,9 @@ TEST(ProgressBandTest, SolidBlockSweepsTheWholeBarWhateverThePosition) {
     host.Show();
     bar.SetPresets(cprMarble);
     bar.ProgressbarOptions()->SetBorderColor(clWhite);
-    bar.AnimateProgress()->currentp = 50;
+    bar.SetBandPosition(50);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 55);
+    EXPECT_EQ(bar.BandPosition(), 55);
     const QImage& frame = bar.Frame();
     // Column 0 holds the corner outlines' edge.
     for (int x = 1; x < 150; ++x)
@@ -314,32 +314,32 @@ TEST(ProgressBandTest, SolidBlockSweepsTheWholeBarWhateverThePosition) {
         ASSERT_EQ(FrameColor(frame, x, 15), clWhite) << x;
 
     bar.SetValue(100, true);
-    bar.AnimateProgress()->currentp = 150;
+    bar.SetBandPosition(150);
     bar.Paint();
     for (int x = 1; x < 50; ++x)
         ASSERT_EQ(FrameColor(bar.Frame(), x, 15), clWhite) << x;
     for (int x = 50; x < 200; ++x)
         ASSERT_EQ(FrameColor(bar.Frame(), x, 15), 54528) << x;
 
-    bar.AnimateProgress()->currentp = 295;
+    bar.SetBandPosition(295);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 300);
+    EXPECT_EQ(bar.BandPosition(), 300);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, -100);
+    EXPECT_EQ(bar.BandPosition(), -100);
 }
 
 TEST(ProgressBandTest, DisabledOrNoneFreezesTheBand) {
     BandBar host(600);
     CProgress& bar = *host.bar;
     bar.SetPosition(50);
-    bar.AnimateProgress()->currentp = 120;
+    bar.SetBandPosition(120);
     bar.AnimateProgress()->SetAnimationSelector(atyNone);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 120);
+    EXPECT_EQ(bar.BandPosition(), 120);
     bar.AnimateProgress()->SetAnimationSelector(atyFade);
     bar.AnimateProgress()->SetEnable(false);
     bar.Paint();
-    EXPECT_EQ(bar.AnimateProgress()->currentp, 120);
+    EXPECT_EQ(bar.BandPosition(), 120);
     EXPECT_EQ(host.At(120), BandBar::kForeground);
 }
 
@@ -578,7 +578,7 @@ TEST(ProgressPaintTest, WritesThePictureOfThePresets) {
         bar.Animations()->SetAnimations(false);
         bar.SetValue(60, true);
         bar.TextOverlay()->SetEnabled(true);
-        bar.AnimateProgress()->currentp = 120;
+        bar.SetBandPosition(120);
         bar.Paint();
         painter.drawImage(gap, y, host.Composite());
         y += height + gap;

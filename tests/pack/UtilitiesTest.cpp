@@ -1,9 +1,22 @@
+#include "pack/Zorq.Round.h"
 #include "pack/Zorq.Utilities.h"
 
 #include <gtest/gtest.h>
 
 namespace morvane {
 namespace {
+
+TEST(RoundTest, HalvesGoToTheEvenNeighbour) {
+    struct Case {
+        double value;
+        int expected;
+    };
+    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},          {3.5, 4},           {-0.5, 0},
+                          {-1.5, -2}, {-2.5, -2}, {0.49, 0},         {0.51, 1},          {2.6, 3},
+                          {-2.6, -3}, {0.0, 0},   {1e9, 1000000000}, {-1e9, -1000000000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Round(c.value), c.expected) << c.value;
+}
 
 TEST(ChangeColorLightTest, WorkedValues) {
     struct Case {

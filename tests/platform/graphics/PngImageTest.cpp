@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <png.h>
+#include <string>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -28,6 +31,9 @@ struct PngSpec {
     std::vector<std::uint8_t> trnsAlpha;
     bool trnsColor = false;
     png_color_16 trnsValue{};
+    // Written as they stand after the header, palette and transparency.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> extraChunks;
+    std::size_t idatSize = 0; // bytes per image data chunk; 0: libpng's default
 };
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -47,6 +53,9 @@ std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &bytes, AppendBytes, nullptr);
+    if (spec.idatSize > 0) {
+        png_set_compression_buffer_size(png, spec.idatSize);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
                  static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -60,6 +69,10 @@ std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
         png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16*>(&spec.trnsValue));
     }
     png_write_info(png, info);
+    for (const auto& [name, data] : spec.extraChunks) {
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>(name.c_str()), data.data(),
+                        data.size());
+    }
     const std::size_t rowBytes = spec.rows.size() / static_cast<std::size_t>(spec.height);
     for (int y = 0; y < spec.height; ++y) {
         png_write_row(png, spec.rows.data() + rowBytes * static_cast<std::size_t>(y));
@@ -140,6 +153,84 @@ TEST(PngImage, LowDepthGreyIsScaledAndPaletteIndicesUnpacked) {
     EXPECT_EQ(std::vector<std::uint8_t>(p.Scanline(0), p.Scanline(0) + 3),
               (std::vector<std::uint8_t>{2, 1, 0}));
     EXPECT_EQ(p.Pixel(0, 0), clBlue);
+}
+
+// Bytes of a text chunk: keyword, a zero, then the rest.
+std::vector<std::uint8_t> Keyword(const char* keyword, std::vector<std::uint8_t> rest) {
+    std::vector<std::uint8_t> bytes(keyword, keyword + std::strlen(keyword));
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}
+
+// `size` zero bytes deflated: a few kilobytes that inflate to a lot.
+std::vector<std::uint8_t> Deflated(std::size_t size) {
+    const std::vector<std::uint8_t> zeros(size, 0);
+    uLongf length = compressBound(static_cast<uLong>(size));
+    std::vector<std::uint8_t> out(length);
+    EXPECT_EQ(compress2(out.data(), &length, zeros.data(), static_cast<uLong>(size), 9), Z_OK);
+    out.resize(length);
+    return out;
+}
+
+// Text, compressed text, an ICC profile and chunks the reader does not know
+// are all skipped: a picture carrying any amount of them reads as the same
+// picture without them, palette and transparency table included.
+TEST(PngImage, TextProfileAndUnknownChunksAreSkipped) {
+    PngSpec spec;
+    spec.width = 3;
+    spec.height = 1;
+    spec.colorType = PNG_COLOR_TYPE_PALETTE;
+    spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    spec.trnsAlpha = {255, 0, 128};
+    spec.rows = {2, 1, 0};
+    const PngImage plain = Load(EncodePng(spec));
+
+    std::vector<std::uint8_t> compressedBomb = {0};
+    const std::vector<std::uint8_t> bomb = Deflated(std::size_t{16} << 20);
+    compressedBomb.insert(compressedBomb.end(), bomb.begin(), bomb.end());
+    std::vector<std::uint8_t> profile = {0};
+    const std::vector<std::uint8_t> profileBomb = Deflated(std::size_t{8} << 20);
+    profile.insert(profile.end(), profileBomb.begin(), profileBomb.end());
+    spec.extraChunks = {
+        {"tEXt", Keyword("Comment", std::vector<std::uint8_t>(std::size_t{3} << 20, 'x'))},
+        {"zTXt", Keyword("Comment", compressedBomb)},
+        {"iTXt", Keyword("XML:com.adobe.xmp", {0, 0, 0, 0, 'x', 'm', 'p'})},
+        {"iCCP", Keyword("Photoshop ICC profile", profile)},
+        {"prVt", std::vector<std::uint8_t>(std::size_t{2} << 20, 7)},
+    };
+    for (int i = 0; i < 3000; ++i) {
+        spec.extraChunks.push_back({"tEXt", Keyword("Note", {'a', 'b'})});
+        spec.extraChunks.push_back({"abCd", {1, 2, 3}});
+    }
+    const PngImage loaded = Load(EncodePng(spec));
+    EXPECT_EQ(loaded.Width(), 3);
+    EXPECT_EQ(loaded.Palette(), plain.Palette());
+    EXPECT_EQ(loaded.TransparencyTable(), (std::vector<std::uint8_t>{255, 0, 128}));
+    EXPECT_EQ(std::vector<std::uint8_t>(loaded.Scanline(0), loaded.Scanline(0) + 3),
+              (std::vector<std::uint8_t>{2, 1, 0}));
+    EXPECT_EQ(loaded.TransparencyMode(), ptmPartial);
+}
+
+// The limit on what one chunk may allocate leaves the image data alone: a
+// large picture stored in one image data chunk reads whole.
+TEST(PngImage, ImageDataInOneLargeChunkReads) {
+    PngSpec spec;
+    spec.width = 1024;
+    spec.height = 1024;
+    spec.rows.resize(std::size_t{1024} * 1024 * 3);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& b : spec.rows) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(seed >> 24);
+    }
+    spec.idatSize = std::size_t{8} << 20;
+    const PngImage image = Load(EncodePng(spec));
+    ASSERT_EQ(image.Height(), 1024);
+    const std::uint8_t* last = image.Scanline(1023);
+    const std::uint8_t* stored = spec.rows.data() + std::size_t{1023} * 1024 * 3;
+    EXPECT_EQ(last[0], stored[2]);
+    EXPECT_EQ(last[3 * 1023 + 2], stored[3 * 1023]);
 }
 
 struct TransparencyCase {
