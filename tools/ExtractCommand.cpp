@@ -85,7 +85,12 @@ bool ExtractAllSizesPng(const InputFile& input, const pe::IconGroup& group, std:
                         InputOutputs& outputs) {
     bool ok = true;
     std::set<std::string> used;
+    std::set<std::vector<std::uint8_t>> seen;
     for (std::size_t j = 0; j < group.entries.size() && !outputs.OverBudget(); ++j) {
+        // A group may name one image many times; it is decoded and written once.
+        if (!seen.insert(group.entries[j].image).second) {
+            continue;
+        }
         const auto icon =
             pe::DecodeIconEntry(std::span<const std::uint8_t>(group.entries[j].image));
         if (!icon) {

@@ -47,14 +47,29 @@ qint64 BytesUnder(const QString& directory) {
     return total;
 }
 
-// One 256 × 256 icon named 120 times by each of `groups` groups: a small file
-// whose groups, written out whole, would fill gigabytes.
-Bytes OneImageManyTimes(int groups) {
-    const Bytes dib = MakeDib(SolidDib(256, 256, 32, 0xFF336699));
+// Four 128 × 128 icons of noise, each named 30 times by each of `groups`
+// groups: a small file whose groups, written out whole, would fill gigabytes.
+Bytes FewImagesManyTimes(int groups) {
     std::vector<Resource> resources;
-    resources.push_back({kRtIcon, 1, 0x0409, dib});
-    const std::vector<IconEntry> entries(120, EntryFor(dib));
-    const Bytes directory = GroupDirectory(entries, std::vector<std::uint16_t>(120, 1));
+    std::vector<IconEntry> entries;
+    std::vector<std::uint16_t> ids;
+    for (std::uint16_t id = 1; id <= 4; ++id) {
+        DibSpec noise = SolidDib(128, 128, 32, 0);
+        noise.pixel = [id](int x, int y) {
+            std::uint32_t v = static_cast<std::uint32_t>(x * 7919 + y * 104729 + id * 15485863);
+            v ^= v << 13;
+            v ^= v >> 17;
+            v ^= v << 5;
+            return v | 0x80000000u;
+        };
+        const Bytes dib = MakeDib(noise);
+        resources.push_back({kRtIcon, id, 0x0409, dib});
+        for (int i = 0; i < 30; ++i) {
+            entries.push_back(EntryFor(dib));
+            ids.push_back(id);
+        }
+    }
+    const Bytes directory = GroupDirectory(entries, ids);
     for (int g = 1; g <= groups; ++g) {
         resources.push_back({kRtGroupIcon, g, 0x0409, directory});
     }
@@ -63,7 +78,7 @@ Bytes OneImageManyTimes(int groups) {
 
 TEST(HostileInput, AllSizesWritesAtMost64TimesTheInputAndSaysSo) {
     QTemporaryDir dir;
-    const Bytes pe = OneImageManyTimes(100);
+    const Bytes pe = FewImagesManyTimes(100);
     ASSERT_TRUE(WriteBytes(dir.filePath("bomb.dll"), pe));
     const qint64 limit = std::max<qint64>(64 * static_cast<qint64>(pe.size()), 8 << 20);
     for (const QStringList& mode :
