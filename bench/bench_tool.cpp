@@ -79,7 +79,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.skipped && run.run_type == Run::RT_Iteration) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 milliseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
             }
         }

@@ -177,6 +177,12 @@ int ExtractFiles(const ExtractOptions& options, const std::vector<std::string>& 
             continue;
         }
         for (int k = 0; k < count && !outputs.OverBudget(); ++k) {
+            if (icons.ReadsSpent()) {
+                Error(input->shown + ": stopped before icon " + std::to_string(k) +
+                      ": its icon groups name more image data than the file could hold");
+                status = kFileError;
+                break;
+            }
             if (!ExtractOne(options, *input, icons, static_cast<std::uint16_t>(k), outputs)) {
                 status = kFileError;
             }

@@ -1,10 +1,11 @@
 #include "tools/IconInput.h"
 
+#include "tools/GroupNames.h"
+#include "tools/InputFile.h"
+#include "tools/ReadOnlyFile.h"
+
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane::tools {
 
@@ -14,48 +15,10 @@ constexpr std::size_t kIcoHeaderSize = 6;
 constexpr std::size_t kIcoEntrySize = 16;
 constexpr std::uint16_t kMaxIcoEntries = 256;
 constexpr std::uint64_t kMaxIcoBytes = 32u << 20;
-
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::filesystem::path& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~ReadOnlyFile() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    // The size of a regular file; std::nullopt for anything else.
-    std::optional<std::uint64_t> RegularSize() const {
-        struct stat status {};
-        if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint64_t>(status.st_size);
-    }
-
-    // Exactly `length` bytes at `offset`, or false.
-    bool ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t length) const {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t n =
-                pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-};
+// Every group may name the same 32 MiB of images: what one input may have
+// copied out of it in whole groups is bounded by its size.
+constexpr std::uint64_t kGroupReadsPerInputByte = 16;
+constexpr std::uint64_t kMinGroupReads = 64u << 20;
 
 std::uint16_t U16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -111,14 +74,15 @@ std::optional<pe::IconGroup> ReadIcoFile(const std::filesystem::path& path) {
 }
 
 IconInput::IconInput(std::optional<pe::IconResources> resources,
-                     std::optional<pe::IconGroup> icoFile)
-    : resources_(std::move(resources)), icoFile_(std::move(icoFile)) {}
+                     std::optional<pe::IconGroup> icoFile, std::filesystem::path path)
+    : resources_(std::move(resources)), icoFile_(std::move(icoFile)), path_(std::move(path)),
+      readLeft_(std::max(kMinGroupReads, FileSize(path_) * kGroupReadsPerInputByte)) {}
 
 IconInput IconInput::Open(const std::filesystem::path& path) {
     if (std::optional<pe::IconGroup> ico = ReadIcoFile(path)) {
-        return IconInput(std::nullopt, std::move(ico));
+        return IconInput(std::nullopt, std::move(ico), path);
     }
-    return IconInput(pe::IconResources::Open(path), std::nullopt);
+    return IconInput(pe::IconResources::Open(path), std::nullopt, path);
 }
 
 int IconInput::GroupCount() const {
@@ -139,11 +103,40 @@ std::optional<pe::IconGroup> IconInput::ReadGroup(std::uint16_t index) const {
     if (icoFile_) {
         return index == 0 ? icoFile_ : std::nullopt;
     }
-    return resources_ ? resources_->ReadIconGroup(index) : std::nullopt;
+    if (!resources_ || readSpent_) {
+        return std::nullopt;
+    }
+    std::optional<pe::IconGroup> group = resources_->ReadIconGroup(index);
+    std::uint64_t bytes = 0;
+    for (const pe::RawIconEntry& entry : group ? group->entries : std::vector<pe::RawIconEntry>{}) {
+        bytes += entry.image.size();
+    }
+    // This group is read already; the next is refused once the budget is spent.
+    readSpent_ = bytes >= readLeft_;
+    readLeft_ -= std::min(bytes, readLeft_);
+    return group;
 }
 
-GroupIdentity IconInput::Identity(std::uint16_t) const {
-    return {};
+void IconInput::ReadIdentities() {
+    if (identities_ || !resources_) {
+        return;
+    }
+    // Read on their own; trusted only when they name as many groups as the
+    // reader found, so a file the two read differently gets no names at all
+    // rather than wrong ones.
+    const auto count = static_cast<std::size_t>(resources_->GroupCount());
+    std::vector<GroupIdentity> identities = ReadGroupIdentities(path_, count);
+    if (identities.size() != count) {
+        identities.clear();
+    }
+    identities_ = std::move(identities);
+}
+
+GroupIdentity IconInput::Identity(std::uint16_t index) const {
+    if (!identities_ || index >= identities_->size()) {
+        return {};
+    }
+    return (*identities_)[index];
 }
 
 } // namespace morvane::tools

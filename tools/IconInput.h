@@ -3,19 +3,15 @@
 #pragma once
 
 #include "pe/IconReader.h"
+#include "tools/GroupNames.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane::tools {
-
-// How a group is named in the file's resources: a number or a string.
-struct GroupIdentity {
-    std::optional<std::uint32_t> id;
-    std::optional<std::string> name;
-};
 
 class IconInput {
 public:
@@ -26,16 +22,25 @@ public:
     // Icon `index` as the catalogue makes it: 32 × 32 from the entry the
     // platform takes for that size.
     std::optional<pe::DecodedIcon> ExtractIcon(std::uint16_t index) const;
-    // Group `index` with every entry as stored.
+    // Group `index` with every entry as stored. Whole groups copied out of
+    // one file stop at 16 times its size (at least 64 MiB): later ones give
+    // std::nullopt and ReadsSpent() turns true.
     std::optional<pe::IconGroup> ReadGroup(std::uint16_t index) const;
-    // The resource ID or name of group `index`; neither for an ICO file.
+    bool ReadsSpent() const { return readSpent_; }
+    // The resource ID or name of group `index` (after ReadIdentities);
+    // neither for an ICO file, or when they cannot be read.
     GroupIdentity Identity(std::uint16_t index) const;
+    void ReadIdentities();
 
 private:
-    explicit IconInput(std::optional<pe::IconResources> resources,
-                       std::optional<pe::IconGroup> icoFile);
+    IconInput(std::optional<pe::IconResources> resources, std::optional<pe::IconGroup> icoFile,
+              std::filesystem::path path);
     std::optional<pe::IconResources> resources_;
     std::optional<pe::IconGroup> icoFile_;
+    std::filesystem::path path_;
+    std::optional<std::vector<GroupIdentity>> identities_;
+    mutable std::uint64_t readLeft_;
+    mutable bool readSpent_ = false;
 };
 
 // The entries of an ICO file (its directory and the images it points to) as

@@ -40,9 +40,15 @@ FileListing ListFile(const std::string& arg) {
         listing.error = why;
         return listing;
     }
-    const IconInput icons = IconInput::Open(input->local);
+    IconInput icons = IconInput::Open(input->local);
+    icons.ReadIdentities();
     const int count = std::min(icons.GroupCount(), 65536);
     for (int k = 0; k < count; ++k) {
+        if (icons.ReadsSpent()) {
+            listing.error = "stopped before icon " + std::to_string(k) +
+                            ": its icon groups name more image data than the file could hold";
+            break;
+        }
         const auto index = static_cast<std::uint16_t>(k);
         GroupLines group{k, icons.Identity(index), {}, true};
         const std::optional<pe::IconGroup> stored = icons.ReadGroup(index);
@@ -147,7 +153,7 @@ int RunList(Arguments args) {
         }
         if (json) {
             out += (i ? ",\n" : "") + Json(listing);
-        } else if (listing.error.empty()) {
+        } else if (!listing.groups.empty() || listing.error.empty()) {
             PrintText(listing);
         }
     }

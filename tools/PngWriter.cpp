@@ -8,6 +8,8 @@ namespace morvane::tools {
 
 namespace {
 
+constexpr int kDeflateLevel = 3;
+
 struct Sink {
     std::vector<std::uint8_t>* out;
     bool failed = false;
@@ -38,6 +40,11 @@ bool Encode(png_structp png, png_infop info, int width, int height, png_bytep* r
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // One filter and a light deflate level: a 256 x 256 icon encodes about six
+    // times faster than with libpng's defaults (every filter tried on every
+    // row, level 6) for files some 5% larger.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, kDeflateLevel);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);

@@ -7,10 +7,14 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <dirent.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <unistd.h>
@@ -88,10 +92,31 @@ TEST(HostileInput, AllSizesWritesAtMost64TimesTheInputAndSaysSo) {
                                      QStringList{"-o", out, dir.filePath("bomb.dll")});
         EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("bomb.dll")) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::number(limit))) << r.err.toStdString();
+        if (mode.size() == 1) {
+            // Whole groups of 7.7 MB each: the write limit comes first.
+            EXPECT_TRUE(r.err.contains(QString::number(limit))) << r.err.toStdString();
+        }
         EXPECT_LE(BytesUnder(out), limit);
         EXPECT_GT(BytesUnder(out), 0) << "what fits is still written";
     }
+}
+
+TEST(HostileInput, CopyingWholeGroupsIsBoundedByTheFilesSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("bomb.dll"), FewImagesManyTimes(100)));
+    const ToolResult list = RunTool({"list", "--json", dir.filePath("bomb.dll")});
+    EXPECT_EQ(list.status, 1);
+    const QJsonObject file = QJsonDocument::fromJson(list.out.toUtf8()).object();
+    EXPECT_TRUE(file["error"].toString().startsWith("stopped before icon"))
+        << list.out.toStdString();
+    EXPECT_GT(file["groups"].toArray().size(), 0);
+    EXPECT_LT(file["groups"].toArray().size(), 100);
+
+    const ToolResult sized =
+        RunTool({"extract", "--size", "16", "-o", dir.filePath("out"), dir.filePath("bomb.dll")});
+    EXPECT_EQ(sized.status, 1);
+    EXPECT_TRUE(sized.err.contains("stopped before icon")) << sized.err.toStdString();
+    EXPECT_LT(QDir(dir.filePath("out")).entryList(QDir::Files).size(), 100);
 }
 
 class DrivePaths : public ::testing::Test {
@@ -162,6 +187,8 @@ TEST(HostileInput, FileNamesThatAreNotUtf8AreReadAndWrittenAsTheyAre) {
     const RawResult list = RunToolRaw({"list", "--json", input});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_NE(list.out.find("\"groups\":[{"), std::string::npos) << list.out;
+    // QTemporaryDir cannot remove names that are not text.
+    std::filesystem::remove_all(base);
 }
 
 TEST(HostileInput, ASymlinkLoopIsReportedAsOne) {

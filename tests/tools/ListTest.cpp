@@ -89,6 +89,20 @@ TEST(List, TextShowsOneLinePerGroup) {
                                            "  1 (id 7): 16x16 32-bit BMP, 32x32 8-bit BMP\n"));
 }
 
+TEST(List, NeGroupsHaveTheirIds) {
+    QTemporaryDir dir;
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    AddIconGroup(resources, 5, {EntryFor(MakeDib(SolidDib(32, 32, 4, 0)))}, nextId);
+    AddIconGroup(resources, 9, {EntryFor(MakeDib(SolidDib(16, 16, 1, 0)))}, nextId);
+    ASSERT_TRUE(WriteBytes(dir.filePath("old.exe"), BuildNe(resources)));
+    const ToolResult r = RunTool({"list", dir.filePath("old.exe")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, dir.filePath("old.exe") + QStringLiteral(": 2 icons\n"
+                                                              "  0 (id 5): 32x32 4-bit BMP\n"
+                                                              "  1 (id 9): 16x16 1-bit BMP\n"));
+}
+
 TEST(List, AnIcoFileIsOneGroupWithoutIdOrName) {
     QTemporaryDir dir;
     const QString file = dir.filePath("a.ico");
