@@ -11,6 +11,7 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -20,8 +21,10 @@ namespace {
 
 const std::filesystem::path kWinecfg = morvane::testing::kWinePeDirectory / "winecfg.exe";
 
-// Runs the program with standard output and error thrown away; its exit status.
-int Spawn(const std::vector<std::string>& args) {
+// Runs the program with standard output and error thrown away; its exit
+// status. `cpuSeconds`, when given, gets the child's user and system time:
+// on a busy machine the wall time mostly measures the wait for a core.
+int Spawn(const std::vector<std::string>& args, double* cpuSeconds = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -34,8 +37,13 @@ int Spawn(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     int status = -1;
+    rusage usage{};
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
+    }
+    if (cpuSeconds) {
+        *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     posix_spawn_file_actions_destroy(&actions);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -50,9 +58,14 @@ void RunProcess(benchmark::State& state, const std::vector<std::string>& args) {
         state.SkipWithError("the command failed");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Spawn(args));
+        double seconds = 0;
+        benchmark::DoNotOptimize(Spawn(args, &seconds));
+        cpu += seconds;
     }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
 }
 
 void BM_EmptyProcess(benchmark::State& state) {
@@ -81,22 +94,32 @@ public:
         for (const Run& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 milliseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                const auto cpu = run.counters.find("child_cpu_ms");
+                if (cpu != run.counters.end()) {
+                    cpuMilliseconds_[run.benchmark_name()] = cpu->second.value;
+                }
             }
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("per process: empty %.2f ms | count %.2f ms | thumbnail %.2f ms\n",
-                    Get("BM_EmptyProcess/real_time"), Get("BM_CountProcess/real_time"),
-                    Get("BM_ThumbnailProcess/real_time"));
+        std::printf("per process, wall: empty %.2f ms | count %.2f ms | thumbnail %.2f ms\n",
+                    Get(milliseconds_, "BM_EmptyProcess/real_time"),
+                    Get(milliseconds_, "BM_CountProcess/real_time"),
+                    Get(milliseconds_, "BM_ThumbnailProcess/real_time"));
+        std::printf("per process, CPU:  empty %.2f ms | count %.2f ms | thumbnail %.2f ms\n",
+                    Get(cpuMilliseconds_, "BM_EmptyProcess/real_time"),
+                    Get(cpuMilliseconds_, "BM_CountProcess/real_time"),
+                    Get(cpuMilliseconds_, "BM_ThumbnailProcess/real_time"));
     }
 
 private:
-    double Get(const std::string& name) const {
-        const auto it = milliseconds_.find(name);
-        return it == milliseconds_.end() ? -1.0 : it->second;
+    static double Get(const std::map<std::string, double>& figures, const std::string& name) {
+        const auto it = figures.find(name);
+        return it == figures.end() ? -1.0 : it->second;
     }
     std::map<std::string, double> milliseconds_;
+    std::map<std::string, double> cpuMilliseconds_;
 };
 
 } // namespace

@@ -163,6 +163,19 @@ TEST_F(DrivePaths, NoComponentOrSeparatorTrickLeavesTheDrive) {
     }
 }
 
+// A name such as "C:\Windows\system32\..\..\..\outside.dll" is also a valid
+// relative file name on Linux: one standing in the working directory must
+// not let the check pass while the mapped path, elsewhere, is read.
+TEST_F(DrivePaths, TheFileCheckedIsTheFileRead) {
+    const std::string climbing = "C:\\Windows\\system32\\..\\..\\..\\outside.dll";
+    QTemporaryDir cwd;
+    ASSERT_TRUE(WriteRaw(Raw(cwd.path()) + "/" + climbing, {'h', 'i'}));
+    const RawResult r =
+        RunToolRaw({"count", climbing}, {"WINEPREFIX=" + Raw(prefix())}, {}, Raw(cwd.path()));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find("3\t"), std::string::npos) << "read " << r.out;
+}
+
 TEST(HostileInput, FileNamesThatAreNotUtf8AreReadAndWrittenAsTheyAre) {
     QTemporaryDir dir;
     const std::string base = Raw(dir.path());

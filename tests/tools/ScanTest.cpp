@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -98,6 +100,23 @@ TEST(Scan, TheDefaultDirectoryIsTheMappedSystemDirectory) {
     EXPECT_EQ(summary["directory"].toString(), "C:\\Windows\\system32");
     EXPECT_EQ(summary["blankIcons"].toArray()[0].toObject()["file"].toString(),
               "C:\\Windows\\system32\\broken.dll");
+}
+
+// On a terminal, and only there, a bar shows the progress file by file.
+TEST(Scan, DrawsItsProgressBarOnlyOnATerminal) {
+    if (QStandardPaths::findExecutable("script").isEmpty()) {
+        GTEST_SKIP() << "script(1) is not installed to give the tool a terminal";
+    }
+    QTemporaryDir dir;
+    WriteMixedDirectory(dir.path());
+    QProcess terminal;
+    terminal.start("script",
+                   {"-q", "-e", "-c", ToolPath() + " scan '" + dir.path() + "'", "/dev/null"});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    const QString screen = QString::fromLocal8Bit(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("\r[" + QString(40, u'#') + "] 100%")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("files=")) << screen.toStdString();
 }
 
 } // namespace

@@ -37,7 +37,8 @@ ToolResult RunTool(const QStringList& args) {
 }
 
 RawResult RunToolRaw(const std::vector<std::string>& args,
-                     const std::vector<std::string>& environment, std::string program) {
+                     const std::vector<std::string>& environment, std::string program,
+                     const std::string& workingDirectory) {
     if (program.empty()) {
         program = MORVANE_ICONS_TOOL;
     }
@@ -71,6 +72,9 @@ RawResult RunToolRaw(const std::vector<std::string>& args,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) {
+            _exit(126);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -28,7 +28,8 @@ struct RawResult {
     std::string err;
 };
 RawResult RunToolRaw(const std::vector<std::string>& args,
-                     const std::vector<std::string>& environment = {}, std::string program = {});
+                     const std::vector<std::string>& environment = {}, std::string program = {},
+                     const std::string& workingDirectory = {});
 
 // The tool's path in the build tree.
 QString ToolPath();
