@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   clang clang-format libclang-rt-14-dev git
-  libwine fonts-font-awesome fonts-dejavu-core adwaita-icon-theme libqt6svg6
+  libwine nsis fonts-font-awesome fonts-dejavu-core adwaita-icon-theme libqt6svg6
   xvfb xauth
 )
 

@@ -1,4 +1,5 @@
 #include "QtTestApplication.h"
+#include "ToolRunner.h"
 #include "common/PeFiles.h"
 #include "imaging/IconSources.h"
 #include "pe/IconReader.h"
@@ -23,20 +24,8 @@ using morvane::testing::WriteBytes;
 
 const QString kWineDirectory = QStringLiteral("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows");
 
-struct Result {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Result RunTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(MORVANE_ICONS_TOOL), args);
-    EXPECT_TRUE(process.waitForFinished(120000)) << args.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
+using Result = morvane::testing::ToolResult;
+using morvane::testing::RunTool;
 
 QString Shell32() {
     const QString path = kWineDirectory + QStringLiteral("/shell32.dll");
@@ -166,7 +155,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MorvaneIconsUsage,
     ::testing::Values(
         UsageCase{"help", {"--help"}, 0}, UsageCase{"extractHelp", {"extract", "--help"}, 0},
-        UsageCase{"nothing", {}, 2}, UsageCase{"unknownCommand", {"list"}, 2},
+        UsageCase{"thumbnailHelp", {"thumbnail", "--help"}, 0},
+        UsageCase{"helpCommand", {"help", "thumbnail"}, 0}, UsageCase{"helpAlone", {"help"}, 0},
+        UsageCase{"version", {"--version"}, 0}, UsageCase{"helpUnknown", {"help", "nope"}, 2},
+        UsageCase{"nothing", {}, 2}, UsageCase{"unknownCommand", {"frobnicate"}, 2},
+        UsageCase{"listWithoutFiles", {"list", "--json"}, 2},
+        UsageCase{"listUnknownOption", {"list", "--xml", "x.dll"}, 2},
+        UsageCase{"thumbnailSizeZero", {"thumbnail", "-s", "0", "x.exe", "x.png"}, 2},
+        UsageCase{"thumbnailSizeTooLarge", {"thumbnail", "-s", "1025", "x.exe", "x.png"}, 2},
+        UsageCase{"thumbnailSizeNotANumber", {"thumbnail", "-s", "big", "x.exe", "x.png"}, 2},
+        UsageCase{"thumbnailSizeMissing", {"thumbnail", "-s"}, 2},
+        UsageCase{"thumbnailWithoutOutput", {"thumbnail", "x.exe"}, 2},
+        UsageCase{"thumbnailThreeOperands", {"thumbnail", "a", "b", "c"}, 2},
+        UsageCase{"extractSizeZero", {"extract", "--size", "0", "-o", "/tmp", "x.dll"}, 2},
+        UsageCase{"extractSizeWithIco", {"extract", "--size", "48", "--ico", "-o", "/tmp", "x"}, 2},
+        UsageCase{"extractIcoAndPng", {"extract", "--ico", "--png", "-o", "/tmp", "x.dll"}, 2},
+        UsageCase{"scanUnknownOption", {"scan", "--xml"}, 2},
         UsageCase{"countWithoutFiles", {"count"}, 2},
         UsageCase{"unknownOption", {"count", "--fast", "x.dll"}, 2},
         UsageCase{"extractWithoutDirectory", {"extract", "x.dll"}, 2},

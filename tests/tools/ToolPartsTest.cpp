@@ -1,0 +1,189 @@
+// The tool's parts on their own: path mapping, URIs, JSON text, the PNG
+// writer and the choice of entry.
+#include "QtTestApplication.h"
+#include "ToolFixtures.h"
+#include "tools/FileUri.h"
+#include "tools/IconEntries.h"
+#include "tools/Json.h"
+#include "tools/PngWriter.h"
+#include "tools/WinePaths.h"
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using namespace morvane::testing;
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            saved_ = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+struct DriveCase {
+    const char* path;
+    const char* local; // below the prefix; nullptr: not mapped
+};
+
+TEST(ToolParts, DrivePathsMapInsideTheDrive) {
+    // A prefix without system32: the system directory maps below drive_c too.
+    const ScopedEnv prefix("WINEPREFIX", "/nonexistent-prefix");
+    const std::string system = tools::LocalSystemDirectory().empty()
+                                   ? "/nonexistent-prefix/drive_c/windows/system32"
+                                   : tools::LocalSystemDirectory().string();
+    const DriveCase cases[] = {
+        {"C:\\Windows\\system32\\a.dll", "SYS/a.dll"},
+        {"C:\\windows\\SYSTEM32\\x\\..\\a.dll", "SYS/a.dll"},
+        {"C:\\Windows\\system32\\..\\..\\..\\etc\\passwd",
+         "/nonexistent-prefix/drive_c/etc/passwd"},
+        {"C:\\Windows\\system32\\..\\system32\\a.dll", "SYS/a.dll"},
+        {"C:/Program Files/./app.exe", "/nonexistent-prefix/drive_c/Program Files/app.exe"},
+        {"C:\\..\\..\\..", "/nonexistent-prefix/drive_c"},
+        {"C:\\a\\\\b", "/nonexistent-prefix/drive_c/a/b"},
+        {"C:\\Windows\\system32", "SYS"},
+        {"D:\\x.dll", nullptr},
+        {"C:x.dll", nullptr},
+        {"/tmp/x.dll", nullptr},
+    };
+    for (const DriveCase& c : cases) {
+        const auto mapped = tools::MapDrivePath(c.path);
+        if (!c.local) {
+            EXPECT_FALSE(mapped) << c.path;
+            continue;
+        }
+        std::string expected = c.local;
+        if (expected.rfind("SYS", 0) == 0) {
+            expected = system + expected.substr(3);
+        }
+        ASSERT_TRUE(mapped) << c.path;
+        EXPECT_EQ(mapped->string(), expected) << c.path;
+    }
+}
+
+TEST(ToolParts, FileUrisDecodeToTheirBytes) {
+    struct Case {
+        const char* uri;
+        const char* path; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"file:///tmp/a%20b.exe", "/tmp/a b.exe"},
+        {"FILE://localhost/tmp/x.exe", "/tmp/x.exe"},
+        {"file:///tmp/%FF%fe.dll", "/tmp/\xFF\xFE.dll"},
+        {"file:///tmp/a.exe#frag", "/tmp/a.exe"},
+        {"file:///tmp/100%", nullptr},
+        {"file:///tmp/%zz", nullptr},
+        {"file:///tmp/%00x", nullptr},
+        {"file://host/tmp/a.exe", nullptr},
+        {"file://", nullptr},
+        {"http://x/a.exe", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto path = tools::FileUriPath(c.uri, why);
+        if (c.path) {
+            ASSERT_TRUE(path) << c.uri << ": " << why;
+            EXPECT_EQ(*path, c.path) << c.uri;
+        } else {
+            EXPECT_FALSE(path) << c.uri;
+            EXPECT_FALSE(why.empty()) << c.uri;
+        }
+    }
+    EXPECT_TRUE(tools::HasUriScheme("smb://server/x"));
+    EXPECT_FALSE(tools::HasUriScheme("C://x"));
+    EXPECT_FALSE(tools::HasUriScheme("/tmp/file://x"));
+    EXPECT_FALSE(tools::HasUriScheme("name:with-colon.exe"));
+}
+
+TEST(ToolParts, JsonStringsAlwaysParse) {
+    const std::string inputs[] = {"plain",           "quote\" back\\slash", "tab\tnew\nline\x01",
+                                  "caf\xC3\xA9",     "bad\xFF\xC3",         "\xED\xA0\x80surrogate",
+                                  "\xF0\x9F\x98\x80"};
+    for (const std::string& text : inputs) {
+        const std::string json = "{\"v\":" + tools::JsonString(text) + "}";
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << json;
+        if (QString::fromUtf8(text).toUtf8().toStdString() == text) {
+            EXPECT_EQ(doc.object()["v"].toString(), QString::fromUtf8(text)) << json;
+        } else {
+            EXPECT_TRUE(doc.object()["v"].toString().contains(QChar(0xFFFD))) << json;
+        }
+    }
+}
+
+TEST(ToolParts, PngWriterKeepsEveryPixelAndAlpha) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{256, 256}}) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+        for (std::size_t i = 0; i < rgba.size(); ++i) {
+            rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
+        }
+        const std::vector<std::uint8_t> png = tools::EncodeRgbaPng(w, h, rgba);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+        image = image.convertToFormat(QImage::Format_RGBA8888);
+        ASSERT_EQ(image.size(), QSize(w, h));
+        for (int y = 0; y < h; ++y) {
+            ASSERT_EQ(0, std::memcmp(image.constScanLine(y), rgba.data() + y * w * 4,
+                                     static_cast<std::size_t>(w * 4)))
+                << w << "x" << h << " row " << y;
+        }
+    }
+    EXPECT_TRUE(tools::EncodeRgbaPng(0, 4, {}).empty());
+    EXPECT_TRUE(tools::EncodeRgbaPng(4, 4, std::vector<std::uint8_t>(10)).empty());
+}
+
+pe::IconGroup Group(const std::vector<IconEntry>& entries) {
+    pe::IconGroup group;
+    for (const IconEntry& e : entries) {
+        pe::RawIconEntry raw;
+        raw.image = e.image;
+        group.entries.push_back(raw);
+    }
+    return group;
+}
+
+TEST(ToolParts, BestEntryFallsBackToTheNextThatDecodes) {
+    IconEntry broken;
+    broken.image = MakeDib(SolidDib(32, 32, 32, 0xFF00FF00));
+    broken.image.resize(60); // the header says 32 x 32; the rows are missing
+    const pe::IconGroup group =
+        Group({SolidEntries({{16, 0xFFFF0000}})[0], broken, SolidEntries({{64, 0xFF0000FF}})[0]});
+    const auto icon = tools::DecodeBestEntry(group, 32, false);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, 32) << "the 64 entry, scaled down";
+    EXPECT_EQ(icon->bgra[0], 0xFF);
+    EXPECT_FALSE(tools::DecodeBestEntry(Group({broken}), 32, true));
+    EXPECT_FALSE(tools::DecodeBestEntry(pe::IconGroup{}, 32, true));
+
+    // Deepest colour first among entries of one size.
+    DibSpec four = SolidDib(32, 32, 4, 0x00FF0000);
+    const auto deepest = tools::DecodeBestEntry(
+        Group({EntryFor(MakeDib(four)), SolidEntries({{32, 0xFF0000FF}})[0]}), 32, false);
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->bitDepth, 32);
+}
+
+} // namespace
+} // namespace morvane

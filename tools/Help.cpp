@@ -1,0 +1,121 @@
+#include "tools/Help.h"
+
+#include <array>
+#include <utility>
+
+namespace morvane::tools {
+
+namespace {
+
+constexpr std::string_view kToolHelp =
+    "Usage: morvane-icons COMMAND [OPTION]... [ARGUMENT]...\n"
+    "Counts, lists and extracts the icons of Windows executables, libraries and\n"
+    "ICO files, makes thumbnails of them and builds the icon catalogue of a\n"
+    "directory as the Morvane window does.\n"
+    "\n"
+    "Commands:\n"
+    "  count FILE...                      the number of icons of each file\n"
+    "  extract [OPTION]... -o DIR FILE... write icons as PNG or ICO files\n"
+    "  list [--json] FILE...              each icon group and its stored images\n"
+    "  thumbnail [-s SIZE] INPUT OUTPUT   the file's icon as a PNG thumbnail\n"
+    "  scan [--json] [--small-exe-icons] [DIR]\n"
+    "                                     build the icon catalogue of DIR\n"
+    "  help [COMMAND]                     this help, or the command's\n"
+    "\n"
+    "  morvane-icons COMMAND --help       the command's help\n"
+    "  morvane-icons --version            the version\n"
+    "\n"
+    "A FILE may be a drive-letter path such as C:\\Windows\\system32\\shell32.dll,\n"
+    "read from where Wine keeps drive C:.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file could not be read or written (the\n"
+    "other files are still done), 2 on a usage error.\n";
+
+constexpr std::string_view kCountHelp =
+    "Usage: morvane-icons count FILE...\n"
+    "Prints COUNT<TAB>FILE for each file: the number of icons it carries (its\n"
+    "icon groups; 1 for an ICO file).\n";
+
+constexpr std::string_view kExtractHelp =
+    "Usage: morvane-icons extract [OPTION]... -o DIR FILE...\n"
+    "Writes DIR/NAME-K.png for every icon K of each file (NAME is the file's\n"
+    "name with its extension), exactly the 32 x 32 image the catalogue holds.\n"
+    "\n"
+    "  -o DIR        where the files go (created when missing)\n"
+    "  --index K     only icon K\n"
+    "  --size N      DIR/NAME-K.png at N x N (1 to 1024) from the stored image that\n"
+    "                fits best: the smallest one at least N wide, scaled down\n"
+    "                smoothly, else the largest, enlarged\n"
+    "  --ico         DIR/NAME-K.ico instead: the 32 x 32 icon as a one-image ICO\n"
+    "  --all-sizes   DIR/NAME-K.ico with the whole icon group, every image as\n"
+    "                stored in the file\n"
+    "  --all-sizes --png\n"
+    "                DIR/NAME-K-WxH.png for every stored image, at its own size\n"
+    "                (a second image of one size in a group gets -J, its place in\n"
+    "                the group, after WxH)\n"
+    "\n"
+    "One file may write at most 64 times its own size (at least 8 MiB); what\n"
+    "goes beyond is left unwritten and reported.\n";
+
+constexpr std::string_view kListHelp =
+    "Usage: morvane-icons list [--json] FILE...\n"
+    "Lists every icon group of each file: its index, resource ID or name, and\n"
+    "each stored image's width, height, bit depth and format (BMP or PNG).\n"
+    "\n"
+    "  --json   one JSON object per file, an array of them for several files:\n"
+    "           {\"file\", \"error\", \"groups\": [{\"index\", \"id\", \"name\",\n"
+    "           \"entries\": [{\"width\", \"height\", \"bitDepth\", \"format\"}]}]}\n"
+    "           (\"id\" or \"name\" is null; \"format\" is \"BMP\", \"PNG\" or\n"
+    "           \"invalid\"; \"error\" is null unless the file cannot be read)\n";
+
+constexpr std::string_view kThumbnailHelp =
+    "Usage: morvane-icons thumbnail [-s SIZE] INPUT OUTPUT\n"
+    "Writes the icon a Windows desktop shows for INPUT (its first icon group;\n"
+    "an ICO file's own images) as a PNG with alpha to OUTPUT, for the desktop's\n"
+    "thumbnailer. INPUT may be a file:// URI.\n"
+    "\n"
+    "  -s SIZE   the thumbnail size, 1 to 1024 (default 256): the smallest stored\n"
+    "            image at least SIZE wide, scaled down smoothly to SIZE, else the\n"
+    "            largest as stored (never enlarged)\n"
+    "\n"
+    "Exits with 1 and writes nothing when the file has no icon.\n";
+
+constexpr std::string_view kScanHelp =
+    "Usage: morvane-icons scan [--json] [--small-exe-icons] [DIR]\n"
+    "Builds the icon catalogue of DIR (default: the Windows system directory of\n"
+    "the Wine prefix, or Wine's own library directory) as the window does and\n"
+    "prints files=N icons=M seconds=S peak_mb=P. A progress bar runs on standard\n"
+    "error when that is a terminal.\n"
+    "\n"
+    "  --json             the same as a JSON object: {\"directory\", \"files\",\n"
+    "                     \"icons\", \"seconds\", \"peakMb\", \"blankIcons\"}\n"
+    "  --small-exe-icons  executables get the desktop's small icon for their type\n";
+
+constexpr std::string_view kHelpHelp = "Usage: morvane-icons help [COMMAND]\n"
+                                       "Shows the tool's help, or the help of COMMAND.\n";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kCommands{{
+    {"count", kCountHelp},
+    {"extract", kExtractHelp},
+    {"list", kListHelp},
+    {"thumbnail", kThumbnailHelp},
+    {"scan", kScanHelp},
+    {"help", kHelpHelp},
+}};
+
+} // namespace
+
+std::string_view ToolHelp() {
+    return kToolHelp;
+}
+
+std::optional<std::string_view> CommandHelp(std::string_view command) {
+    for (const auto& [name, help] : kCommands) {
+        if (name == command) {
+            return help;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace morvane::tools

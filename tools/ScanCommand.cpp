@@ -1,0 +1,129 @@
+#include "tools/Arguments.h"
+#include "tools/Commands.h"
+#include "tools/Console.h"
+#include "tools/DirectoryFiles.h"
+#include "tools/IconPixels.h"
+#include "tools/ScanReport.h"
+#include "tools/WinePaths.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <unistd.h>
+
+namespace morvane::tools {
+
+namespace {
+
+// The GUI helper that builds the catalogue with the shell's icons: beside
+// this program in the build tree, in ../libexec when installed.
+std::filesystem::path GuiHelper() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path directory = self.parent_path();
+    for (const std::filesystem::path& candidate :
+         {directory / "morvane-icons-gui", directory / ".." / "libexec" / "morvane-icons-gui"}) {
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+int RunGuiHelper(bool json, const std::vector<std::string>& operands) {
+    const std::filesystem::path helper = GuiHelper();
+    if (helper.empty()) {
+        Error("scan --small-exe-icons: morvane-icons-gui is not installed");
+        return kFileError;
+    }
+    std::vector<std::string> args{helper.string()};
+    if (json) {
+        args.emplace_back("--json");
+    }
+    args.emplace_back("--");
+    args.insert(args.end(), operands.begin(), operands.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    execv(helper.c_str(), argv.data());
+    Error("cannot run " + helper.string() + ": " + ErrnoText(errno));
+    return kFileError;
+}
+
+// The progress after file i of n (0-based), as the window's bar shows it:
+// Trunc((i + 1) / n × 100), the division first, in extended precision.
+int Progress(std::size_t i, std::size_t n) {
+    const long double fraction = static_cast<long double>(i + 1) / static_cast<long double>(n);
+    return static_cast<int>(std::trunc(fraction * 100.0L));
+}
+
+int ScanDirectory(const std::string& name, const std::filesystem::path& local, bool json) {
+    ScanProgress progress;
+    ScanSummary summary;
+    summary.directory = name;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const std::vector<DirectoryFile> files = CatalogueFiles(name, local);
+        summary.files = files.size();
+        int position = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            // The catalogue's build without its pictures: every icon decoded,
+            // so the counts and the blank entries are the window's.
+            const pe::IconResources icons = pe::IconResources::Open(files[i].local);
+            const int count = std::min(icons.GroupCount(), 65536);
+            for (int k = 0; k < count; ++k) {
+                const auto index = static_cast<std::uint16_t>(k);
+                const std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(index);
+                if (!icon || !IsWholeIcon(*icon)) {
+                    summary.blankIcons.push_back({files[i].name, index});
+                }
+            }
+            summary.icons += static_cast<std::size_t>(count);
+            if (const int p = Progress(i, files.size()); p != position) {
+                position = p;
+                progress.Set(p);
+            }
+        }
+    } catch (const std::runtime_error& e) {
+        progress.Finish();
+        Error(name + ": " + e.what());
+        return kFileError;
+    }
+    progress.Finish();
+    summary.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    PrintScanSummary(summary, json);
+    return kOk;
+}
+
+} // namespace
+
+int RunScan(Arguments args) {
+    bool json = false;
+    bool smallExeIcons = false;
+    ArgumentReader reader(args);
+    while (const auto option = reader.NextOption()) {
+        if (*option == "--json") {
+            json = true;
+        } else if (*option == "--small-exe-icons") {
+            smallExeIcons = true;
+        } else {
+            return Usage("unknown option " + std::string(*option));
+        }
+    }
+    const std::vector<std::string>& operands = reader.Operands();
+    if (operands.size() > 1) {
+        return Usage("scan takes at most one DIR");
+    }
+    if (smallExeIcons) {
+        return RunGuiHelper(json, operands);
+    }
+    if (operands.empty()) {
+        return ScanDirectory(std::string(kSystemDirectoryName), LocalSystemDirectory(), json);
+    }
+    return ScanDirectory(operands[0], operands[0], json);
+}
+
+} // namespace morvane::tools

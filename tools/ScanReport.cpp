@@ -1,0 +1,75 @@
+#include "tools/ScanReport.h"
+
+#include "tools/Console.h"
+#include "tools/Json.h"
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace morvane::tools {
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+} // namespace
+
+ScanProgress::ScanProgress() : terminal_(isatty(STDERR_FILENO) == 1) {}
+
+void ScanProgress::Set(int percent) {
+    if (!terminal_) {
+        return;
+    }
+    constexpr int width = 40;
+    const int filled = percent * width / 100;
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d", percent);
+    PrintErr("\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+             std::string(static_cast<std::size_t>(width - filled), '.') + "] " + number + "%");
+    drawn_ = true;
+}
+
+void ScanProgress::Finish() {
+    if (drawn_) {
+        PrintErr("\n");
+        drawn_ = false;
+    }
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void PrintScanSummary(const ScanSummary& summary, bool json) {
+    for (const BlankIcon& blank : summary.blankIcons) {
+        Error(blank.file + ": icon " + std::to_string(blank.index) +
+              " has no usable image; its entry is transparent");
+    }
+    const std::string seconds = Fixed(summary.seconds, 3);
+    const std::string peak = Fixed(PeakMegabytes(), 1);
+    if (!json) {
+        PrintOut("files=" + std::to_string(summary.files) + " icons=" +
+                 std::to_string(summary.icons) + " seconds=" + seconds + " peak_mb=" + peak + "\n");
+        return;
+    }
+    std::string out = "{\"directory\":" + JsonString(summary.directory) +
+                      ",\"files\":" + std::to_string(summary.files) +
+                      ",\"icons\":" + std::to_string(summary.icons) + ",\"seconds\":" + seconds +
+                      ",\"peakMb\":" + peak + ",\"blankIcons\":[";
+    for (std::size_t i = 0; i < summary.blankIcons.size(); ++i) {
+        out += i ? "," : "";
+        out += "{\"file\":" + JsonString(summary.blankIcons[i].file) +
+               ",\"index\":" + std::to_string(summary.blankIcons[i].index) + "}";
+    }
+    out += "]}\n";
+    PrintOut(out);
+}
+
+} // namespace morvane::tools
