@@ -1,5 +1,6 @@
 #include "app/catalogue/Catalogue.h"
 
+#include "app/catalogue/SourceFile.h"
 #include "imaging/IconSources.h"
 #include "platform/host/DirectoryListing.h"
 
@@ -53,12 +54,13 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
         // Indices are 16-bit: no file can name more icons than that.
         // Opened once per file; the same answers as GetFileIconCount and
         // ExtractFileIconPng, without parsing the file again for every icon.
-        const IconFile icons(file.localPath);
+        const SourceFile icons(file.localBytes);
         const int count = std::min(icons.Count(), 65536);
         for (int k = 0; k < count; ++k) {
             TDataItems& entry = items.emplace_back();
             entry.PNG = std::make_unique<PngImage>();
             entry.FileName = file.path;
+            entry.LocalPath = file.localBytes;
             entry.Index = static_cast<std::uint16_t>(k);
             const bool small = touchPoints.smallExeIcons && touchPoints.smallExeIcons();
             if (small && Extension(file.path).toLower() != QStringLiteral(".dll")) {

@@ -8,6 +8,7 @@
 #include "platform/graphics/PngImage.h"
 #include "platform/host/SystemDirectory.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,11 @@ struct TDataItems {
     // The icon as a PNG image with alpha; owned by the catalogue.
     std::unique_ptr<PngImage> PNG;
     // The file's full path: the directory name, one separator, the file name
-    // as the listing gives it ("C:\Windows\system32\shell32.dll").
+    // as the listing gives it ("C:\Windows\system32\shell32.dll"). For
+    // display: a drive-letter name is never turned back into a path.
     QString FileName;
+    // Where the file is read: its local path as the directory gave the bytes.
+    QByteArray LocalPath;
     // Position of the icon inside that file, from 0.
     std::uint16_t Index = 0;
 };
