@@ -1,12 +1,13 @@
 #include "app/MainForm.h"
 
-#include "platform/base/FileNames.h"
+#include "app/catalogue/SourceFile.h"
 #include "imaging/IconSources.h"
 #include "pack/PackClasses.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/base/Errors.h"
+#include "platform/base/FileNames.h"
 #include "platform/streaming/FormReader.h"
 
 #include <QFile>
@@ -76,6 +77,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner) {
     DelayLoad = Member<TTimer>("DelayLoad");
     SavePNG = Member<TSavePictureDialog>("SavePNG");
     SaveICO = Member<TSavePictureDialog>("SaveICO");
+    FDetailCaptions = {Label2->Caption(), Label3->Caption(), Label4->Caption(), Label5->Caption()};
 }
 
 TForm1::~TForm1() {
@@ -87,8 +89,28 @@ TForm1::~TForm1() {
 // Loading -------------------------------------------------------------------------
 
 void TForm1::ShowCatalogue() {
-    ControlList1->SetItemCount(static_cast<int>(IconItems.size()));
+    const int selected = ControlList1->ItemIndex();
+    const int count = static_cast<int>(IconItems.size());
+    ControlList1->SetItemCount(count);
+    if (selected >= count) {
+        // The entry the details describe is gone: they must not stand for
+        // another one, nor may saving act on it.
+        ControlList1->SetItemIndex(-1);
+        ClearSelectionDetails();
+    }
     ControlList1->Repaint();
+}
+
+void TForm1::ClearSelectionDetails() {
+    Label2->SetCaption(FDetailCaptions[0]);
+    Label2->SetHint(QString());
+    Label3->SetCaption(FDetailCaptions[1]);
+    Label4->SetCaption(FDetailCaptions[2]);
+    Label5->SetCaption(FDetailCaptions[3]);
+    Image2->Picture().Clear();
+    Image2->Repaint();
+    CButton2->SetEnabled(false);
+    CButton3->SetEnabled(false);
 }
 
 void TForm1::LoadIcons() {
@@ -171,9 +193,21 @@ void TForm1::CButton3Click(QObject*) {
         return;
     }
     const TDataItems& e = IconItems[static_cast<std::size_t>(i)];
-    // Extracted again from its file: the large indexed icon, whatever the
-    // tile shows.
-    const Icon icon = ExtractFileIcon(e.FileName, e.Index);
+    // Extracted again from its file, read where the listing found it (the
+    // shown name is never turned back into a path): the large indexed icon,
+    // whatever the tile shows.
+    if (!LocalPathExists(e.LocalPath)) {
+        throw EMorvaneError(QStringLiteral("The file \"%1\" is no longer there; nothing was saved.")
+                                .arg(e.FileName));
+    }
+    bool usable = false;
+    const Icon icon = SourceFile(e.LocalPath).Extract(e.Index, &usable);
+    if (!usable) {
+        throw EMorvaneError(QStringLiteral("The file \"%1\" no longer holds a usable icon %2; "
+                                           "nothing was saved.")
+                                .arg(e.FileName)
+                                .arg(e.Index));
+    }
     icon.SaveToFile(fileName);
 }
 

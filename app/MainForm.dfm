@@ -5,6 +5,8 @@ object Form1: TForm1
   ClientHeight = 502
   ClientWidth = 916
   Color = clBtnFace
+  Constraints.MinHeight = 440
+  Constraints.MinWidth = 720
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -16

@@ -13,6 +13,7 @@
 #include "platform/controls/Splitter.h"
 #include "platform/controls/Timer.h"
 
+#include <array>
 #include <optional>
 
 namespace morvane {
@@ -87,10 +88,15 @@ public slots:
 
 private:
     template <typename T> T* Member(const char* name) const;
-    // Gives the tile list the catalogue's length and draws it again.
+    // Gives the tile list the catalogue's length and draws it again; a
+    // selection past the new end is cleared with the details it showed.
     void ShowCatalogue();
+    // The preview, detail labels and Save buttons as before the first click.
+    void ClearSelectionDetails();
 
     std::optional<SystemDirectory> FSystemDirectory;
+    // The detail labels' captions from the form description.
+    std::array<QString, 4> FDetailCaptions;
 };
 
 // Registers the window's resources (form description, application icon).

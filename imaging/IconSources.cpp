@@ -29,7 +29,8 @@ pe::DecodedIcon TransparentIcon() {
     return icon;
 }
 
-// The decoded icon, or the transparent stand-in when there is none.
+} // namespace
+
 Icon IconOrTransparent(std::optional<pe::DecodedIcon> decoded, bool* usable) {
     Icon icon;
     if (decoded) {
@@ -44,6 +45,8 @@ Icon IconOrTransparent(std::optional<pe::DecodedIcon> decoded, bool* usable) {
     }
     return icon;
 }
+
+namespace {
 
 bool ConvertIcon(const Icon& icon, PngImage* image, bool usable) {
     GraphicToAlphaPng(&icon, image);

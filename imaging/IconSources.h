@@ -25,6 +25,10 @@ int GetFileIconCount(const QString& path);
 // transparent 32 × 32 icon, and `usable`, when given, is set to false.
 Icon ExtractFileIcon(const QString& path, std::uint16_t index, bool* usable = nullptr);
 
+// The decoded icon, or a fully transparent 32 × 32 icon when there is none
+// or it has no pixels; `usable`, when given, says which.
+Icon IconOrTransparent(std::optional<pe::DecodedIcon> decoded, bool* usable = nullptr);
+
 // Fills `image` in place with icon `index` of the file, converted with its
 // transparency. Returns false when the file gave no usable icon for that
 // index and the image is the fully transparent 32 × 32 stand-in.

@@ -54,7 +54,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     const std::size_t n = files.size();
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     OrderedWork<FileIcons> decoded(
-        n, [&files](std::size_t i) { return ReadFileIcons(files[i].localPath); }, threads,
+        n, [&files](std::size_t i) { return ReadFileIcons(files[i].localBytes); }, threads,
         kFilesInFlightPerThread * threads);
     ImagePool pool;
     const auto emptyImage = std::make_shared<const PngImage>();
@@ -67,6 +67,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
             TDataItems& entry = items.emplace_back();
             entry.PNG = emptyImage;
             entry.FileName = file.path;
+            entry.LocalPath = file.localBytes;
             entry.Index = static_cast<std::uint16_t>(k);
             const bool small = touchPoints.smallExeIcons && touchPoints.smallExeIcons();
             if (small && !isLibrary) {

@@ -8,6 +8,7 @@
 #include "platform/graphics/PngImage.h"
 #include "platform/host/SystemDirectory.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,11 @@ struct TDataItems {
     // identical icons share one image, so it is never changed in place.
     std::shared_ptr<const PngImage> PNG;
     // The file's full path: the directory name, one separator, the file name
-    // as the listing gives it ("C:\Windows\system32\shell32.dll").
+    // as the listing gives it ("C:\Windows\system32\shell32.dll"). For
+    // display: a drive-letter name is never turned back into a path.
     QString FileName;
+    // Where the file is read: its local path as the directory gave the bytes.
+    QByteArray LocalPath;
     // Position of the icon inside that file, from 0.
     std::uint16_t Index = 0;
 };

@@ -1,6 +1,6 @@
 #include "app/catalogue/FileIcons.h"
 
-#include "imaging/IconSources.h"
+#include "app/catalogue/SourceFile.h"
 
 #include <algorithm>
 
@@ -10,9 +10,9 @@ namespace {
 constexpr int kMaxIconsPerFile = 65536;
 } // namespace
 
-FileIcons ReadFileIcons(const QString& localPath) {
+FileIcons ReadFileIcons(const QByteArray& localPath) {
     FileIcons result;
-    const IconFile icons(localPath);
+    const SourceFile icons(localPath);
     result.count = std::min(icons.Count(), kMaxIconsPerFile);
     result.images.reserve(static_cast<std::size_t>(result.count));
     result.usable.reserve(static_cast<std::size_t>(result.count));

@@ -5,7 +5,7 @@
 
 #include "platform/graphics/PngImage.h"
 
-#include <QString>
+#include <QByteArray>
 #include <memory>
 #include <vector>
 
@@ -21,7 +21,8 @@ struct FileIcons {
     std::vector<bool> usable;
 };
 
-// Reads the file at `localPath` once and converts all its icons.
-FileIcons ReadFileIcons(const QString& localPath);
+// Reads the file at `localPath` (the bytes the directory gave) once and
+// converts all its icons.
+FileIcons ReadFileIcons(const QByteArray& localPath);
 
 } // namespace morvane

@@ -59,6 +59,7 @@ void TControl::SetParent(TControl* AParent) {
     if (!IsLoading()) {
         // Appended at the end of the parent's tab chain.
         FTabOrder = static_cast<int>(AParent->Controls().size()) - 1;
+        AParent->UpdateTabChain();
     }
     QWidget::setVisible(FVisible);
     AParent->Realign();
@@ -196,22 +197,61 @@ void TControl::SetTabOrder(int value) {
     parent->UpdateTabChain();
 }
 
+namespace {
+
+QList<TControl*> InTabOrder(const TControl* parent) {
+    QList<TControl*> children = parent->Controls();
+    std::stable_sort(children.begin(), children.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return children;
+}
+
+// Depth first, each container's children in their tab order: a container
+// takes its place in the chain with everything inside it, even though it
+// takes no focus itself.
+void CollectTabStops(const TControl* parent, QList<QWidget*>& chain) {
+    for (TControl* child : InTabOrder(parent)) {
+        if ((child->focusPolicy() & Qt::TabFocus) != 0) {
+            chain << child;
+        }
+        CollectTabStops(child, chain);
+    }
+}
+
+} // namespace
+
 void TControl::UpdateTabChain() {
     // Stored tab orders may have gaps or repeats: renumber them 0..n-1.
-    QList<TControl*> chain = Controls();
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](TControl* a, TControl* b) { return a->FTabOrder < b->FTabOrder; });
+    const QList<TControl*> chain = InTabOrder(this);
     for (qsizetype i = 0; i < chain.size(); ++i) {
         chain[i]->FTabOrder = static_cast<int>(i);
-        if (i > 0) {
-            QWidget::setTabOrder(chain[i - 1], chain[i]);
-        }
+    }
+    ApplyFocusChain();
+}
+
+void TControl::ApplyFocusChain() {
+    // Qt links only focusable widgets, so the whole window's chain is laid
+    // out again from the outermost control.
+    TControl* top = this;
+    while (TControl* parent = top->Parent()) {
+        top = parent;
+    }
+    if (top->IsLoading()) {
+        return; // the outermost control's Loaded lays it out once
+    }
+    QList<QWidget*> chain;
+    CollectTabStops(top, chain);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
 }
 
 void TControl::SetTabStop(bool value) {
     FTabStop = value;
     ApplyFocusPolicy();
+    if (!IsLoading()) {
+        ApplyFocusChain();
+    }
 }
 
 void TControl::ApplyFocusPolicy() {

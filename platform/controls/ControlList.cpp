@@ -18,6 +18,10 @@ namespace {
 
 // The outline of the selected tile (the fill is SelectedColor).
 constexpr TColor kSelectedBorder = RGB(153, 209, 255);
+// The dotted keyboard-focus mark, inset inside the tile so the selection's
+// own outline and fill stay as they are without focus.
+constexpr TColor kFocusMark = RGB(0, 84, 153);
+constexpr int kFocusInset = 2;
 constexpr int kWheelNotch = 120;
 
 void RegisterDrawItemEvent() {
@@ -278,6 +282,48 @@ void TControlList::PaintTemplate(const QRect& tile) {
     Canvas()->Changed();
 }
 
+void TControlList::PaintFocusMark(const QRect& tile) {
+    const QRect mark = tile.adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
+    if (mark.width() < 2 || mark.height() < 2) {
+        return;
+    }
+    morvane::Canvas& canvas = *Canvas();
+    canvas.Brush().Style = bsSolid;
+    canvas.Brush().Color = kFocusMark;
+    // Every other pixel along the four edges, as a focus rectangle is drawn.
+    const auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0) {
+            canvas.FillRect(TRect{x, y, x + 1, y + 1});
+        }
+    };
+    for (int x = mark.left(); x <= mark.right(); ++x) {
+        dot(x, mark.top());
+        dot(x, mark.bottom());
+    }
+    for (int y = mark.top() + 1; y < mark.bottom(); ++y) {
+        dot(mark.left(), y);
+        dot(mark.right(), y);
+    }
+}
+
+int TControlList::FocusMarkIndex() const {
+    if (!hasFocus() || FItemCount == 0) {
+        return -1;
+    }
+    // With nothing selected the first key press starts at the first tile.
+    return FItemIndex >= 0 ? FItemIndex : 0;
+}
+
+void TControlList::DoEnter() {
+    TCustomControl::DoEnter();
+    Paint();
+}
+
+void TControlList::DoExit() {
+    TCustomControl::DoExit();
+    Paint();
+}
+
 void TControlList::PaintControl() {
     AdoptTemplateChildren();
     morvane::Canvas& canvas = *Canvas();
@@ -289,6 +335,7 @@ void TControlList::PaintControl() {
         return;
     }
     const int columns = ColumnCount();
+    const int focusIndex = FocusMarkIndex();
     const int firstRow = FScrollTop / FItemHeight;
     const int lastRow = static_cast<int>(std::min<long long>(
         RowCount() - 1, (static_cast<long long>(FScrollTop) + height() - 1) / FItemHeight));
@@ -304,9 +351,9 @@ void TControlList::PaintControl() {
             TOwnerDrawState state;
             if (index == FItemIndex) {
                 state |= odSelected;
-                if (hasFocus()) {
-                    state |= odFocused;
-                }
+            }
+            if (index == focusIndex) {
+                state |= odFocused;
             }
             if (index == FHotIndex) {
                 state |= odHotLight;
@@ -335,6 +382,9 @@ void TControlList::PaintControl() {
                 }
             }
             PaintTemplate(tile);
+            if (state.testFlag(odFocused)) {
+                PaintFocusMark(tile);
+            }
             ++FDrawnItems;
         }
     }
@@ -433,16 +483,18 @@ void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
         // Nothing selected yet: any move starts at the first item.
         target = 0;
     } else if (pressed == VK_UP && target < 0) {
-        return;
+        target = current;
     } else if (pressed == VK_DOWN && target >= FItemCount) {
         // Into a shorter last row: its last item, when that row is lower.
         target = FItemCount - 1;
         if (target / columns == current / columns) {
-            return;
+            target = current;
         }
     }
     target = std::clamp<long long>(target, 0, FItemCount - 1);
     if (target == current) {
+        // The selection stays, but it may have been scrolled out of sight.
+        MakeItemVisible(current);
         return;
     }
     SelectAsClick(static_cast<int>(target));

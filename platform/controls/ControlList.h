@@ -6,6 +6,9 @@
 // runs, then the item template (the controls placed in the list, e.g. an
 // image) is painted into the tile.
 //
+// While the list has the keyboard focus the selected tile (the first one
+// when nothing is selected) carries a dotted focus mark inside its outline.
+//
 // Selection: ItemIndex, -1 for none. A click on a tile, the arrow keys,
 // Home/End and Page Up/Down select an item and raise OnItemClick. Changing
 // ItemCount keeps the index while it is below the new count, moves it to
@@ -133,6 +136,8 @@ protected:
     void MouseLeave() override;
     void KeyDown(quint16& Key, TShiftState Shift) override;
     void Click() override;
+    void DoEnter() override;
+    void DoExit() override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -142,6 +147,10 @@ private:
     void UpdateTemplateBounds();
     void AdoptTemplateChildren();
     void PaintTemplate(const QRect& tile);
+    // The dotted outline of the tile that has the keyboard focus.
+    void PaintFocusMark(const QRect& tile);
+    // The tile that carries the focus mark, or -1 while the list is unfocused.
+    int FocusMarkIndex() const;
     // Selects the item as a click does: scrolls to it, repaints, raises OnItemClick.
     void SelectAsClick(int index);
 

@@ -382,6 +382,8 @@ private:
     void AnchorChild(TControl* child, const QSize& clientSize);
     void CaptureAnchorOrigin();
     void UpdateTabChain();
+    // Links the focusable controls of the whole window in tab order.
+    void ApplyFocusChain();
     void ApplyHint();
     void ApplyFocusPolicy();
 

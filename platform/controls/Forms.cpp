@@ -5,7 +5,7 @@
 
 namespace morvane {
 
-TForm::TForm(QObject* AOwner) : TControl(AOwner) {
+TForm::TForm(QObject* AOwner) : TControl(AOwner), FConstraints(new TSizeConstraints(this)) {
     setWindowFlag(Qt::Window, true);
     resize(640, 480);
     // A form is invisible until shown; QWidget starts hidden too.

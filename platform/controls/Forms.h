@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/SizeConstraints.h"
 
 namespace morvane {
 
@@ -12,6 +13,7 @@ class TForm : public TControl {
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult STORED false)
+    Q_PROPERTY(morvane::TSizeConstraints* Constraints READ Constraints WRITE SetConstraints)
     Q_CLASSINFO("Default.Color", "clBtnFace")
     Q_CLASSINFO("Default.ParentColor", "False")
     Q_CLASSINFO("Default.ParentFont", "False")
@@ -24,6 +26,9 @@ public:
     // The client area is the whole widget (Width/Height give the same).
     void SetClientWidth(int value) { SetWidth(value); }
     void SetClientHeight(int value) { SetHeight(value); }
+    // The smallest size the window can be given (its client area).
+    TSizeConstraints* Constraints() const { return FConstraints; }
+    void SetConstraints(TSizeConstraints* value) { FConstraints->Assign(value); }
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult value) { FModalResult = value; }
 
@@ -43,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    TSizeConstraints* FConstraints;
     TModalResult FModalResult = mrNone;
 };
 

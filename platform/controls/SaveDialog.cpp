@@ -1,9 +1,12 @@
 #include "platform/controls/SaveDialog.h"
 
+#include "platform/controls/PicturePreview.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <utility>
 
 namespace morvane {
@@ -39,26 +42,44 @@ QStringList TSavePictureDialog::QtFilters(const QString& filter) {
     return result;
 }
 
+std::unique_ptr<QFileDialog> TSavePictureDialog::CreateFileDialog(QWidget* parent) const {
+    const QStringList filters = QtFilters(FFilter);
+    QString start = FFileName;
+    if (!FInitialDir.isEmpty() && QFileInfo(FFileName).isRelative()) {
+        start = QDir(FInitialDir).filePath(FFileName);
+    }
+    auto dialog = std::make_unique<QFileDialog>(parent, FTitle);
+    // Our own dialog, not the desktop's: only it can take the preview pane.
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(filters);
+    if (FFilterIndex >= 1 && FFilterIndex <= filters.size()) {
+        dialog->selectNameFilter(filters[FFilterIndex - 1]);
+    }
+    if (!start.isEmpty()) {
+        dialog->selectFile(start);
+    }
+    auto* preview = new TPicturePreview(dialog.get());
+    // Beside the file list: the list and its side bar share row 1 of the
+    // dialog's grid, three columns wide; the pane takes a fourth.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        grid->addWidget(preview, 1, 3);
+    }
+    QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview,
+                     &TPicturePreview::SetFileName);
+    return dialog;
+}
+
 bool TSavePictureDialog::Execute() {
     std::optional<QString> chosen;
     if (const Answer& answer = InstalledAnswer()) {
         chosen = answer(*this);
     } else {
-        const QStringList filters = QtFilters(FFilter);
-        QString selected;
-        if (FFilterIndex >= 1 && FFilterIndex <= filters.size()) {
-            selected = filters[FFilterIndex - 1];
-        }
-        QString start = FFileName;
-        if (!FInitialDir.isEmpty() && QFileInfo(FFileName).isRelative()) {
-            start = QDir(FInitialDir).filePath(FFileName);
-        }
-        const QString name = QFileDialog::getSaveFileName(
-            QApplication::activeWindow(), FTitle, start, filters.join(QStringLiteral(";;")),
-            &selected, QFileDialog::DontConfirmOverwrite);
-        if (!name.isEmpty()) {
-            chosen = name;
-            const qsizetype index = filters.indexOf(selected);
+        const std::unique_ptr<QFileDialog> dialog = CreateFileDialog(QApplication::activeWindow());
+        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            chosen = dialog->selectedFiles().constFirst();
+            const qsizetype index = QtFilters(FFilter).indexOf(dialog->selectedNameFilter());
             if (index >= 0) {
                 FFilterIndex = static_cast<int>(index) + 1;
             }

@@ -4,6 +4,8 @@
 // name and also what the dialog offers when it opens. An existing file is
 // not questioned.
 //
+// The window is our own file dialog (not the desktop's) with a picture pane
+// beside the file list that shows the picture of the file under the cursor.
 // Tests answer it without a window through SetAnswer.
 #pragma once
 
@@ -12,7 +14,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QFileDialog;
+class QWidget;
 
 namespace morvane {
 
@@ -46,6 +52,9 @@ public:
     // Shows the dialog; on confirmation FileName becomes the chosen name and
     // the result is true. Cancelling changes nothing.
     bool Execute();
+
+    // The window Execute() shows, set up from the dialog's properties.
+    std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* parent = nullptr) const;
 
     // The filter list as a file dialog takes it ("Description (pattern)" per
     // entry); a description that already names its pattern is kept as it is.

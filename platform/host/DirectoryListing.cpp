@@ -87,7 +87,8 @@ std::vector<ListedFile> GetFiles(const SystemDirectory& directory, const QString
         }
         const QString name = QFile::decodeName(entry->d_name);
         if (MatchesPattern(name, pattern)) {
-            files.push_back({directory.name + separator + name, directory.localPath + u'/' + name});
+            files.push_back({directory.name + separator + name, directory.localPath + u'/' + name,
+                             local + '/' + entry->d_name});
         }
     }
     return files;

@@ -10,10 +10,14 @@
 namespace morvane {
 
 struct ListedFile {
-    // Directory name, one separator, file name ("C:\Windows\system32\x.dll").
+    // Directory name, one separator, file name ("C:\Windows\system32\x.dll"):
+    // for display only, never turned back into a path.
     QString path;
-    // Where the file is read.
+    // Where the file is, decoded for display.
     QString localPath;
+    // Where the file is read: the local directory, '/', and the name exactly
+    // as the directory gave its bytes (not necessarily valid UTF-8).
+    QByteArray localBytes;
 };
 
 // '*' matches any run of characters, '?' any one; letters a–z match either

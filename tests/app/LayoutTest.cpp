@@ -52,6 +52,33 @@ TEST_F(Layout, SettingsToggledTwiceRestoresTheLayoutAndTheColumnsFollow) {
     EXPECT_EQ(form->ControlList1->ColumnCount(), 12);
 }
 
+// However small the window is made, with the settings panel open, every
+// control keeps its designed size or at least a usable one.
+TEST_F(Layout, TheWindowCannotShrinkBelowWhereEveryControlIsUsable) {
+    Click(form->CButton4);
+    ASSERT_TRUE(form->CPanel7->Visible());
+    form->SetClientWidth(500);
+    form->SetClientHeight(400);
+    SpinEvents(20);
+    EXPECT_EQ(form->ClientWidth(), 720);
+    EXPECT_EQ(form->ClientHeight(), 440);
+    EXPECT_GE(form->ControlList1->Width(), 150) << "at least three columns of tiles";
+    EXPECT_GE(form->ControlList1->ColumnCount(), 3);
+    EXPECT_GE(form->ControlList1->Height(), 150);
+    for (CButton* button : {form->CButton1, form->CButton2, form->CButton3, form->CButton4}) {
+        EXPECT_GE(button->Width(), 96) << button->Name().toStdString();
+        EXPECT_TRUE(
+            form->rect().contains(QRect(button->mapTo(form.get(), QPoint()), button->size())))
+            << button->Name().toStdString() << " lies inside the window";
+    }
+    EXPECT_EQ(form->CButton3->Width(), 130);
+    EXPECT_GE(form->Image2->Height(), 100) << "the preview keeps room";
+    EXPECT_GE(form->CProgress1->Width(), 200);
+    // The settings panel's notice stays below its check box.
+    EXPECT_GE(form->Label9->Top(), form->CheckBox2->Top() + form->CheckBox2->Height());
+    EXPECT_LE(form->Label9->Top() + form->Label9->Height(), form->CPanel7->Height());
+}
+
 TEST_F(Layout, TheSplitterSnapsThePreviewShutAndReopensIt) {
     TSplitter* splitter = form->Splitter1;
     const auto drag = [&](int dx) {

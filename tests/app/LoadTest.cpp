@@ -90,11 +90,34 @@ TEST_F(Loading, ReloadKeepsTheSelectionWhileItIsBelowTheNewCount) {
     EXPECT_EQ(form->ControlList1->ItemIndex(), 3);
     EXPECT_EQ(form->Label5->Caption(), QStringLiteral("No. 3")) << "a reload leaves the details";
 
+    EXPECT_FALSE(form->Image2->Picture().Empty()) << "the preview holds its own copy";
+}
+
+TEST_F(Loading, AReloadThatDropsTheSelectedEntryClearsTheDetailsAndSaving) {
+    AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen, kBlue, kYellow});
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    ClickTile(3);
+    ASSERT_EQ(form->Label5->Caption(), QStringLiteral("No. 3"));
+
     AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen});
     form->LoadIcons();
     EXPECT_EQ(form->ControlList1->ItemCount(), 2);
-    EXPECT_EQ(form->ControlList1->ItemIndex(), 1);
-    EXPECT_FALSE(form->Image2->Picture().Empty()) << "the preview holds its own copy";
+    EXPECT_EQ(form->ControlList1->ItemIndex(), -1) << "no other tile stands in for it";
+    EXPECT_EQ(form->Label2->Caption(), QStringLiteral("File Name: "));
+    EXPECT_TRUE(form->Label2->Hint().isEmpty());
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index:"));
+    EXPECT_EQ(form->Label4->Caption(), QStringLiteral("File Type:"));
+    EXPECT_EQ(form->Label5->Caption(), QStringLiteral("No."));
+    EXPECT_TRUE(form->Image2->Picture().Empty());
+    EXPECT_FALSE(form->CButton2->Enabled());
+    EXPECT_FALSE(form->CButton3->Enabled());
+
+    // A click afterwards works as the first one did.
+    ClickTile(1);
+    EXPECT_EQ(form->Label5->Caption(), QStringLiteral("No. 1"));
+    EXPECT_TRUE(form->CButton3->Enabled());
 }
 
 TEST_F(Loading, AMissingSystemDirectoryIsReportedAndTheListEmptied) {

@@ -7,6 +7,7 @@
 #include "platform/host/DirectoryListing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -230,6 +231,17 @@ TEST_F(FakeWinePrefix, SmallIconOptionAppliesToEverythingButDll) {
         }
     }
     EXPECT_EQ(fooIndices, (std::vector<int>{0, 1}));
+}
+
+// The shown name is for display; the entry is read by the bytes the listing gave.
+TEST_F(FakeWinePrefix, EntriesKeepTheListedLocalPath) {
+    Add("..\\..\\trick.dll", PeWithIcons({0xFFFF0000}));
+    std::vector<TDataItems> items;
+    BuildCatalogue(items, TouchPoints());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].FileName, "C:\\Windows\\system32\\..\\..\\trick.dll");
+    EXPECT_EQ(items[0].LocalPath, QFile::encodeName(system32_ + "/..\\..\\trick.dll"));
+    EXPECT_EQ(items[0].PNG->Pixel(16, 16), clRed);
 }
 
 TEST_F(FakeWinePrefix, TheOptionIsReadForEachIcon) {

@@ -249,6 +249,89 @@ TEST_F(ListFixture, KeyboardSelectionScrollsTheItemIntoView) {
     EXPECT_EQ(list->ScrollTop(), 0);
 }
 
+struct InViewCase {
+    const char* name;
+    int start;
+    int scrollTop;
+    Qt::Key key;
+};
+
+class KeysOnAnUnmovableSelection : public ListFixture,
+                                   public ::testing::WithParamInterface<InViewCase> {};
+
+// A key that cannot move the selection still shows it when it was scrolled away.
+TEST_P(KeysOnAnUnmovableSelection, BringTheSelectedTileBackIntoView) {
+    const InViewCase& c = GetParam();
+    list->SetItemCount(1000); // 7 columns
+    list->SetItemIndex(c.start);
+    list->SetFocus();
+    list->SetScrollTop(c.scrollTop);
+    ASSERT_FALSE(list->rect().contains(list->ItemRect(c.start)));
+    QTest::keyClick(list, c.key);
+    EXPECT_EQ(list->ItemIndex(), c.start);
+    EXPECT_TRUE(list->rect().contains(list->ItemRect(c.start)));
+    EXPECT_EQ(itemClicks, 0) << "the selection did not change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeysOnAnUnmovableSelection,
+                         ::testing::Values(InViewCase{"HomeOnFirst", 0, 2000, Qt::Key_Home},
+                                           InViewCase{"EndOnLast", 999, 0, Qt::Key_End},
+                                           InViewCase{"UpInTopRow", 3, 5000, Qt::Key_Up},
+                                           InViewCase{"LeftOnFirst", 0, 700, Qt::Key_Left},
+                                           InViewCase{"DownInLastRow", 995, 0, Qt::Key_Down}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The dotted focus mark: pixels of the tile's inset outline in the mark colour.
+int FocusDots(const QImage& frame, const QRect& tile) {
+    const QRect mark = tile.adjusted(2, 2, -2, -2);
+    int dots = 0;
+    for (int x = mark.left(); x <= mark.right(); ++x) {
+        for (int y : {mark.top(), mark.bottom()}) {
+            dots += (frame.pixel(x, y) & 0xFFFFFF) == 0x005499 ? 1 : 0;
+        }
+    }
+    return dots;
+}
+
+struct FocusedList : ListFixture {
+    void SetUp() override {
+        ListFixture::SetUp();
+        list->SetItemCount(20);
+        host.form->activateWindow();
+        QApplication::setActiveWindow(host.form.get());
+        // An activated window focuses its first control: start without.
+        list->clearFocus();
+    }
+};
+
+TEST_F(FocusedList, MarksTheSelectedTileAndLooksAsBeforeWithoutFocus) {
+    list->SetItemIndex(3);
+    const QImage unfocused = Frame();
+    EXPECT_EQ(FocusDots(unfocused, list->ItemRect(3)), 0);
+
+    list->SetFocus();
+    ASSERT_TRUE(list->hasFocus());
+    const QImage focused = list->Frame(); // repainted when the focus came
+    EXPECT_GE(FocusDots(focused, list->ItemRect(3)), 40);
+    EXPECT_EQ(focused.pixel(list->ItemRect(3).center()),
+              unfocused.pixel(list->ItemRect(3).center()))
+        << "the icon itself is not covered";
+    EXPECT_EQ(FocusDots(focused, list->ItemRect(4)), 0) << "only the selected tile";
+    EXPECT_EQ(focused.pixel(list->ItemRect(3).topLeft()),
+              unfocused.pixel(list->ItemRect(3).topLeft()))
+        << "the selection's outline stays";
+
+    list->clearFocus();
+    EXPECT_EQ(list->Frame(), unfocused) << "losing the focus repaints the plain look";
+}
+
+TEST_F(FocusedList, WithNothingSelectedMarksTheTileTheFirstKeyWouldSelect) {
+    list->SetFocus();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_GE(FocusDots(list->Frame(), list->ItemRect(0)), 40);
+    EXPECT_EQ(list->ItemIndex(), -1) << "marking is not selecting";
+}
+
 // A handler of the draw event bound by name from a form description.
 class DrawForm : public TForm {
     Q_OBJECT

@@ -292,6 +292,56 @@ TEST(TabOrderTest, StoredOrdersAreRenumberedAndInsertionShiftsSiblings) {
     EXPECT_EQ(panels[2]->TabOrder(), 2);
 }
 
+// Tab key presses from the focused control: the names focused in turn.
+std::vector<std::string> TabThrough(int presses, Qt::KeyboardModifiers modifiers = {}) {
+    std::vector<std::string> names;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        const auto* focused = qobject_cast<const TControl*>(QApplication::focusWidget());
+        names.push_back(focused ? focused->Name().toStdString() : "?");
+    }
+    return names;
+}
+
+// Containers take no focus, yet their tab order places everything inside
+// them: the chain runs depth first through the containers in order.
+TEST(TabOrderTest, ContainersTakeTheirPlaceInTheFocusChain) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    form.BeginLoading();
+    const auto add = [&form](TControl* control, TControl* parent, const char* name, int order) {
+        control->BeginLoading();
+        control->SetName(QString::fromLatin1(name));
+        control->SetParent(parent);
+        control->SetBounds(0, 0, 40, 20);
+        control->SetTabOrder(order);
+        return control;
+    };
+    // Created in an order unlike the tab order, so creation order cannot pass.
+    TControl* body = add(new TPanel(&form), &form, "body", 1);
+    TControl* b2 = add(new TControl(&form), body, "b2", 1);
+    TControl* header = add(new TPanel(&form), &form, "header", 0);
+    TControl* inner = add(new TPanel(&form), body, "inner", 0);
+    TControl* i1 = add(new TControl(&form), inner, "i1", 0);
+    TControl* h1 = add(new TControl(&form), header, "h1", 0);
+    for (TControl* stop : {b2, i1, h1}) {
+        stop->SetTabStop(true);
+    }
+    for (TControl* c : {body, b2, header, inner, i1, h1}) {
+        c->Loaded();
+    }
+    form.Loaded();
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    h1->SetFocus();
+    EXPECT_EQ(TabThrough(3), (std::vector<std::string>{"i1", "b2", "h1"}));
+    EXPECT_EQ(TabThrough(3, Qt::ShiftModifier), (std::vector<std::string>{"b2", "i1", "h1"}));
+
+    // A changed order after loading takes effect at once.
+    inner->SetTabOrder(1);
+    EXPECT_EQ(TabThrough(3), (std::vector<std::string>{"b2", "i1", "h1"}));
+}
+
 // A self-drawn control that paints its colour and logs its input hooks.
 class Probe : public TCustomControl {
 public:

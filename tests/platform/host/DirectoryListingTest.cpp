@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -95,6 +98,31 @@ TEST(DirectoryListing, PathsJoinTheDirectoryNameWithItsSeparator) {
     const auto local = GetFiles(LocalDirectory(dir.path()), "*.dll");
     ASSERT_EQ(local.size(), 1u);
     EXPECT_EQ(local[0].path, dir.filePath("Shell32.DLL"));
+}
+
+// A name that is no UTF-8 cannot pass through a QString and back: its bytes
+// are kept as the directory gave them.
+TEST(DirectoryListing, NamesKeepTheBytesTheDirectoryGave) {
+    QTemporaryDir dir;
+    const QByteArray local = QFile::encodeName(dir.path());
+    for (const QByteArray& name : {QByteArray("plain.dll"), QByteArray("bad\xFFname.dll"),
+                                   QByteArray("\xC3(.dll"), QByteArray("..\\..\\x.dll")}) {
+        const QByteArray path = local + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        ::close(fd);
+    }
+    std::vector<QByteArray> listed;
+    for (const ListedFile& f : GetFiles(LocalDirectory(dir.path()), "*.dll")) {
+        listed.push_back(f.localBytes);
+        struct stat info {};
+        EXPECT_EQ(::stat(f.localBytes.constData(), &info), 0) << "readable by its bytes";
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<QByteArray> expected{local + "/..\\..\\x.dll", local + "/\xC3(.dll",
+                                     local + "/bad\xFFname.dll", local + "/plain.dll"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 }
 
 TEST(DirectoryListing, AMissingDirectoryIsNotFound) {

@@ -1,0 +1,44 @@
+// One file of the catalogue, opened once for all its icons by its local path
+// exactly as the directory gave its bytes (a name need not be valid UTF-8):
+// an executable's icon groups, or an ICO file as a single group.
+#pragma once
+
+#include "pe/IconReader.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/PngImage.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+
+namespace morvane {
+
+class SourceFile {
+public:
+    explicit SourceFile(const QByteArray& localPath);
+    SourceFile(SourceFile&&) noexcept;
+    SourceFile& operator=(SourceFile&&) noexcept;
+    ~SourceFile();
+
+    // Icon groups in the file; 0 when it has none or cannot be read.
+    int Count() const { return count_; }
+    // Icon `index` at the standard large size; std::nullopt when the file
+    // gives no usable icon there.
+    std::optional<pe::DecodedIcon> Decode(std::uint16_t index) const;
+    // Icon `index` as an icon object; the fully transparent stand-in when
+    // there is none, with `usable` set to false.
+    Icon Extract(std::uint16_t index, bool* usable = nullptr) const;
+    // Fills `image` with icon `index` converted with its transparency; false
+    // when it holds the transparent stand-in.
+    bool ExtractPng(PngImage* image, std::uint16_t index) const;
+
+private:
+    std::optional<pe::IconResources> resources_;
+    std::optional<pe::IconGroup> icoGroup_;
+    int count_ = 0;
+};
+
+// Whether the local path names something that exists (a broken link does not).
+bool LocalPathExists(const QByteArray& localPath);
+
+} // namespace morvane

@@ -1,0 +1,48 @@
+#include "WindowFixture.h"
+
+#include <QTest>
+
+namespace morvane::test {
+namespace {
+
+class Keyboard : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen, kBlue});
+        CreateWindow();
+        Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->LoadIcons();
+        ClickTile(0); // enables both Save buttons
+    }
+
+    // Presses Tab `presses` times from the focused control; the names focused in turn.
+    static std::vector<std::string> TabThrough(int presses, Qt::KeyboardModifiers modifiers = {}) {
+        std::vector<std::string> names;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            const auto* focused = qobject_cast<const TControl*>(QApplication::focusWidget());
+            names.push_back(focused ? focused->Name().toStdString() : "?");
+        }
+        return names;
+    }
+};
+
+// The header comes first, then the body with its content area before its
+// tool row: panels order what they hold.
+TEST_F(Keyboard, TabRunsThroughTheHeaderThenTheBodyInTheFormsOrder) {
+    form->ControlList1->SetFocus();
+    EXPECT_EQ(TabThrough(6), (std::vector<std::string>{"CButton1", "CButton4", "CheckBox1",
+                                                       "CButton2", "CButton3", "ControlList1"}));
+    EXPECT_EQ(TabThrough(2, Qt::ShiftModifier), (std::vector<std::string>{"CButton3", "CButton2"}));
+}
+
+TEST_F(Keyboard, TheOpenSettingsPanelComesAfterTheToolRow) {
+    Click(form->CButton4);
+    form->CButton1->SetFocus();
+    EXPECT_EQ(TabThrough(2), (std::vector<std::string>{"CheckBox2", "CButton4"}));
+}
+
+} // namespace
+} // namespace morvane::test
