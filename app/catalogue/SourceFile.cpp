@@ -3,10 +3,13 @@
 #include "app/catalogue/IcoFileGroup.h"
 #include "imaging/IconSources.h"
 #include "imaging/PngFunctions.h"
-#include "pe/MappedFile.h"
 
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace morvane {
 
@@ -20,6 +23,38 @@ bool HasIcoExtension(const QByteArray& localPath) {
     return localPath.toLower().endsWith(".ico");
 }
 
+// An ICO file is one group; a larger file is not an icon worth reading.
+constexpr off_t kMaxIcoFileBytes = off_t{32} << 20;
+
+// The whole file when it is a regular file of at most the limit; never blocks
+// on a FIFO or device that only carries the name.
+std::optional<std::vector<std::uint8_t>> ReadIcoBytes(const QByteArray& localPath) {
+    const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxIcoFileBytes) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n <= 0) {
+            break; // shrunk while read: what was read is all there is
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 } // namespace
 
 SourceFile::SourceFile(const QByteArray& localPath)
@@ -28,8 +63,8 @@ SourceFile::SourceFile(const QByteArray& localPath)
     // An ICO file the reader does not open itself is read here, as one group.
     if (count_ == 0 && HasIcoExtension(localPath)) {
         resources_.reset();
-        if (const auto file = pe::MappedFile::Open(FileSystemPath(localPath))) {
-            icoGroup_ = ReadIcoGroup(file->bytes());
+        if (const auto bytes = ReadIcoBytes(localPath)) {
+            icoGroup_ = ReadIcoGroup(*bytes);
         }
         count_ = icoGroup_ ? 1 : 0;
     }
