@@ -66,4 +66,33 @@ std::optional<std::size_t> ChooseIconEntry(const std::vector<std::optional<Entry
                 });
 }
 
+std::vector<std::size_t> RankForSize(const std::vector<std::optional<EntryHeader>>& headers,
+                                     int size) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        if (headers[i])
+            order.push_back(i);
+    const auto wide = [&](std::size_t i) { return headers[i]->width >= size; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const EntryHeader& x = *headers[a];
+        const EntryHeader& y = *headers[b];
+        if (wide(a) != wide(b))
+            return wide(a);
+        if (x.width != y.width)
+            return wide(a) ? x.width < y.width : x.width > y.width;
+        if (x.height != y.height)
+            return wide(a) ? x.height < y.height : x.height > y.height;
+        return x.bitDepth > y.bitDepth;
+    });
+    return order;
+}
+
+std::pair<int, int> SizeForPicture(const EntryHeader& header, int size, bool allowEnlarge) {
+    if (header.width == size || (header.width < size && !allowEnlarge))
+        return {header.width, header.height};
+    const std::int64_t height =
+        (std::int64_t{header.height} * size + header.width / 2) / header.width;
+    return {size, static_cast<int>(std::clamp<std::int64_t>(height, 1, kMaxEntryDimension))};
+}
+
 } // namespace morvane::pe

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace morvane::pe {
@@ -35,5 +36,17 @@ ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup
 // size; otherwise the largest. Headers that could not be read are passed over.
 std::optional<std::size_t> ChooseIconEntry(const std::vector<std::optional<EntryHeader>>& headers,
                                            int size);
+
+// The order in which entries are tried for a picture `size` pixels wide: the
+// entries at least that wide, narrowest first, then the narrower ones, widest
+// first; among equal sizes the deepest colour, then the first stored. Headers
+// that could not be read are left out.
+std::vector<std::size_t> RankForSize(const std::vector<std::optional<EntryHeader>>& headers,
+                                     int size);
+
+// The size an entry of `header` is shown at for a picture `size` wide (see
+// DecodeBestEntry): `size` wide when wider, or narrower and `allowEnlarge`;
+// as stored otherwise. Height follows in proportion, within 1..1024.
+std::pair<int, int> SizeForPicture(const EntryHeader& header, int size, bool allowEnlarge);
 
 } // namespace morvane::pe

@@ -28,7 +28,7 @@ struct OpenedImage {
 };
 
 // What a group's entry is chosen for (part of what a choice is remembered by).
-enum class Purpose { kPlatformIcon = 1 };
+enum class Purpose { kPlatformIcon = 1, kPicture, kEnlargedPicture };
 
 OpenedImage OpenImage(std::unique_ptr<ImageSource> source) {
     OpenedImage image;
@@ -57,10 +57,12 @@ int CountGroups(const OpenedImage& image) {
     return static_cast<int>(image.groupCount());
 }
 
-// Decodes an entry image and scales it to size × size, within `budget`.
-std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int size, DecodeBudget& budget) {
+// Decodes an entry image and scales it to width × height, within `budget`.
+std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int width, int height,
+                                        DecodeBudget& budget) {
     const auto header = ProbeIconImage(bytes);
-    const auto outputPixels = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(size);
+    const auto outputPixels =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (!header || !budget.affords(*header, bytes.size(), outputPixels))
         return std::nullopt;
     std::uint64_t allocated = 0;
@@ -68,10 +70,10 @@ std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int size, DecodeBudget& 
     budget.charge(allocated);
     if (!icon)
         return std::nullopt;
-    if (icon->width == size && icon->height == size)
+    if (icon->width == width && icon->height == height)
         return icon;
     budget.charge(outputPixels * (kBgraBytes + 1));
-    return ScaleIcon(*icon, size, size);
+    return ScaleIcon(*icon, width, height);
 }
 
 std::optional<EntryHeader> ProbeEntry(const ImageSource& source, Extent image) {
@@ -79,6 +81,15 @@ std::optional<EntryHeader> ProbeEntry(const ImageSource& source, Extent image) {
     if (!head)
         return std::nullopt;
     return ProbeIconImage(head->view(), image.size);
+}
+
+std::vector<std::optional<EntryHeader>> ProbeEntries(const OpenedImage& image,
+                                                     const std::vector<GroupEntryRef>& entries) {
+    std::vector<std::optional<EntryHeader>> headers;
+    headers.reserve(entries.size());
+    for (const GroupEntryRef& entry : entries)
+        headers.push_back(ProbeEntry(*image.source, entry.image));
+    return headers;
 }
 
 // The entry image at key.image decoded and scaled to key.width × key.height,
@@ -90,7 +101,7 @@ std::shared_ptr<const DecodedIcon> DecodeEntry(const OpenedImage& image,
     std::shared_ptr<const DecodedIcon> icon;
     if (const auto bytes = image.source->readDirect(key.image)) {
         image.budget.charge(key.image.size);
-        if (auto scaled = DecodeScaled(bytes->view(), key.width, image.budget))
+        if (auto scaled = DecodeScaled(bytes->view(), key.width, key.height, image.budget))
             icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
     }
     image.decoded.store(key, icon);
@@ -109,11 +120,7 @@ std::optional<DecodeCache::Key> ChoosePlatformIcon(const OpenedImage& image, std
         return *known;
     std::optional<DecodeCache::Key> chosen;
     if (const auto entries = image.table->groupEntries(index)) {
-        std::vector<std::optional<EntryHeader>> headers;
-        headers.reserve(entries->size());
-        for (const GroupEntryRef& entry : *entries)
-            headers.push_back(ProbeEntry(*image.source, entry.image));
-        if (const auto at = ChooseIconEntry(headers, size))
+        if (const auto at = ChooseIconEntry(ProbeEntries(image, *entries), size))
             chosen = DecodeCache::Key{(*entries)[*at].image, size, size};
     }
     image.decoded.storeChoice(choice, chosen);
@@ -130,6 +137,70 @@ std::optional<DecodedIcon> Extract(const OpenedImage& image, std::uint16_t index
     if (!icon)
         return std::nullopt;
     return *icon;
+}
+
+// The picture of group `index` `size` wide (see DecodeBestEntry); which entry
+// gave it is remembered per group directory.
+std::optional<DecodedIcon> DecodePicture(const OpenedImage& image, std::uint16_t index, int size,
+                                         bool allowEnlarge) {
+    if (!image.table || size <= 0 || size > kMaxEntryDimension)
+        return std::nullopt;
+    const auto directory = image.table->groupDirectory(index);
+    if (!directory)
+        return std::nullopt;
+    const Purpose purpose = allowEnlarge ? Purpose::kEnlargedPicture : Purpose::kPicture;
+    const DecodeCache::ChoiceKey choice{*directory, static_cast<int>(purpose), size};
+    if (const auto known = image.decoded.findChoice(choice)) {
+        if (!*known)
+            return std::nullopt;
+        if (const auto icon = DecodeEntry(image, **known))
+            return *icon;
+    }
+    const auto entries = image.table->groupEntries(index);
+    if (!entries)
+        return std::nullopt;
+    const auto headers = ProbeEntries(image, *entries);
+    for (const std::size_t i : RankForSize(headers, size)) {
+        const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);
+        const DecodeCache::Key key{(*entries)[i].image, width, height};
+        if (const auto icon = DecodeEntry(image, key)) {
+            image.decoded.storeChoice(choice, key);
+            return *icon;
+        }
+    }
+    image.decoded.storeChoice(choice, std::nullopt);
+    return std::nullopt;
+}
+
+IconEntryInfo InfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t size) {
+    constexpr int kDirectoryZero = 256; // a width or height of 0 in a group directory
+    IconEntryInfo info;
+    info.width = fields.width == 0 ? kDirectoryZero : fields.width;
+    info.height = fields.height == 0 ? kDirectoryZero : fields.height;
+    info.isPng = IsPngStream(head);
+    info.bitDepth = fields.bitCount;
+    if (info.bitDepth == 0) {
+        if (const auto header = ProbeIconImage(head, size))
+            info.bitDepth = header->bitDepth;
+    }
+    return info;
+}
+
+std::optional<std::vector<IconEntryInfo>> ListGroupEntries(const OpenedImage& image,
+                                                           std::uint16_t index) {
+    if (!image.table)
+        return std::nullopt;
+    const auto entries = image.table->groupEntries(index);
+    if (!entries)
+        return std::nullopt;
+    std::vector<IconEntryInfo> infos;
+    infos.reserve(entries->size());
+    for (const GroupEntryRef& entry : *entries) {
+        const auto head =
+            image.source->read(entry.image.offset, std::min(entry.image.size, kImageHeadBytes));
+        infos.push_back(InfoOf(entry.fields, head ? head->view() : ByteView(), entry.image.size));
+    }
+    return infos;
 }
 
 std::optional<IconGroup> ReadGroup(const OpenedImage& image, std::uint16_t index) {
@@ -220,6 +291,21 @@ std::optional<IconGroup> IconResources::ReadIconGroup(std::uint16_t index) const
     return ReadGroup(*opened_, index);
 }
 
+std::optional<std::vector<IconEntryInfo>> IconResources::ListEntries(std::uint16_t index) const {
+    return ListGroupEntries(*opened_, index);
+}
+
+std::optional<ResourceName> IconResources::GroupName(std::uint16_t index) const {
+    if (!opened_->table)
+        return std::nullopt;
+    return opened_->table->groupName(index);
+}
+
+std::optional<DecodedIcon> IconResources::DecodeBestEntry(std::uint16_t index, int size,
+                                                          bool allowEnlarge) const {
+    return DecodePicture(*opened_, index, size, allowEnlarge);
+}
+
 std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
     if (size <= 0 || size > kMaxEntryDimension)
         return std::nullopt;
@@ -231,7 +317,31 @@ std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
     if (!chosen)
         return std::nullopt;
     DecodeBudget budget(GroupBytes(group));
-    return DecodeScaled(ByteView(group.entries[*chosen].image), size, budget);
+    return DecodeScaled(ByteView(group.entries[*chosen].image), size, size, budget);
+}
+
+std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge) {
+    if (size <= 0 || size > kMaxEntryDimension)
+        return std::nullopt;
+    std::vector<std::optional<EntryHeader>> headers;
+    headers.reserve(group.entries.size());
+    for (const RawIconEntry& entry : group.entries)
+        headers.push_back(ProbeIconImage(ByteView(entry.image)));
+    DecodeBudget budget(GroupBytes(group));
+    for (const std::size_t i : RankForSize(headers, size)) {
+        const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);
+        if (auto icon = DecodeScaled(ByteView(group.entries[i].image), width, height, budget))
+            return icon;
+    }
+    return std::nullopt;
+}
+
+std::vector<IconEntryInfo> ListIconEntries(const IconGroup& group) {
+    std::vector<IconEntryInfo> infos;
+    infos.reserve(group.entries.size());
+    for (const RawIconEntry& entry : group.entries)
+        infos.push_back(InfoOf(entry, ByteView(entry.image), entry.image.size()));
+    return infos;
 }
 
 std::optional<DecodedIcon> DecodeIconEntry(std::span<const std::uint8_t> image) {

@@ -23,9 +23,10 @@ struct Location {
 
 class NeResourceTable final : public ResourceTable {
 public:
-    NeResourceTable(const ImageSource& source, std::vector<Location> groups,
+    NeResourceTable(const ImageSource& source, std::uint64_t tableAt, std::vector<Location> groups,
                     std::vector<Location> icons)
-        : ResourceTable(source), groups_(std::move(groups)), icons_(std::move(icons)) {
+        : ResourceTable(source), tableAt_(tableAt), groups_(std::move(groups)),
+          icons_(std::move(icons)) {
         // Sorted once by id, equal ids in stored order: every look-up is a
         // binary search, where a walk of the list for each entry of each group
         // multiplies the group, entry and icon counts.
@@ -39,6 +40,27 @@ public:
         if (index >= groups_.size() || !inFile(groups_[index].extent))
             return std::nullopt;
         return groups_[index].extent;
+    }
+
+    std::optional<ResourceName> groupName(std::size_t index) const override {
+        if (index >= groups_.size())
+            return std::nullopt;
+        const std::uint16_t id = groups_[index].id;
+        if ((id & kNeIntegerId) != 0)
+            return static_cast<std::uint16_t>(id & ~kNeIntegerId);
+        // A length byte and that many characters, from the table's start.
+        const std::uint64_t at = tableAt_ + id;
+        const auto length = source().read(at, 1);
+        if (!length)
+            return std::nullopt;
+        const std::uint8_t count = *length->view().u8(0);
+        const auto text = source().read(at + 1, count);
+        if (!text)
+            return std::nullopt;
+        // Names are ANSI; what the loader matches against is ASCII, so each
+        // byte stands for the character of that code.
+        const auto bytes = text->view().bytes();
+        return std::u16string(bytes.begin(), bytes.end());
     }
 
     std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
@@ -65,6 +87,7 @@ private:
         return icon->extent;
     }
 
+    std::uint64_t tableAt_; // where names are counted from
     std::vector<Location> groups_;
     std::vector<Location> icons_; // by id
 };
@@ -81,7 +104,8 @@ std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source) {
     const auto header = headerBytes ? NeHeader::Read(headerBytes->view(), 0) : std::nullopt;
     if (!header)
         return nullptr;
-    std::uint64_t at = std::uint64_t{dos->newHeader} + header->resourceTable;
+    const std::uint64_t tableAt = std::uint64_t{dos->newHeader} + header->resourceTable;
+    std::uint64_t at = tableAt;
     const auto shiftBytes = source.read(at, kNeAlignShiftSize);
     if (!shiftBytes)
         return nullptr;
@@ -120,7 +144,7 @@ std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source) {
         }
         at += typeInfo.resourceCount * NeNameInfo::kSize;
     }
-    return std::make_unique<NeResourceTable>(source, std::move(groups), std::move(icons));
+    return std::make_unique<NeResourceTable>(source, tableAt, std::move(groups), std::move(icons));
 }
 
 } // namespace morvane::pe

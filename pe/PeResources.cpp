@@ -32,7 +32,30 @@ public:
     std::optional<Extent> groupDirectory(std::size_t index) const override {
         if (index >= groups_.size())
             return std::nullopt;
-        return languageData(groups_[index]);
+        return languageData(groups_[index].target);
+    }
+
+    std::optional<ResourceName> groupName(std::size_t index) const override {
+        if (index >= groups_.size())
+            return std::nullopt;
+        const ResourceDirectoryEntry& entry = groups_[index];
+        if (!entry.isNamed)
+            return static_cast<std::uint16_t>(entry.name);
+        // A length in UTF-16 units, then the units, from the root.
+        const std::uint64_t rva = std::uint64_t{rootRva_} + entry.name;
+        const auto length = readRva(rva, ResourceDirectoryString::kCharactersAt);
+        if (!length)
+            return std::nullopt;
+        const std::uint16_t units = *length->view().u16(ResourceDirectoryString::kLengthAt);
+        const auto text = readRva(rva + ResourceDirectoryString::kCharactersAt,
+                                  std::uint64_t{units} * ResourceDirectoryString::kCharacterSize);
+        if (!text)
+            return std::nullopt;
+        std::u16string name(units, u'\0');
+        for (std::size_t i = 0; i < units; ++i)
+            name[i] = static_cast<char16_t>(
+                *text->view().u16(i * ResourceDirectoryString::kCharacterSize));
+        return name;
     }
 
     std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
@@ -199,24 +222,27 @@ private:
         });
         if (!groupTypeDirectory)
             return;
-        std::vector<std::uint32_t> stored;
+        std::vector<ResourceDirectoryEntry> stored;
         forEachEntry(*groupTypeDirectory, [&](const ResourceDirectoryEntry& entry) {
             if (entry.isDirectory && entry.target != 0 && entry.target != *groupTypeDirectory &&
                 entry.target != iconTypeDirectory_)
-                stored.push_back(entry.target);
+                stored.push_back(entry);
             return true;
         });
         // Keep the first of directories named more than once (sorting beats a
         // hash set here: this runs for every file a catalogue opens).
-        std::vector<std::uint32_t> sorted = stored;
+        std::vector<std::uint32_t> sorted;
+        sorted.reserve(stored.size());
+        for (const ResourceDirectoryEntry& entry : stored)
+            sorted.push_back(entry.target);
         std::sort(sorted.begin(), sorted.end());
         std::vector<bool> taken(sorted.size(), false);
-        for (std::uint32_t target : stored) {
+        for (const ResourceDirectoryEntry& entry : stored) {
             const auto at = static_cast<std::size_t>(
-                std::lower_bound(sorted.begin(), sorted.end(), target) - sorted.begin());
+                std::lower_bound(sorted.begin(), sorted.end(), entry.target) - sorted.begin());
             if (!taken[at]) {
                 taken[at] = true;
-                groups_.push_back(target);
+                groups_.push_back(entry);
             }
         }
     }
@@ -224,7 +250,8 @@ private:
     std::vector<Section> sections_;
     std::uint32_t rootRva_;
     bool rootReadable_ = false;
-    std::vector<std::uint32_t> groups_; // name directories of the icon groups
+    // The icon groups' entries in the type directory: name and name directory.
+    std::vector<ResourceDirectoryEntry> groups_;
     std::optional<std::uint32_t> iconTypeDirectory_;
     // Filled as the icons are looked up, so one table serves one thread at a time.
     mutable std::optional<std::vector<ResourceDirectoryEntry>> iconIds_;
@@ -301,7 +328,9 @@ std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source) {
 std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source) {
     if (auto pe = OpenPeResources(source))
         return pe;
-    return OpenNeResources(source);
+    if (auto ne = OpenNeResources(source))
+        return ne;
+    return OpenIcoFile(source);
 }
 
 } // namespace morvane::pe

@@ -48,15 +48,21 @@ public:
     // directory cannot be read or is broken.
     virtual std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const = 0;
 
+    // The resource id or name of group `index`; std::nullopt when there is
+    // no such group, its name cannot be read, or the format has no names.
+    virtual std::optional<ResourceName> groupName(std::size_t index) const = 0;
+
 private:
     const ImageSource& source_;
 };
 
-// The resource table of a PE (PE32 or PE32+) or NE image; nullptr when the
-// bytes are neither or their resource table cannot be found. The table reads
-// through `source`, which must outlive it.
+// The resource table of a PE (PE32 or PE32+) or NE image, or an ICO file
+// as one group; nullptr when the bytes are none of these or their resource
+// table cannot be found. The table reads through `source`, which must
+// outlive it.
 std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source);
 std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source);
+std::unique_ptr<ResourceTable> OpenIcoFile(const ImageSource& source);
 std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source);
 
 } // namespace morvane::pe

@@ -247,7 +247,7 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
     constexpr std::uint32_t tableAt = 0x40; // from the NE header
     std::vector<std::pair<std::uint16_t, std::vector<const Resource*>>> types;
     for (const Resource& r : resources) {
-        if (!r.type.isId() || !r.name.isId())
+        if (!r.type.isId())
             continue;
         auto it = std::find_if(types.begin(), types.end(),
                                [&](const auto& t) { return t.first == r.type.id(); });
@@ -260,6 +260,12 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
     std::uint32_t tableSize = 2 + 2; // shift, terminator
     for (const auto& t : types)
         tableSize += 8 + 12 * static_cast<std::uint32_t>(t.second.size());
+    // String names follow the terminator: a length byte, then the characters.
+    std::map<std::u16string, std::uint32_t> nameAt; // from the table's start
+    for (const auto& t : types)
+        for (const Resource* r : t.second)
+            if (!r->name.isId() && nameAt.try_emplace(std::get<1>(r->name.value), tableSize).second)
+                tableSize += 1 + static_cast<std::uint32_t>(std::get<1>(r->name.value).size());
     const std::uint32_t unit = 1u << alignShift;
     std::uint32_t dataAt = Align(neAt + tableAt + tableSize, unit);
 
@@ -282,7 +288,8 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
             PutU16(out, at, dataAt >> alignShift);
             PutU16(out, at + 2, length >> alignShift);
             PutU16(out, at + 4, 0x0030); // moveable, pure
-            PutU16(out, at + 6, r->name.id() | 0x8000u);
+            PutU16(out, at + 6,
+                   r->name.isId() ? r->name.id() | 0x8000u : nameAt.at(std::get<1>(r->name.value)));
             at += 12;
             if (out.size() < dataAt + length)
                 out.resize(dataAt + length, 0);
@@ -291,6 +298,12 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
         }
     }
     PutU16(out, at, 0);
+    for (const auto& [name, offset] : nameAt) {
+        const std::size_t to = neAt + tableAt + offset;
+        out[to] = static_cast<std::uint8_t>(name.size());
+        for (std::size_t i = 0; i < name.size(); ++i)
+            out[to + 1 + i] = static_cast<std::uint8_t>(name[i]);
+    }
     return out;
 }
 

@@ -90,8 +90,9 @@ PeImage BuildPe(PeKind kind, const std::vector<Resource>& resources);
 
 // ---- NE images -------------------------------------------------------------
 
-// A 16-bit NE image with integer-typed, integer-named resources (string names
-// are not written). Resources are placed at multiples of 1 << alignShift.
+// A 16-bit NE image with integer-typed resources (string types are left out),
+// named by integer or (ASCII) string. Resources are placed at multiples of
+// 1 << alignShift.
 Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift = 4);
 
 // ---- Icon images -----------------------------------------------------------
