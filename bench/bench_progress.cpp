@@ -1,7 +1,8 @@
 // Cost of the progress bar's paint: the main window's bar (820 x 30, accent,
-// rounded transparent copy) at one position change, a whole load's worth of
-// position changes (0 to 100), and one tick of the fade band on a 200-pixel bar
-// (the band repaints at the timer's rate while the application is active).
+// rounded transparent copy) repainted as it stands, repainted in full (a
+// colour that changes at every paint), a whole load's worth of position
+// changes (0 to 100), and one tick of the fade band on a 200-pixel bar (the
+// band repaints at the timer's rate while the application is active).
 #include "bench/support/QtBenchmarkMain.h"
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/controls/Forms.h"
@@ -31,6 +32,23 @@ void BM_ProgressPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProgressPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ProgressFullPaint(benchmark::State& state) {
+    TForm form;
+    form.SetBounds(0, 0, 900, 100);
+    CProgress* bar = MainBar(form);
+    bar->SetAccentColor(CAccentColor::None);
+    bar->SetPosition(50);
+    TColor colour = 0x102030;
+    for (auto _ : state) {
+        // Nothing of the last paint can be kept.
+        colour ^= 0x010101;
+        bar->Colors()->SetForeground(colour);
+        bar->Paint();
+        benchmark::DoNotOptimize(bar->Frame().constBits());
+    }
+}
+BENCHMARK(BM_ProgressFullPaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ProgressLoad(benchmark::State& state) {
     TForm form;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -160,6 +161,105 @@ void CopyRoundRect(Canvas& sourceCanvas, const TRoundRect& source, Canvas& destC
         previousFrom = from;
         previousTo = to;
     });
+}
+
+namespace {
+
+bool SameRoundRect(const TRoundRect& a, const TRoundRect& b) {
+    return a.Rect == b.Rect && a.RoundTL == b.RoundTL && a.RoundTR == b.RoundTR &&
+           a.RoundBR == b.RoundBR && a.RoundBL == b.RoundBL;
+}
+
+// Rows of pixels covered by a set of rectangles, merged back into as few
+// rectangles as rows of equal runs allow.
+class RowCover {
+public:
+    RowCover(int top, int bottom) : top_(top), rows_(static_cast<std::size_t>(bottom - top)) {}
+
+    void Add(const TRect& r) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            rows_[static_cast<std::size_t>(y - top_)].push_back({r.Left, r.Right});
+    }
+
+    std::vector<TRect> Rectangles() {
+        for (auto& runs : rows_)
+            Merge(runs);
+        std::vector<TRect> out;
+        std::size_t first = 0;
+        for (std::size_t y = 1; y <= rows_.size(); ++y) {
+            if (y < rows_.size() && rows_[y] == rows_[first])
+                continue;
+            for (const auto& [left, right] : rows_[first])
+                out.push_back(
+                    Rect(left, top_ + static_cast<int>(first), right, top_ + static_cast<int>(y)));
+            first = y;
+        }
+        return out;
+    }
+
+private:
+    static void Merge(std::vector<std::pair<int, int>>& runs) {
+        std::sort(runs.begin(), runs.end());
+        std::vector<std::pair<int, int>> merged;
+        for (const auto& run : runs) {
+            if (!merged.empty() && run.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, run.second);
+            else
+                merged.push_back(run);
+        }
+        runs = std::move(merged);
+    }
+
+    int top_;
+    std::vector<std::vector<std::pair<int, int>>> rows_;
+};
+
+// Rows the merged form may span; beyond it the plan keeps the strips.
+constexpr long long kMaxMergedRows = 1 << 16;
+
+} // namespace
+
+TRoundRectCopyPlan::TRoundRectCopyPlan(const TRoundRect& source, const TRect& destRect, int inset)
+    : source_(source), dest_(destRect), inset_(inset) {
+    bool identity = true;
+    long long top = 0;
+    long long bottom = 0;
+    ForEachRoundRectTransfer(source, destRect, inset, [&](const TRect& from, const TRect& to) {
+        // A repeat of the transfer before writes the same pixels again.
+        if (!transfers_.empty() && transfers_.back().from == from && transfers_.back().to == to)
+            return;
+        transfers_.push_back({from, to});
+        identity = identity && from == to;
+        const long long low = std::min(from.Top, from.Bottom);
+        const long long high = std::max(from.Top, from.Bottom);
+        top = transfers_.size() == 1 ? low : std::min(top, low);
+        bottom = transfers_.size() == 1 ? high : std::max(bottom, high);
+    });
+    if (!identity || transfers_.empty() || bottom - top > kMaxMergedRows)
+        return;
+    // Each strip copies its own pixels, so the order does not matter and
+    // their union can be copied instead. A copy covers the normalised
+    // rectangle; an empty side copies nothing.
+    RowCover cover(static_cast<int>(top), static_cast<int>(bottom));
+    for (const Transfer& t : transfers_) {
+        const TRect r =
+            Rect(std::min(t.from.Left, t.from.Right), std::min(t.from.Top, t.from.Bottom),
+                 std::max(t.from.Left, t.from.Right), std::max(t.from.Top, t.from.Bottom));
+        if (r.Left < r.Right && r.Top < r.Bottom)
+            cover.Add(r);
+    }
+    transfers_.clear();
+    for (const TRect& r : cover.Rectangles())
+        transfers_.push_back({r, r});
+}
+
+bool TRoundRectCopyPlan::IsFor(const TRoundRect& source, const TRect& destRect, int inset) const {
+    return SameRoundRect(source, source_) && destRect == dest_ && inset == inset_;
+}
+
+void TRoundRectCopyPlan::Copy(const Canvas& sourceCanvas, Canvas& destCanvas) const {
+    for (const Transfer& t : transfers_)
+        destCanvas.CopyRect(t.to, sourceCanvas, t.from);
 }
 
 void DrawHorizontalGradient(Canvas& canvas, const TRect& rect, TColor fromColor, TColor toColor) {

@@ -8,7 +8,9 @@
 #include "platform/graphics/Canvas.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace morvane {
 
@@ -36,6 +38,32 @@ void ForEachRoundRectTransfer(const TRoundRect& source, const TRect& destRect, i
 
 // The angular resolution CopyRoundRect uses for an area of that size.
 int CopyRoundRectResolution(int size);
+
+// The transfers of one CopyRoundRect, worked out once for a source area,
+// destination rectangle and inset, then replayed for every copy of that shape
+// from one image onto another: the same pixels as CopyRoundRect. Where every
+// strip lands on the pixels it comes from (an area and a destination of one
+// size), the strips are merged into the rows of the shape: a few rectangles
+// instead of hundreds of strips.
+class TRoundRectCopyPlan {
+public:
+    TRoundRectCopyPlan(const TRoundRect& source, const TRect& destRect, int inset);
+
+    bool IsFor(const TRoundRect& source, const TRect& destRect, int inset) const;
+    // The canvases must draw on two different images.
+    void Copy(const Canvas& sourceCanvas, Canvas& destCanvas) const;
+    std::size_t TransferCount() const { return transfers_.size(); }
+
+private:
+    struct Transfer {
+        TRect from;
+        TRect to;
+    };
+    TRoundRect source_;
+    TRect dest_;
+    int inset_;
+    std::vector<Transfer> transfers_;
+};
 
 // One vertical pen line per column from fromColor at the left edge towards
 // toColor (the last column is one step short of it). The pen keeps its width

@@ -1,13 +1,12 @@
 #include "pack/Zorq.Visual.Progress.Painter.h"
 
-#include "pack/Zorq.Canvas.h"
 #include "pack/Zorq.Utilities.h"
-#include "platform/graphics/Bitmap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace morvane {
 
@@ -95,52 +94,162 @@ void DrawWorkSurface(const TProgressPaintOption& option, Canvas& work, int workW
         DrawOverlay(option, work);
 }
 
-void ComposeOutput(const TProgressPaintOption& option, Canvas& work, int workWidth, int workHeight,
-                   Canvas& target) {
-    const int width = option.Width;
-    const int height = option.Height;
-    Bitmap output(width, height, pf32bit);
-    // A new surface is opaque black, whatever the copy below leaves uncovered.
-    output.Image().fill(Qt::black);
-    Canvas& out = output.Canvas();
-    out.CopyRect(Rect(0, 0, width, height), work, Rect(0, 0, workWidth, workHeight));
+// The fill's end on a surface `width` pixels wide: past Max it is cut at the
+// edge.
+int FillEnd(const TProgressPaintOption& option, int width) {
+    return static_cast<int>(std::clamp<std::int64_t>(option.FilledWidth(), 0, width));
+}
 
-    // Growing corner outlines paint everything outside the rounded outline in
-    // the border colour (and column 0 and row 0 with it). Past the surface's
-    // size a corner ellipse is cut to it, so larger radii repeat the same shape.
-    out.Brush().Style = bsClear;
-    out.Pen().Style = psSolid;
-    out.Pen().Color = option.BorderColor;
-    const int radius = option.BorderRadius;
-    const int outlines = std::min(radius, std::max(width, height) + 2);
-    for (int i = 1; i <= outlines; ++i)
-        out.RoundRect(0, 0, width + 1, height + 1, i, i);
-
-    const TRect client = Rect(0, 0, width, height);
-    if (option.TrueTransparency) {
-        // Inset 1 takes back the pixel by which the copied strips overreach, so
-        // the corners outside the arcs keep the parent's pixels.
-        const TRoundRect shape = MakeRoundRect(client, radius, radius);
-        CopyRoundRect(out, shape, target, client, 1);
-    } else {
-        target.CopyRect(client, out, client);
-    }
+// Whether two options draw the same bar but for the value, on a work surface
+// that maps one to one onto the output surface and holds nothing but the
+// background and the fill.
+bool OnlyTheFillDiffers(const TProgressPaintOption& a, const TProgressPaintOption& b) {
+    const auto plain = [](const TProgressPaintOption& o) {
+        return !o.DrawsBand() && !o.TextEnabled && o.WorkWidth == o.Width &&
+               o.WorkHeight == o.Height;
+    };
+    return plain(a) && plain(b) && a.Width == b.Width && a.Height == b.Height &&
+           a.Foreground == b.Foreground && a.Background == b.Background &&
+           a.BorderColor == b.BorderColor && a.BorderRadius == b.BorderRadius;
 }
 
 } // namespace
 
-void TProgressPainter::Paint(const TProgressPaintOption& option, Canvas& target) {
-    // 32-bit surfaces like the control's frame: copies between them are
-    // plain pixel transfers, with no format conversion per copied strip.
-    Bitmap work(option.WorkWidth, option.WorkHeight, pf32bit);
+const TProgressPainter::Outlines& TProgressPainter::OutlinesFor(int width, int height, int radius) {
+    if (outlines_.width == width && outlines_.height == height && outlines_.radius == radius)
+        return outlines_;
+    outlines_ = Outlines{width, height, radius, {}};
+    if (width <= 0 || height <= 0)
+        return outlines_;
+    // Growing corner outlines paint everything outside the rounded outline
+    // (and column 0 and row 0 with it). Past the surface's size a corner
+    // ellipse is cut to it, so larger radii repeat the same shape. Drawn once
+    // onto a blank surface, they are kept as the rectangles they cover.
+    QImage scratch(width, height, QImage::Format_ARGB32);
+    scratch.fill(Qt::transparent);
+    Canvas c(&scratch);
+    c.Brush().Style = bsClear;
+    c.Pen().Style = psSolid;
+    c.Pen().Color = clWhite;
+    const int count = std::min(radius, std::max(width, height) + 2);
+    for (int i = 1; i <= count; ++i)
+        c.RoundRect(0, 0, width + 1, height + 1, i, i);
+    const QImage& image = scratch;
+    // Consecutive rows with the same runs make one rectangle per run.
+    std::vector<std::pair<int, int>> runs;
+    std::vector<std::pair<int, int>> previous;
+    int firstRow = 0;
+    const auto flush = [&](int endRow) {
+        for (const auto& [from, to] : previous)
+            outlines_.rects.push_back(Rect(from, firstRow, to, endRow));
+    };
+    for (int y = 0; y < height; ++y) {
+        runs.clear();
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width && row[x] != 0)
+                ++x;
+            runs.emplace_back(from, x);
+        }
+        if (y == 0 || runs != previous) {
+            flush(y);
+            previous = runs;
+            firstRow = y;
+        }
+    }
+    flush(height);
+    return outlines_;
+}
+
+void TProgressPainter::PaintOutlines(const TProgressPaintOption& option, int fromColumn,
+                                     int toColumn) {
+    Canvas& out = output_.Canvas();
+    out.Brush().Style = bsSolid;
+    out.Brush().Color = option.BorderColor;
+    for (const TRect& r : OutlinesFor(option.Width, option.Height, option.BorderRadius).rects) {
+        const TRect part =
+            Rect(std::max(r.Left, fromColumn), r.Top, std::min(r.Right, toColumn), r.Bottom);
+        if (part.Left < part.Right)
+            out.FillRect(part);
+    }
+}
+
+bool TProgressPainter::UpdateFill(const TProgressPaintOption& option) {
+    if (!drawn_ || !OnlyTheFillDiffers(*drawn_, option))
+        return false;
+    const int before = FillEnd(*drawn_, option.Width);
+    const int after = FillEnd(option, option.Width);
+    if (before != after) {
+        const TRect changed =
+            Rect(std::min(before, after), 0, std::max(before, after), option.Height);
+        Canvas& work = work_.Canvas();
+        work.Brush().Style = bsSolid;
+        work.Brush().Color = after > before ? option.Foreground : option.Background;
+        work.FillRect(changed);
+        output_.Canvas().CopyRect(changed, work, changed);
+        PaintOutlines(option, changed.Left, changed.Right);
+    }
+    drawn_ = option;
+    return true;
+}
+
+void TProgressPainter::DrawAll(const TProgressPaintOption& option) {
+    // Drawing on the work surface may fail; the output surface is still
+    // composed, and the error goes on afterwards.
     std::exception_ptr failure;
     try {
-        DrawWorkSurface(option, work.Canvas(), work.Width(), work.Height());
+        DrawWorkSurface(option, work_.Canvas(), work_.Width(), work_.Height());
     } catch (...) {
-        // The bar still reaches the screen; the error goes on afterwards.
         failure = std::current_exception();
     }
-    ComposeOutput(option, work.Canvas(), work.Width(), work.Height(), target);
+    // Opaque black, whatever the copy below leaves uncovered.
+    output_.Image().fill(Qt::black);
+    output_.Canvas().CopyRect(Rect(0, 0, option.Width, option.Height), work_.Canvas(),
+                              Rect(0, 0, work_.Width(), work_.Height()));
+    PaintOutlines(option, 0, option.Width);
+    if (failure)
+        std::rethrow_exception(failure);
+    drawn_ = option;
+}
+
+void TProgressPainter::CopyToTarget(const TProgressPaintOption& option, Canvas& target) {
+    const TRect client = Rect(0, 0, option.Width, option.Height);
+    if (!option.TrueTransparency) {
+        target.CopyRect(client, output_.Canvas(), client);
+        return;
+    }
+    // Inset 1 takes back the pixel by which the copied strips overreach, so
+    // the corners outside the arcs keep what the target held.
+    const TRoundRect shape = MakeRoundRect(client, option.BorderRadius, option.BorderRadius);
+    if (!plan_ || !plan_->IsFor(shape, client, 1))
+        plan_.emplace(shape, client, 1);
+    plan_->Copy(output_.Canvas(), target);
+}
+
+void TProgressPainter::Paint(const TProgressPaintOption& option, Canvas& target) {
+    partial_ = UpdateFill(option);
+    if (partial_) {
+        CopyToTarget(option, target);
+        return;
+    }
+    drawn_.reset();
+    // 32-bit surfaces like the control's frame: copies between them are
+    // plain pixel transfers, with no format conversion per copied strip.
+    work_.SetSize(option.WorkWidth, option.WorkHeight);
+    output_.SetSize(option.Width, option.Height);
+    std::exception_ptr failure;
+    try {
+        DrawAll(option);
+    } catch (...) {
+        // The bar still reaches the target; the error goes on afterwards.
+        failure = std::current_exception();
+    }
+    CopyToTarget(option, target);
     if (failure)
         std::rethrow_exception(failure);
 }

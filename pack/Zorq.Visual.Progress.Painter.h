@@ -1,10 +1,21 @@
 // Drawing a progress bar from its paint option: the work surface (background,
 // fill, band, overlay text), the output surface of the control's size with
 // the border colour in its corners, and the copy onto the control.
+//
+// The painter keeps both surfaces, the shape of the corner outlines and the
+// plan of the rounded copy from one paint to the next. When only the value
+// has changed on a bar without band or text (a catalogue load moving the
+// bar), it redraws just the columns between the old and the new end of the
+// fill. Every paint still copies the whole bar onto its target.
 #pragma once
 
+#include "pack/Zorq.Canvas.h"
 #include "pack/Zorq.Visual.Progress.Option.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+
+#include <optional>
+#include <vector>
 
 namespace morvane {
 
@@ -15,6 +26,32 @@ public:
     // while drawing on the work surface still lets the bar reach `target`,
     // then goes on to the caller.
     void Paint(const TProgressPaintOption& option, Canvas& target);
+
+    // Whether the last paint redrew only the columns its value changed.
+    bool LastPaintWasPartial() const { return partial_; }
+
+private:
+    // The corner outlines of an output surface as rectangles to fill.
+    struct Outlines {
+        int width = -1;
+        int height = -1;
+        int radius = 0;
+        std::vector<TRect> rects;
+    };
+
+    bool UpdateFill(const TProgressPaintOption& option);
+    void DrawAll(const TProgressPaintOption& option);
+    void PaintOutlines(const TProgressPaintOption& option, int fromColumn, int toColumn);
+    const Outlines& OutlinesFor(int width, int height, int radius);
+    void CopyToTarget(const TProgressPaintOption& option, Canvas& target);
+
+    Bitmap work_{0, 0, pf32bit};
+    Bitmap output_{0, 0, pf32bit};
+    // What the two surfaces show; empty when they show nothing reusable.
+    std::optional<TProgressPaintOption> drawn_;
+    Outlines outlines_;
+    std::optional<TRoundRectCopyPlan> plan_;
+    bool partial_ = false;
 };
 
 } // namespace morvane

@@ -158,7 +158,8 @@ public:
     // Milliseconds between steps.
     int Interval() const { return FInterval; }
     void SetInterval(int value) { FInterval = value; }
-    // Amount Position moves per step.
+    // Amount Position moves per step; with 0 or less the value goes straight
+    // to the target on the first step.
     int Step() const { return FStep; }
     void SetStep(int value) { FStep = value; }
     // Position changes animate.

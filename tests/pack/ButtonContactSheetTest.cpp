@@ -1,11 +1,16 @@
 // Renders the main window's buttons, their states, every preset, the built-in
-// icons and the image layouts into one contact sheet (button-contact-sheet.png
-// in the test's working directory) for a look by eye.
+// icons and the image layouts into one contact sheet and compares it with the
+// reference picture tests/pack/reference/button-contact-sheet.png, allowing
+// the small differences another machine's font rendering makes. On a mismatch
+// the sheet and a diff are written to the test's working directory.
+//
+// The test draws with only the fonts CI installs visible (TestFonts.h); after
+// a deliberate change, copy button-contact-sheet-actual.png over the reference.
 #include "ButtonFixtures.h"
 #include "QtTestApplication.h"
+#include "ReferenceImages.h"
 #include "pack/Zorq.Visual.Button.h"
 
-#include <QDir>
 #include <QImage>
 #include <QMetaEnum>
 #include <QPainter>
@@ -52,7 +57,7 @@ public:
         }
     }
 
-    bool Save(const QString& path) const { return image_.save(path); }
+    const QImage& Image() const { return image_; }
 
 private:
     QImage image_;
@@ -66,7 +71,12 @@ void ShowState(CButton* b, CButtonState state) {
     b->Paint();
 }
 
+// Channels of a pixel may differ this much where fonts render differently.
+constexpr int kFontTolerance = 24;
+
 TEST(ButtonContactSheet, RendersEveryConfiguration) {
+    // The same accent on every machine.
+    test::FixedAccent accent;
     ButtonHost host(0xEBEBEB, 600, 300);
     ContactSheet sheet(11);
 
@@ -172,8 +182,8 @@ TEST(ButtonContactSheet, RendersEveryConfiguration) {
         sheet.Add(square, QStringLiteral("square underline"));
     }
 
-    const QString path = QDir::current().filePath(QStringLiteral("button-contact-sheet.png"));
-    EXPECT_TRUE(sheet.Save(path)) << path.toStdString();
+    EXPECT_TRUE(test::MatchesReference(sheet.Image(), QStringLiteral("button-contact-sheet.png"),
+                                       kFontTolerance));
 }
 
 } // namespace

@@ -286,6 +286,40 @@ TEST_F(CopyRoundRectTest, SkippingRepeatedStripsChangesNoPixel) {
     }
 }
 
+// A plan worked out once copies exactly what CopyRoundRect copies, for
+// shapes copied one to one (merged into rows) and stretched (strip by strip),
+// also when the strips reach past either image.
+TEST_F(CopyRoundRectTest, APlanCopiesWhatCopyRoundRectCopies) {
+    struct Case {
+        TRect area, target;
+        int radius, inset;
+    };
+    for (const Case c : {Case{Rect(0, 0, 120, 30), Rect(0, 0, 120, 30), 16, 1},
+                         Case{Rect(0, 0, 120, 30), Rect(0, 0, 120, 30), 0, 1},
+                         Case{Rect(0, 0, 120, 80), Rect(0, 0, 120, 80), 500, 1},
+                         Case{Rect(10, 10, 90, 50), Rect(10, 10, 90, 50), 20, 0},
+                         Case{Rect(-5, -5, 130, 90), Rect(-5, -5, 130, 90), 40, 0},
+                         Case{Rect(0, 0, 3, 2), Rect(0, 0, 3, 2), 16, 1},
+                         Case{Rect(5, 5, 45, 75), Rect(50, 10, 190, 40), 33, 0},
+                         Case{Rect(10, 10, 110, 70), Rect(20, 5, 70, 115), 100, 2},
+                         Case{Rect(0, 0, 120, 30), Rect(0, 0, 0, 30), 16, 1}}) {
+        const TRoundRect area = MakeRoundRect(c.area, c.radius, c.radius);
+        destImage = MarkerImage(200, 120);
+        CopyRoundRect(source, area, dest, c.target, c.inset);
+        const QImage direct = destImage.copy();
+        destImage = MarkerImage(200, 120);
+        const TRoundRectCopyPlan plan(area, c.target, c.inset);
+        EXPECT_TRUE(plan.IsFor(area, c.target, c.inset));
+        EXPECT_FALSE(plan.IsFor(area, c.target, c.inset + 1));
+        plan.Copy(source, dest);
+        EXPECT_TRUE(destImage == direct) << c.area.Right << " x " << c.area.Bottom << " radius "
+                                         << c.radius << " onto " << c.target.Right;
+    }
+    // The main window's bar: its rows instead of 1,803 strips.
+    const TRect bar = Rect(0, 0, 820, 30);
+    EXPECT_LT(TRoundRectCopyPlan(MakeRoundRect(bar, 16, 16), bar, 1).TransferCount(), 40u);
+}
+
 TEST_F(CopyRoundRectTest, WithinOneCanvasEveryTransferIsCarriedOut) {
     int transfers = 0;
     source.OnChange = [&transfers](Canvas&) { ++transfers; };

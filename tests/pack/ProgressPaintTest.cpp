@@ -4,11 +4,14 @@
 #include "ProgressFixtures.h"
 #include "QtTestApplication.h"
 #include "pack/Zorq.Utilities.h"
+#include "pack/Zorq.Visual.Progress.Painter.h"
 #include "pack/Zorq.Visual.Progress.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
@@ -522,6 +525,95 @@ TEST(ProgressPaintTest, PositionsSetInABusyLoopReachTheScreenAtOnce) {
         }
     }
     bar.removeEventFilter(&counter);
+}
+
+// --- the painter's reuse of the last paint -------------------------------------------
+
+// What a painter draws onto a cleared frame of the bar's size.
+QImage PaintedFrame(TProgressPainter& painter, const TProgressPaintOption& option) {
+    QImage frame(std::max(option.Width, 1), std::max(option.Height, 1),
+                 QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    Canvas canvas(&frame);
+    painter.Paint(option, canvas);
+    return frame;
+}
+
+TProgressPaintOption MainBarOption(int position) {
+    TProgressPaintOption o;
+    o.Width = o.WorkWidth = 820;
+    o.Height = o.WorkHeight = 30;
+    o.Position = position;
+    o.Max = 100;
+    o.Foreground = RGB(0, 120, 215);
+    o.Background = clWhite;
+    o.BorderColor = kButtonFace;
+    o.BorderRadius = 16;
+    o.TrueTransparency = true;
+    return o;
+}
+
+// A painter that keeps its last paint draws every step of a sequence exactly
+// as a painter that starts afresh; only value changes of a plain bar are
+// redrawn in part.
+TEST(ProgressPainterTest, ReusingTheLastPaintGivesTheSamePixels) {
+    struct Step {
+        const char* what;
+        std::function<void(TProgressPaintOption&)> change;
+        bool partial;
+    };
+    std::vector<Step> steps;
+    for (int p = 1; p <= 100; ++p)
+        steps.push_back({"climb", [p](auto& o) { o.Position = p; }, true});
+    for (const int p : {100, 37, 0, 150, -20, 99, 50})
+        steps.push_back({"jump", [p](auto& o) { o.Position = p; }, true});
+    steps.push_back({"range", [](auto& o) { o.Min = 20; }, true});
+    steps.push_back({"range", [](auto& o) { o.Max = 20; }, true});
+    steps.push_back({"colour", [](auto& o) { o.Foreground = clRed; }, false});
+    steps.push_back({"colour", [](auto& o) { o.Position = 10; }, true});
+    steps.push_back({"background", [](auto& o) { o.Background = clYellow; }, false});
+    steps.push_back({"border", [](auto& o) { o.BorderColor = clBlue; }, false});
+    steps.push_back({"radius", [](auto& o) { o.BorderRadius = 3; }, false});
+    steps.push_back({"radius", [](auto& o) { o.Position = 15; }, true});
+    steps.push_back({"opaque", [](auto& o) { o.TrueTransparency = false; }, true});
+    steps.push_back({"opaque", [](auto& o) { o.Position = 90; }, true});
+    steps.push_back({"band",
+                     [](auto& o) {
+                         o.BandEnabled = true;
+                         o.BandStyle = atyFade;
+                         o.BandCentre = 40;
+                         o.BandHalfWidth = 30;
+                     },
+                     false});
+    steps.push_back({"band", [](auto& o) { o.Position = 91; }, false});
+    steps.push_back({"band off", [](auto& o) { o.BandEnabled = false; }, false});
+    steps.push_back({"band off", [](auto& o) { o.Position = 60; }, true});
+    steps.push_back({"text",
+                     [](auto& o) {
+                         o.TextEnabled = true;
+                         o.Text = QStringLiteral("Loading 60%");
+                         o.FontName = QStringLiteral("Tahoma");
+                         o.FontSize = 8;
+                     },
+                     false});
+    steps.push_back({"text off", [](auto& o) { o.TextEnabled = false; }, false});
+    steps.push_back({"work surface", [](auto& o) { o.WorkWidth = 410; }, false});
+    steps.push_back({"work surface", [](auto& o) { o.Position = 70; }, false});
+    steps.push_back({"size", [](auto& o) { o.Width = o.WorkWidth = 300; }, false});
+    steps.push_back({"size", [](auto& o) { o.Position = 20; }, true});
+
+    TProgressPainter kept;
+    TProgressPaintOption option = MainBarOption(0);
+    PaintedFrame(kept, option);
+    int index = 0;
+    for (const Step& step : steps) {
+        step.change(option);
+        const QImage reused = PaintedFrame(kept, option);
+        EXPECT_EQ(kept.LastPaintWasPartial(), step.partial) << step.what << " " << index;
+        TProgressPainter fresh;
+        EXPECT_TRUE(reused == PaintedFrame(fresh, option)) << step.what << " " << index;
+        ++index;
+    }
 }
 
 // --- a picture to look at -----------------------------------------------------------

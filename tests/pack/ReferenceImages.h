@@ -3,6 +3,7 @@
 // desktop accent for pictures that must not depend on the machine.
 #pragma once
 
+#include "TestFonts.h"
 #include "pack/Zorq.Components.h"
 
 #include <QColor>
