@@ -1,40 +1,34 @@
 #include "pe/IconGroupDirectory.h"
 
 #include "pe/IconImage.h"
+#include "pe/IconLayout.h"
+
+#include <algorithm>
 
 namespace morvane::pe {
 
-namespace {
-constexpr std::uint64_t kDirectoryHeaderSize = 6;
-constexpr std::uint64_t kDirectoryEntrySize = 14;
-} // namespace
-
-std::optional<std::vector<GroupEntryRef>> ReadGroupDirectory(const ResourceTable& table,
-                                                             std::size_t index) {
-    const auto directory = table.groupData(index);
-    if (!directory)
+std::optional<std::vector<GroupEntryRef>>
+ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup) {
+    // Only the part of the data a directory of the most entries can use is read.
+    constexpr std::uint64_t kMaxDirectoryBytes =
+        IconDirHeader::kSize + std::uint64_t{kMaxGroupEntries} * GroupIconDirEntry::kSize;
+    const auto bytes = source.read(directory.offset, std::min(directory.size, kMaxDirectoryBytes));
+    if (!bytes)
         return std::nullopt;
-    const auto count = directory->u16(4);
-    if (!count || *count > kMaxGroupEntries)
+    const ByteView view = bytes->view();
+    const auto header = IconDirHeader::Read(view);
+    if (!header || header->count > kMaxGroupEntries)
         return std::nullopt;
-    const auto entries = directory->sub(kDirectoryHeaderSize, *count * kDirectoryEntrySize);
+    const auto entries = view.sub(IconDirHeader::kSize, header->count * GroupIconDirEntry::kSize);
     if (!entries)
         return std::nullopt;
     std::vector<GroupEntryRef> result;
-    for (std::uint64_t i = 0; i < *count; ++i) {
-        const auto at = i * kDirectoryEntrySize;
-        const auto image = table.iconData(*entries->u16(at + 12));
-        if (!image || image->empty())
+    for (std::uint64_t i = 0; i < header->count; ++i) {
+        const std::uint64_t at = i * GroupIconDirEntry::kSize;
+        const auto image = lookup(*entries->u16(at + GroupIconDirEntry::kIdAt));
+        if (!image || image->size == 0)
             continue;
-        GroupEntryRef entry;
-        entry.fields.width = *entries->u8(at);
-        entry.fields.height = *entries->u8(at + 1);
-        entry.fields.colorCount = *entries->u8(at + 2);
-        entry.fields.reserved = *entries->u8(at + 3);
-        entry.fields.planes = *entries->u16(at + 4);
-        entry.fields.bitCount = *entries->u16(at + 6);
-        entry.image = *image;
-        result.push_back(entry);
+        result.push_back({GroupIconDirEntry::Read(*entries, at), *image});
     }
     return result;
 }
@@ -70,6 +64,35 @@ std::optional<std::size_t> ChooseIconEntry(const std::vector<std::optional<Entry
                 [&](const EntryHeader& a, const EntryHeader& b) {
                     return area(a) > area(b) || (area(a) == area(b) && deeper(a, b));
                 });
+}
+
+std::vector<std::size_t> RankForSize(const std::vector<std::optional<EntryHeader>>& headers,
+                                     int size) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        if (headers[i])
+            order.push_back(i);
+    const auto wide = [&](std::size_t i) { return headers[i]->width >= size; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const EntryHeader& x = *headers[a];
+        const EntryHeader& y = *headers[b];
+        if (wide(a) != wide(b))
+            return wide(a);
+        if (x.width != y.width)
+            return wide(a) ? x.width < y.width : x.width > y.width;
+        if (x.height != y.height)
+            return wide(a) ? x.height < y.height : x.height > y.height;
+        return x.bitDepth > y.bitDepth;
+    });
+    return order;
+}
+
+std::pair<int, int> SizeForPicture(const EntryHeader& header, int size, bool allowEnlarge) {
+    if (header.width == size || (header.width < size && !allowEnlarge))
+        return {header.width, header.height};
+    const std::int64_t height =
+        (std::int64_t{header.height} * size + header.width / 2) / header.width;
+    return {size, static_cast<int>(std::clamp<std::int64_t>(height, 1, kMaxEntryDimension))};
 }
 
 } // namespace morvane::pe

@@ -1,12 +1,15 @@
-// The directory of one icon group: for each entry the stored fields and the
-// image it names, found among the file's icon resources.
+// The directory of one icon group (GRPICONDIR): for each entry the stored
+// fields and the icon resource it names; and which entry an icon of a given
+// size is made from.
 #pragma once
 
 #include "pe/IconImage.h"
 #include "pe/IconReader.h"
 #include "pe/ResourceTable.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace morvane::pe {
@@ -19,20 +22,31 @@ inline constexpr std::uint16_t kMaxGroupEntries = 256;
 // stops at this many bytes, so a small file cannot demand gigabytes.
 inline constexpr std::uint64_t kMaxGroupBytes = 32u << 20;
 
-struct GroupEntryRef {
-    RawIconEntry fields; // without image bytes
-    ByteView image;
-};
+// Where the icon resource with this id lies; std::nullopt when there is none.
+using IconLookup = std::function<std::optional<Extent>(std::uint16_t id)>;
 
-// Entries of group `index` whose image exists, in stored order; std::nullopt
-// when there is no such group or its directory is broken.
-std::optional<std::vector<GroupEntryRef>> ReadGroupDirectory(const ResourceTable& table,
-                                                             std::size_t index);
+// Entries of the group directory at `directory` whose image `lookup` finds
+// (and is not empty), in stored order; std::nullopt when the directory cannot
+// be read or is broken.
+std::optional<std::vector<GroupEntryRef>>
+ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup);
 
 // Which entry the platform takes for a size × size icon: exact size first,
 // deepest colour among those; otherwise the smallest entry larger than the
 // size; otherwise the largest. Headers that could not be read are passed over.
 std::optional<std::size_t> ChooseIconEntry(const std::vector<std::optional<EntryHeader>>& headers,
                                            int size);
+
+// The order in which entries are tried for a picture `size` pixels wide: the
+// entries at least that wide, narrowest first, then the narrower ones, widest
+// first; among equal sizes the deepest colour, then the first stored. Headers
+// that could not be read are left out.
+std::vector<std::size_t> RankForSize(const std::vector<std::optional<EntryHeader>>& headers,
+                                     int size);
+
+// The size an entry of `header` is shown at for a picture `size` wide (see
+// DecodeBestEntry): `size` wide when wider, or narrower and `allowEnlarge`;
+// as stored otherwise. Height follows in proportion, within 1..1024.
+std::pair<int, int> SizeForPicture(const EntryHeader& header, int size, bool allowEnlarge);
 
 } // namespace morvane::pe

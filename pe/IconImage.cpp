@@ -2,12 +2,12 @@
 
 namespace morvane::pe {
 
-std::optional<EntryHeader> ProbeIconImage(ByteView image) {
-    return IsPngStream(image) ? ProbePngImage(image) : ProbeDibImage(image);
+std::optional<EntryHeader> ProbeIconImage(ByteView head, std::uint64_t size) {
+    return IsPngStream(head) ? ProbePngImage(head) : ProbeDibImage(head, size);
 }
 
-std::optional<DecodedIcon> DecodeIconImage(ByteView image) {
-    return IsPngStream(image) ? DecodePngImage(image) : DecodeDibImage(image);
+std::optional<DecodedIcon> DecodeIconImage(ByteView image, std::uint64_t* allocated) {
+    return IsPngStream(image) ? DecodePngImage(image, allocated) : DecodeDibImage(image, allocated);
 }
 
 } // namespace morvane::pe

@@ -22,21 +22,36 @@ struct EntryHeader {
     bool isPng = false;
 };
 
+// Every field a probe reads lies in this many first bytes of an image.
+inline constexpr std::uint64_t kImageHeadBytes = 64;
+
 // The header of an image, or std::nullopt when it is not a supported DIB or PNG,
 // exceeds the size limit, or (for a DIB) its colour rows do not fit the data.
-std::optional<EntryHeader> ProbeIconImage(ByteView image);
+// `head` is the start of the image (at least kImageHeadBytes of it, or all of
+// a shorter one) and `size` the size of the whole image.
+std::optional<EntryHeader> ProbeIconImage(ByteView head, std::uint64_t size);
+inline std::optional<EntryHeader> ProbeIconImage(ByteView image) {
+    return ProbeIconImage(image, image.size());
+}
 
-// The image at its own size; std::nullopt when it cannot be decoded.
-std::optional<DecodedIcon> DecodeIconImage(ByteView image);
+// Bytes per pixel of a decoded colour bitmap (B, G, R, A).
+inline constexpr std::size_t kBgraBytes = 4;
+
+// The image at its own size; std::nullopt when it cannot be decoded. When
+// `allocated` is given, every byte the decode allocated (pixels, mask, the
+// PNG decoder's own memory), freed or not, is added to it. A decode that
+// fails early allocates little: never the whole image before its data has
+// been seen to be there.
+std::optional<DecodedIcon> DecodeIconImage(ByteView image, std::uint64_t* allocated = nullptr);
 
 // DIB images alone (the two steps above, without the PNG case).
-std::optional<EntryHeader> ProbeDibImage(ByteView image);
-std::optional<DecodedIcon> DecodeDibImage(ByteView image);
+std::optional<EntryHeader> ProbeDibImage(ByteView head, std::uint64_t size);
+std::optional<DecodedIcon> DecodeDibImage(ByteView image, std::uint64_t* allocated = nullptr);
 
 // PNG streams, decoded through libpng; colour BGRA with the stream's alpha.
 bool IsPngStream(ByteView image);
 std::optional<EntryHeader> ProbePngImage(ByteView image);
-std::optional<DecodedIcon> DecodePngImage(ByteView image);
+std::optional<DecodedIcon> DecodePngImage(ByteView image, std::uint64_t* allocated = nullptr);
 
 // Resamples colour and mask to width × height by area averaging (each target
 // pixel the weighted mean of the source area it covers). Colours of pixels

@@ -1,125 +1,263 @@
 #include "pe/IconReader.h"
 
+#include "pe/DecodeBudget.h"
+#include "pe/DecodeCache.h"
 #include "pe/IconGroupDirectory.h"
 #include "pe/IconImage.h"
-#include "pe/MappedFile.h"
+#include "pe/ImageSource.h"
+#include "pe/SystemResources.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace morvane::pe {
 
 namespace {
 
-// An opened image: the mapping and the resource table that points into it.
+// An opened image: where its bytes come from, the resource table that reads
+// them (declared after the source, so it goes first) and what was decoded.
 struct OpenedImage {
-    std::optional<MappedFile> file;
+    std::unique_ptr<ImageSource> source;
     std::unique_ptr<ResourceTable> table;
+    // Filled and spent as icons are extracted, so one image serves one
+    // thread at a time.
+    mutable DecodeCache decoded;
+    mutable DecodeBudget budget{0};
 
     std::size_t groupCount() const { return table ? table->groupCount() : 0; }
 };
 
-OpenedImage OpenImage(const std::filesystem::path& path) {
+// What a group's entry is chosen for (part of what a choice is remembered by).
+enum class Purpose { kPlatformIcon = 1, kPicture, kEnlargedPicture };
+
+OpenedImage OpenImage(std::unique_ptr<ImageSource> source) {
     OpenedImage image;
-    image.file = MappedFile::Open(path);
-    if (image.file)
-        image.table = OpenResourceTable(ByteView(image.file->bytes()));
+    image.source = std::move(source);
+    if (image.source) {
+        image.table = OpenResourceTable(*image.source);
+        image.budget = DecodeBudget(image.source->size());
+    }
     return image;
 }
 
-// Windows 10 and 11 keep the icons of many system files in
-// ..\SystemResources\NAME.mun beside the system directory; the loader answers
-// from there when the file itself (which must exist) has no icon groups.
+// The file's own icon groups or, when it (which must exist) has none, those
+// of its .mun file.
 OpenedImage OpenWithIcons(const std::filesystem::path& path) {
-    OpenedImage image = OpenImage(path);
-    if (!image.file || image.groupCount() > 0 || !path.has_filename())
+    OpenedImage image = OpenImage(OpenFileSource(path));
+    if (!image.source || image.groupCount() > 0)
         return image;
-    std::filesystem::path mun = path.parent_path() / ".." / "SystemResources" / path.filename();
-    mun += ".mun";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(mun, error))
+    const auto mun = MunFileFor(path);
+    if (!mun)
         return image;
-    OpenedImage fallback = OpenImage(mun);
+    OpenedImage fallback = OpenImage(OpenFileSource(*mun));
     return fallback.groupCount() > 0 ? std::move(fallback) : std::move(image);
 }
 
-int CountGroups(const ResourceTable* table) {
-    return table ? static_cast<int>(table->groupCount()) : 0;
+int CountGroups(const OpenedImage& image) {
+    return static_cast<int>(image.groupCount());
 }
 
-std::optional<DecodedIcon> DecodeEntries(const std::vector<ByteView>& images, int size) {
-    std::vector<std::optional<EntryHeader>> headers;
-    headers.reserve(images.size());
-    for (const ByteView& image : images)
-        headers.push_back(ProbeIconImage(image));
-    const auto chosen = ChooseIconEntry(headers, size);
-    if (!chosen)
+// Decodes an entry image and scales it to width × height, within `budget`.
+std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int width, int height,
+                                        DecodeBudget& budget) {
+    const auto header = ProbeIconImage(bytes);
+    const auto outputPixels =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (!header || !budget.affords(*header, bytes.size(), outputPixels))
         return std::nullopt;
-    auto icon = DecodeIconImage(images[*chosen]);
+    std::uint64_t allocated = 0;
+    auto icon = DecodeIconImage(bytes, &allocated);
+    budget.charge(allocated);
     if (!icon)
         return std::nullopt;
-    if (icon->width == size && icon->height == size)
+    if (icon->width == width && icon->height == height)
         return icon;
-    return ScaleIcon(*icon, size, size);
+    budget.charge(outputPixels * (kBgraBytes + 1));
+    return ScaleIcon(*icon, width, height);
 }
 
-std::optional<DecodedIcon> Extract(const ResourceTable* table, std::uint16_t index) {
-    if (!table)
+std::optional<EntryHeader> ProbeEntry(const ImageSource& source, Extent image) {
+    const auto head = source.read(image.offset, std::min(image.size, kImageHeadBytes));
+    if (!head)
         return std::nullopt;
-    const auto entries = ReadGroupDirectory(*table, index);
+    return ProbeIconImage(head->view(), image.size);
+}
+
+std::vector<std::optional<EntryHeader>> ProbeEntries(const OpenedImage& image,
+                                                     const std::vector<GroupEntryRef>& entries) {
+    std::vector<std::optional<EntryHeader>> headers;
+    headers.reserve(entries.size());
+    for (const GroupEntryRef& entry : entries)
+        headers.push_back(ProbeEntry(*image.source, entry.image));
+    return headers;
+}
+
+// The entry image at key.image decoded and scaled to key.width × key.height,
+// at most once per image: nullptr when it cannot be.
+std::shared_ptr<const DecodedIcon> DecodeEntry(const OpenedImage& image,
+                                               const DecodeCache::Key& key) {
+    if (auto known = image.decoded.find(key))
+        return *known;
+    std::shared_ptr<const DecodedIcon> icon;
+    if (const auto bytes = image.source->readDirect(key.image)) {
+        image.budget.charge(key.image.size);
+        if (auto scaled = DecodeScaled(bytes->view(), key.width, key.height, image.budget))
+            icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
+    }
+    image.decoded.store(key, icon);
+    return icon;
+}
+
+// The decode group `index` gives for a size × size icon chosen as the
+// platform does; remembered per group directory.
+std::optional<DecodeCache::Key> ChoosePlatformIcon(const OpenedImage& image, std::size_t index,
+                                                   int size) {
+    const auto directory = image.table->groupDirectory(index);
+    if (!directory)
+        return std::nullopt;
+    const DecodeCache::ChoiceKey choice{*directory, static_cast<int>(Purpose::kPlatformIcon), size};
+    if (const auto known = image.decoded.findChoice(choice))
+        return *known;
+    std::optional<DecodeCache::Key> chosen;
+    if (const auto entries = image.table->groupEntries(index)) {
+        if (const auto at = ChooseIconEntry(ProbeEntries(image, *entries), size))
+            chosen = DecodeCache::Key{(*entries)[*at].image, size, size};
+    }
+    image.decoded.storeChoice(choice, chosen);
+    return chosen;
+}
+
+std::optional<DecodedIcon> Extract(const OpenedImage& image, std::uint16_t index) {
+    if (!image.table)
+        return std::nullopt;
+    const auto chosen = ChoosePlatformIcon(image, index, kLargeIconSize);
+    if (!chosen)
+        return std::nullopt;
+    const auto icon = DecodeEntry(image, *chosen);
+    if (!icon)
+        return std::nullopt;
+    return *icon;
+}
+
+// The picture of group `index` `size` wide (see DecodeBestEntry); which entry
+// gave it is remembered per group directory.
+std::optional<DecodedIcon> DecodePicture(const OpenedImage& image, std::uint16_t index, int size,
+                                         bool allowEnlarge) {
+    if (!image.table || size <= 0 || size > kMaxEntryDimension)
+        return std::nullopt;
+    const auto directory = image.table->groupDirectory(index);
+    if (!directory)
+        return std::nullopt;
+    const Purpose purpose = allowEnlarge ? Purpose::kEnlargedPicture : Purpose::kPicture;
+    const DecodeCache::ChoiceKey choice{*directory, static_cast<int>(purpose), size};
+    if (const auto known = image.decoded.findChoice(choice)) {
+        if (!*known)
+            return std::nullopt;
+        if (const auto icon = DecodeEntry(image, **known))
+            return *icon;
+    }
+    const auto entries = image.table->groupEntries(index);
     if (!entries)
         return std::nullopt;
-    std::vector<ByteView> images;
-    images.reserve(entries->size());
-    for (const GroupEntryRef& entry : *entries)
-        images.push_back(entry.image);
-    return DecodeEntries(images, kLargeIconSize);
+    const auto headers = ProbeEntries(image, *entries);
+    for (const std::size_t i : RankForSize(headers, size)) {
+        const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);
+        const DecodeCache::Key key{(*entries)[i].image, width, height};
+        if (const auto icon = DecodeEntry(image, key)) {
+            image.decoded.storeChoice(choice, key);
+            return *icon;
+        }
+    }
+    image.decoded.storeChoice(choice, std::nullopt);
+    return std::nullopt;
 }
 
-std::optional<IconGroup> ReadGroup(const ResourceTable* table, std::uint16_t index) {
-    if (!table)
+IconEntryInfo InfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t size) {
+    constexpr int kDirectoryZero = 256; // a width or height of 0 in a group directory
+    IconEntryInfo info;
+    info.width = fields.width == 0 ? kDirectoryZero : fields.width;
+    info.height = fields.height == 0 ? kDirectoryZero : fields.height;
+    info.isPng = IsPngStream(head);
+    info.bitDepth = fields.bitCount;
+    if (info.bitDepth == 0) {
+        if (const auto header = ProbeIconImage(head, size))
+            info.bitDepth = header->bitDepth;
+    }
+    return info;
+}
+
+std::optional<std::vector<IconEntryInfo>> ListGroupEntries(const OpenedImage& image,
+                                                           std::uint16_t index) {
+    if (!image.table)
         return std::nullopt;
-    const auto entries = ReadGroupDirectory(*table, index);
+    const auto entries = image.table->groupEntries(index);
+    if (!entries)
+        return std::nullopt;
+    std::vector<IconEntryInfo> infos;
+    infos.reserve(entries->size());
+    for (const GroupEntryRef& entry : *entries) {
+        const auto head =
+            image.source->read(entry.image.offset, std::min(entry.image.size, kImageHeadBytes));
+        infos.push_back(InfoOf(entry.fields, head ? head->view() : ByteView(), entry.image.size));
+    }
+    return infos;
+}
+
+std::optional<IconGroup> ReadGroup(const OpenedImage& image, std::uint16_t index) {
+    if (!image.table)
+        return std::nullopt;
+    const auto entries = image.table->groupEntries(index);
     if (!entries)
         return std::nullopt;
     std::uint64_t total = 0;
     for (const GroupEntryRef& entry : *entries)
-        total += entry.image.size();
+        total += entry.image.size;
     if (entries->empty() || total > kMaxGroupBytes)
         return std::nullopt;
     IconGroup group;
     group.entries.reserve(entries->size());
     for (const GroupEntryRef& entry : *entries) {
+        const auto bytes = image.source->readDirect(entry.image);
+        if (!bytes)
+            return std::nullopt;
         RawIconEntry raw = entry.fields;
-        raw.image.assign(entry.image.bytes().begin(), entry.image.bytes().end());
+        raw.image.assign(bytes->view().bytes().begin(), bytes->view().bytes().end());
         group.entries.push_back(std::move(raw));
     }
     return group;
 }
 
+std::uint64_t GroupBytes(const IconGroup& group) {
+    std::uint64_t total = 0;
+    for (const RawIconEntry& entry : group.entries)
+        total += entry.image.size();
+    return total;
+}
+
 } // namespace
 
 int IconGroupCount(const std::filesystem::path& path) {
-    return CountGroups(OpenWithIcons(path).table.get());
+    return CountGroups(OpenWithIcons(path));
 }
 
 std::optional<DecodedIcon> ExtractIcon(const std::filesystem::path& path, std::uint16_t index) {
-    return Extract(OpenWithIcons(path).table.get(), index);
+    return Extract(OpenWithIcons(path), index);
 }
 
 std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::uint16_t index) {
-    return ReadGroup(OpenWithIcons(path).table.get(), index);
+    return ReadGroup(OpenWithIcons(path), index);
 }
 
 int IconGroupCount(std::span<const std::uint8_t> image) {
-    return CountGroups(OpenResourceTable(ByteView(image)).get());
+    return CountGroups(OpenImage(MemorySource(image)));
 }
 
 std::optional<DecodedIcon> ExtractIcon(std::span<const std::uint8_t> image, std::uint16_t index) {
-    return Extract(OpenResourceTable(ByteView(image)).get(), index);
+    return Extract(OpenImage(MemorySource(image)), index);
 }
 
 std::optional<IconGroup> ReadIconGroup(std::span<const std::uint8_t> image, std::uint16_t index) {
-    return ReadGroup(OpenResourceTable(ByteView(image)).get(), index);
+    return ReadGroup(OpenImage(MemorySource(image)), index);
 }
 
 struct IconResources::Opened : OpenedImage {};
@@ -137,30 +275,73 @@ IconResources IconResources::Open(const std::filesystem::path& path) {
 
 IconResources IconResources::FromBytes(std::span<const std::uint8_t> image) {
     auto opened = std::make_unique<Opened>();
-    opened->table = OpenResourceTable(ByteView(image));
+    static_cast<OpenedImage&>(*opened) = OpenImage(MemorySource(image));
     return IconResources(std::move(opened));
 }
 
 int IconResources::GroupCount() const {
-    return CountGroups(opened_->table.get());
+    return CountGroups(*opened_);
 }
 
 std::optional<DecodedIcon> IconResources::ExtractIcon(std::uint16_t index) const {
-    return Extract(opened_->table.get(), index);
+    return Extract(*opened_, index);
 }
 
 std::optional<IconGroup> IconResources::ReadIconGroup(std::uint16_t index) const {
-    return ReadGroup(opened_->table.get(), index);
+    return ReadGroup(*opened_, index);
+}
+
+std::optional<std::vector<IconEntryInfo>> IconResources::ListEntries(std::uint16_t index) const {
+    return ListGroupEntries(*opened_, index);
+}
+
+std::optional<ResourceName> IconResources::GroupName(std::uint16_t index) const {
+    if (!opened_->table)
+        return std::nullopt;
+    return opened_->table->groupName(index);
+}
+
+std::optional<DecodedIcon> IconResources::DecodeBestEntry(std::uint16_t index, int size,
+                                                          bool allowEnlarge) const {
+    return DecodePicture(*opened_, index, size, allowEnlarge);
 }
 
 std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
     if (size <= 0 || size > kMaxEntryDimension)
         return std::nullopt;
-    std::vector<ByteView> images;
-    images.reserve(group.entries.size());
+    std::vector<std::optional<EntryHeader>> headers;
+    headers.reserve(group.entries.size());
     for (const RawIconEntry& entry : group.entries)
-        images.push_back(ByteView(entry.image));
-    return DecodeEntries(images, size);
+        headers.push_back(ProbeIconImage(ByteView(entry.image)));
+    const auto chosen = ChooseIconEntry(headers, size);
+    if (!chosen)
+        return std::nullopt;
+    DecodeBudget budget(GroupBytes(group));
+    return DecodeScaled(ByteView(group.entries[*chosen].image), size, size, budget);
+}
+
+std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge) {
+    if (size <= 0 || size > kMaxEntryDimension)
+        return std::nullopt;
+    std::vector<std::optional<EntryHeader>> headers;
+    headers.reserve(group.entries.size());
+    for (const RawIconEntry& entry : group.entries)
+        headers.push_back(ProbeIconImage(ByteView(entry.image)));
+    DecodeBudget budget(GroupBytes(group));
+    for (const std::size_t i : RankForSize(headers, size)) {
+        const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);
+        if (auto icon = DecodeScaled(ByteView(group.entries[i].image), width, height, budget))
+            return icon;
+    }
+    return std::nullopt;
+}
+
+std::vector<IconEntryInfo> ListIconEntries(const IconGroup& group) {
+    std::vector<IconEntryInfo> infos;
+    infos.reserve(group.entries.size());
+    for (const RawIconEntry& entry : group.entries)
+        infos.push_back(InfoOf(entry, ByteView(entry.image), entry.image.size()));
+    return infos;
 }
 
 std::optional<DecodedIcon> DecodeIconEntry(std::span<const std::uint8_t> image) {

@@ -1,6 +1,7 @@
-// Icons out of Windows executables: our stand-in for ExtractIconW(…, -1) and
-// ExtractAssociatedIconW. Every file is untrusted; nothing here throws on bad
-// input, it answers 0 / std::nullopt instead.
+// Icons out of Windows executables (PE32, PE32+, NE) and ICO files: our
+// stand-in for ExtractIconW(…, -1) and ExtractAssociatedIconW. An ICO file is
+// one icon group. Every file is untrusted; nothing here throws on bad input,
+// it answers 0 / std::nullopt instead.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace morvane::pe {
@@ -47,6 +50,19 @@ struct IconGroup {
     std::vector<RawIconEntry> entries;
 };
 
+// One entry of a group as a list of sizes shows it.
+struct IconEntryInfo {
+    int width = 0; // from the group directory, where 0 means 256
+    int height = 0;
+    // The directory's bit count or, where that is 0, the image header's
+    // (32 for PNG entries); 0 when neither says.
+    int bitDepth = 0;
+    bool isPng = false; // the image is a PNG stream
+};
+
+// A resource's name: an integer id or a string.
+using ResourceName = std::variant<std::uint16_t, std::u16string>;
+
 // Number of icon groups in the file (RT_GROUP_ICON for PE, icon groups of the
 // resource table for NE); 0 for a file without icons or that is not an
 // executable image. Falls back to ..\SystemResources\NAME.mun when the file
@@ -68,11 +84,11 @@ std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::u
 // Writes a complete ICO file image (directory + entries) for a group.
 std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
 
-class ResourceTable;
-
 // The icon groups of one file, its resource table read once for all of them:
 // the way to extract every icon of a file. (The one-call functions above read
 // the table anew each time, which a file with many groups makes expensive.)
+// The file is kept open, not mapped, and read as needed: if it shrinks or
+// goes away meanwhile, what can no longer be read gives std::nullopt.
 class IconResources {
 public:
     // The file at `path`, with the same .mun fall-back as IconGroupCount.
@@ -87,6 +103,19 @@ public:
     int GroupCount() const;
     std::optional<DecodedIcon> ExtractIcon(std::uint16_t index) const;
     std::optional<IconGroup> ReadIconGroup(std::uint16_t index) const;
+
+    // The entries of group `index`, as ListIconEntries gives them for
+    // ReadIconGroup(index) (without copying any image); std::nullopt when
+    // there is no such group or it cannot be read.
+    std::optional<std::vector<IconEntryInfo>> ListEntries(std::uint16_t index) const;
+    // The resource id or name of group `index`; std::nullopt when there is no
+    // such group, its name cannot be read, or the file has no names (an ICO
+    // file's one group).
+    std::optional<ResourceName> GroupName(std::uint16_t index) const;
+    // DecodeBestEntry for group `index`: each entry decoded at most once per
+    // size however often it is asked for.
+    std::optional<DecodedIcon> DecodeBestEntry(std::uint16_t index, int size,
+                                               bool allowEnlarge) const;
 
 private:
     struct Opened;
@@ -108,5 +137,17 @@ std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size = kL
 // One stored entry image (a DIB with its AND mask, or a PNG stream) decoded at
 // its own size; std::nullopt when it cannot be decoded.
 std::optional<DecodedIcon> DecodeIconEntry(std::span<const std::uint8_t> image);
+
+// The entries of a group, in stored order.
+std::vector<IconEntryInfo> ListIconEntries(const IconGroup& group);
+
+// The entry of `group` to show at `size` pixels (a thumbnail, a preview): the
+// smallest entry at least `size` wide (the deepest colour among equals),
+// scaled down to `size` wide by area averaging when it is wider; otherwise
+// the largest entry, as stored or, with `allowEnlarge`, scaled up to `size`
+// wide. Height follows width in proportion. When the chosen entry cannot be
+// decoded, the next best that can is taken. Sizes come from the image
+// headers; std::nullopt when no entry decodes or `size` is not in 1..1024.
+std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge);
 
 } // namespace morvane::pe

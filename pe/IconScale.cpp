@@ -1,32 +1,57 @@
 // Area-averaging resampler. Weights are exact integers: a source pixel spans
 // `target` units and a target pixel `source` units on the same axis, so the
 // overlap of the two is a whole number and no rounding drifts across the image.
+//
+// A target pixel's sums are separable (each weight is a row weight times a
+// column weight), so whole source rows are summed into one row of column
+// sums first, then those are summed across. When a size divides the other
+// (every halving, 256 to 32, ...) all weights on an axis are equal and the
+// sums are plain box sums. Either way the sums and the one division per
+// channel at the end are exactly those of a weighted sum per target pixel.
 #include "pe/IconImage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace morvane::pe {
 
 namespace {
 
-struct Tap {
-    std::size_t source = 0;
-    std::uint64_t weight = 0;
+// What is summed per source pixel: blue, green, red, alpha, then the same
+// four times alpha (the colours weighted by it; alpha squared goes unused,
+// but keeps the four lanes alike), and apart from those the mask bit. The
+// groups of four are vectors of the compiler's (SSE2, NEON, or plain code).
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+using ShortLanes = std::uint16_t __attribute__((vector_size(8)));
+using WideLanes = std::uint64_t __attribute__((vector_size(32)));
+constexpr std::size_t kGroups = 2;
+
+// Per source column of a target row: the weighted sums of its rows.
+struct ColumnSums {
+    std::vector<Lanes> lanes; // kGroups per column
+    std::vector<std::uint32_t> masks;
+};
+
+// The source indices one target index covers, and by how much.
+struct Taps {
+    std::size_t first = 0;
+    std::vector<std::uint32_t> weights; // of sources first, first + 1, ...
 };
 
 // For every target index, the source indices it covers and by how much; the
 // weights of one target index sum to `sourceSize`.
-std::vector<std::vector<Tap>> Taps(int sourceSize, int targetSize) {
+std::vector<Taps> AxisTaps(int sourceSize, int targetSize) {
     const auto src = static_cast<std::uint64_t>(sourceSize);
     const auto dst = static_cast<std::uint64_t>(targetSize);
-    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(targetSize));
+    std::vector<Taps> taps(static_cast<std::size_t>(targetSize));
     for (std::uint64_t d = 0; d < dst; ++d) {
         const std::uint64_t begin = d * src;
         const std::uint64_t end = begin + src;
+        taps[d].first = static_cast<std::size_t>(begin / dst);
         for (std::uint64_t s = begin / dst; s * dst < end; ++s) {
             const std::uint64_t overlap = std::min(end, (s + 1) * dst) - std::max(begin, s * dst);
-            if (overlap > 0)
-                taps[d].push_back({static_cast<std::size_t>(s), overlap});
+            taps[d].weights.push_back(static_cast<std::uint32_t>(overlap));
         }
     }
     return taps;
@@ -35,6 +60,77 @@ std::vector<std::vector<Tap>> Taps(int sourceSize, int targetSize) {
 std::uint8_t Divide(std::uint64_t numerator, std::uint64_t denominator) {
     return static_cast<std::uint8_t>(
         std::min<std::uint64_t>(255, (numerator + denominator / 2) / denominator));
+}
+
+// Adds weight × the sums of source row `y` to `sums`, or with kFirst stores
+// them there; without kWeighted every weight is 1. A column sum stays below
+// 65025 × the source height: 32 bits. The alpha products are left out when
+// the image has no alpha (they would all be 0); colour × alpha fits 16 bits.
+template <bool kFirst, bool kWeighted, bool kAlpha>
+void AddRow(const DecodedIcon& icon, std::size_t y, std::uint32_t weight, ColumnSums& sums) {
+    const auto sw = static_cast<std::size_t>(icon.width);
+    const std::uint8_t* px = icon.bgra.data() + y * sw * kBgraBytes;
+    const std::uint8_t* mask = icon.mask.data() + y * sw;
+    Lanes* out = sums.lanes.data();
+    for (std::size_t x = 0; x < sw; ++x, px += kBgraBytes, out += kGroups) {
+        const ShortLanes bytes{px[0], px[1], px[2], px[3]};
+        Lanes colour = __builtin_convertvector(bytes, Lanes);
+        if (kWeighted)
+            colour *= weight;
+        out[0] = kFirst ? colour : out[0] + colour;
+        if (kAlpha) {
+            Lanes weighted = __builtin_convertvector(bytes * px[3], Lanes);
+            if (kWeighted)
+                weighted *= weight;
+            out[1] = kFirst ? weighted : out[1] + weighted;
+        }
+    }
+    for (std::size_t x = 0; x < sw; ++x)
+        sums.masks[x] = (kFirst ? 0 : sums.masks[x]) + (kWeighted ? weight : 1) * mask[x];
+}
+
+template <bool kFirst>
+void AddRow(const DecodedIcon& icon, std::size_t y, std::uint32_t weight, bool weighted, bool alpha,
+            ColumnSums& sums) {
+    if (weighted)
+        alpha ? AddRow<kFirst, true, true>(icon, y, weight, sums)
+              : AddRow<kFirst, true, false>(icon, y, weight, sums);
+    else
+        alpha ? AddRow<kFirst, false, true>(icon, y, weight, sums)
+              : AddRow<kFirst, false, false>(icon, y, weight, sums);
+}
+
+// One target pixel from the sums over its area of `area` weight units.
+void Resolve(const std::uint64_t (&colour)[4], const std::uint64_t (&weighted)[4],
+             std::uint64_t masked, std::uint64_t area, bool hasAlpha, std::uint8_t* bgra,
+             std::uint8_t* mask) {
+    const std::uint64_t alpha = colour[3];
+    for (std::size_t c = 0; c < 3; ++c)
+        bgra[c] = hasAlpha && alpha > 0 ? Divide(weighted[c], alpha) : Divide(colour[c], area);
+    bgra[3] = Divide(alpha, area);
+    // A target pixel is transparent when more than half of its area was.
+    *mask = masked * 2 > area ? 1 : 0;
+}
+
+// The sums of one target pixel across the columns `column` covers: in 32
+// bits when they cannot exceed them (Sum = Lanes), in 64 otherwise.
+template <typename Sum>
+void SumColumns(const ColumnSums& sums, const Taps& column, bool box, std::uint64_t (&colour)[4],
+                std::uint64_t (&weighted)[4], std::uint64_t& masked) {
+    Sum c{}, w{};
+    std::uint64_t m = 0;
+    const Lanes* in = sums.lanes.data() + column.first * kGroups;
+    for (std::size_t t = 0; t < column.weights.size(); ++t, in += kGroups) {
+        const std::uint32_t weight = box ? 1 : column.weights[t];
+        c += __builtin_convertvector(in[0], Sum) * weight;
+        w += __builtin_convertvector(in[1], Sum) * weight;
+        m += std::uint64_t{weight} * sums.masks[column.first + t];
+    }
+    for (std::size_t q = 0; q < 4; ++q) {
+        colour[q] = c[q];
+        weighted[q] = w[q];
+    }
+    masked = m;
 }
 
 } // namespace
@@ -46,46 +142,55 @@ DecodedIcon ScaleIcon(const DecodedIcon& icon, int width, int height) {
     out.bitDepth = icon.bitDepth;
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
-    out.bgra.assign(w * h * 4, 0);
-    out.mask.assign(w * h, 0);
-    if (icon.width <= 0 || icon.height <= 0)
+    out.bgra.resize(w * h * kBgraBytes);
+    out.mask.resize(w * h);
+    if (icon.width <= 0 || icon.height <= 0) {
+        std::fill(out.bgra.begin(), out.bgra.end(), std::uint8_t{0});
+        std::fill(out.mask.begin(), out.mask.end(), std::uint8_t{0});
         return out;
+    }
 
     const auto sw = static_cast<std::size_t>(icon.width);
+    const auto sh = static_cast<std::size_t>(icon.height);
     bool hasAlpha = false;
-    for (std::size_t i = 3; i < icon.bgra.size(); i += 4)
-        hasAlpha = hasAlpha || icon.bgra[i] != 0;
+    for (std::size_t i = 3; i < icon.bgra.size() && !hasAlpha; i += kBgraBytes)
+        hasAlpha = icon.bgra[i] != 0;
+    const std::uint64_t area = std::uint64_t{sw} * sh;
 
-    const auto columns = Taps(icon.width, width);
-    const auto rows = Taps(icon.height, height);
-    const std::uint64_t area =
-        static_cast<std::uint64_t>(icon.width) * static_cast<std::uint64_t>(icon.height);
+    const std::vector<Taps> rows = AxisTaps(icon.height, height);
+    const std::vector<Taps> columns = AxisTaps(icon.width, width);
+    // A divisor on both axes: every tap weighs the target size, so plain sums
+    // times one common factor give the weighted sums.
+    const bool box = sw % w == 0 && sh % h == 0;
+    const std::uint64_t boxWeight = std::uint64_t{w} * h;
+    // Every sum is at most 65025 × the source area (in weight units).
+    const bool narrow = area * 65025 <= 0xFFFFFFFFu;
+
+    // Without alpha the weighted lanes are never written, and never read.
+    ColumnSums sums{std::vector<Lanes>(sw * kGroups), std::vector<std::uint32_t>(sw)};
     for (std::size_t y = 0; y < h; ++y) {
-        for (std::size_t x = 0; x < w; ++x) {
-            std::uint64_t colour[3] = {0, 0, 0};
-            std::uint64_t weightedColour[3] = {0, 0, 0};
-            std::uint64_t alpha = 0;
+        const Taps& row = rows[y];
+        AddRow<true>(icon, row.first, row.weights[0], !box, hasAlpha, sums);
+        for (std::size_t t = 1; t < row.weights.size(); ++t)
+            AddRow<false>(icon, row.first + t, row.weights[t], !box, hasAlpha, sums);
+        std::uint8_t* bgra = out.bgra.data() + y * w * kBgraBytes;
+        std::uint8_t* mask = out.mask.data() + y * w;
+        for (std::size_t x = 0; x < w; ++x, bgra += kBgraBytes, ++mask) {
+            std::uint64_t colour[4];
+            std::uint64_t weighted[4];
             std::uint64_t masked = 0;
-            for (const Tap& row : rows[y]) {
-                for (const Tap& column : columns[x]) {
-                    const std::uint64_t weight = row.weight * column.weight;
-                    const std::size_t at = row.source * sw + column.source;
-                    const std::uint8_t* px = icon.bgra.data() + at * 4;
-                    for (int c = 0; c < 3; ++c) {
-                        colour[c] += px[c] * weight;
-                        weightedColour[c] += std::uint64_t{px[c]} * px[3] * weight;
-                    }
-                    alpha += px[3] * weight;
-                    masked += icon.mask[at] * weight;
+            if (narrow)
+                SumColumns<Lanes>(sums, columns[x], box, colour, weighted, masked);
+            else
+                SumColumns<WideLanes>(sums, columns[x], box, colour, weighted, masked);
+            if (box) {
+                for (std::size_t q = 0; q < 4; ++q) {
+                    colour[q] *= boxWeight;
+                    weighted[q] *= boxWeight;
                 }
+                masked *= boxWeight;
             }
-            std::uint8_t* target = out.bgra.data() + (y * w + x) * 4;
-            for (int c = 0; c < 3; ++c)
-                target[c] = hasAlpha && alpha > 0 ? Divide(weightedColour[c], alpha)
-                                                  : Divide(colour[c], area);
-            target[3] = Divide(alpha, area);
-            // A target pixel is transparent when more than half of its area was.
-            out.mask[y * w + x] = masked * 2 > area ? 1 : 0;
+            Resolve(colour, weighted, masked, area, hasAlpha, bgra, mask);
         }
     }
     return out;

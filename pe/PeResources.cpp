@@ -1,23 +1,15 @@
 // Resource directory of PE32 and PE32+ images: type, name and language levels.
+#include "pe/IconGroupDirectory.h"
+#include "pe/PeLayout.h"
 #include "pe/ResourceTable.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace morvane::pe {
 
 namespace {
-
-constexpr std::uint32_t kPeSignature = 0x00004550; // "PE\0\0"
-constexpr std::uint16_t kMagicPe32 = 0x10b;
-constexpr std::uint16_t kMagicPe32Plus = 0x20b;
-constexpr std::uint32_t kResourceDirectoryIndex = 2;
-constexpr std::uint64_t kCoffHeaderSize = 20;
-constexpr std::uint64_t kSectionHeaderSize = 40;
-constexpr std::uint64_t kDirectoryHeaderSize = 16;
-constexpr std::uint64_t kDirectoryEntrySize = 8;
-constexpr std::uint64_t kDataEntrySize = 16;
-constexpr std::uint32_t kHighBit = 0x80000000u;
 
 struct Section {
     std::uint64_t virtualAddress = 0;
@@ -25,138 +17,176 @@ struct Section {
     std::uint64_t fileOffset = 0;
 };
 
-struct DirectoryEntry {
-    std::uint32_t name = 0;   // id, or a string offset when the high bit is set
-    std::uint32_t target = 0; // offset from the directory root, without the flag
-    bool isDirectory = false;
-};
-
 class PeResourceTable final : public ResourceTable {
 public:
-    PeResourceTable(ByteView file, std::vector<Section> sections, std::uint32_t rootRva)
-        : file_(file), sections_(std::move(sections)), rootRva_(rootRva) {
+    PeResourceTable(const ImageSource& source, std::vector<Section> sections, std::uint32_t rootRva)
+        : ResourceTable(source), sections_(std::move(sections)), rootRva_(rootRva),
+          entryBudget_(kEntryBudgetFloor +
+                       source.size() / ResourceDirectoryEntry::kSize * kEntryReadsPerStoredEntry) {
         index();
     }
 
     bool hasDirectory() const { return rootReadable_; }
     std::size_t groupCount() const override { return groups_.size(); }
 
-    std::optional<ByteView> groupData(std::size_t index) const override {
+    std::optional<Extent> groupDirectory(std::size_t index) const override {
         if (index >= groups_.size())
             return std::nullopt;
-        return firstLanguage(groups_[index]);
+        return languageData(groups_[index].target);
     }
 
-    std::optional<ByteView> iconData(std::uint16_t id) const override {
-        if (!iconTypeDirectory_)
+    std::optional<ResourceName> groupName(std::size_t index) const override {
+        if (index >= groups_.size())
             return std::nullopt;
-        // Id entries are stored in ascending order, so a binary search finds
-        // the icon at once; a file that does not keep that order still gets
-        // the first match in stored order, from an index made at the first
-        // miss (a walk of the directory for every id that is not there would
-        // multiply the sizes of the icon directory, the group directories and
-        // the group count into hours of work for a file of a few megabytes).
-        if (const auto entry = findSortedId(*iconTypeDirectory_, id))
-            return entry->isDirectory ? firstLanguage(entry->target) : std::nullopt;
-        const std::vector<DirectoryEntry>& ids = iconIds();
-        const auto match = std::lower_bound(
-            ids.begin(), ids.end(), id,
-            [](const DirectoryEntry& entry, std::uint32_t key) { return entry.name < key; });
-        if (match == ids.end() || match->name != id)
+        const ResourceDirectoryEntry& entry = groups_[index];
+        if (!entry.isNamed)
+            return static_cast<std::uint16_t>(entry.name);
+        // A length in UTF-16 units, then the units, from the root.
+        const std::uint64_t rva = std::uint64_t{rootRva_} + entry.name;
+        const auto length = readRva(rva, ResourceDirectoryString::kCharactersAt);
+        if (!length)
             return std::nullopt;
-        return firstLanguage(match->target);
+        const std::uint16_t units = *length->view().u16(ResourceDirectoryString::kLengthAt);
+        const auto text = readRva(rva + ResourceDirectoryString::kCharactersAt,
+                                  std::uint64_t{units} * ResourceDirectoryString::kCharacterSize);
+        if (!text)
+            return std::nullopt;
+        std::u16string name(units, u'\0');
+        for (std::size_t i = 0; i < units; ++i)
+            name[i] = static_cast<char16_t>(
+                *text->view().u16(i * ResourceDirectoryString::kCharacterSize));
+        return name;
+    }
+
+    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
+        const auto directory = groupDirectory(index);
+        if (!directory)
+            return std::nullopt;
+        return ReadGroupDirectory(source(), *directory,
+                                  [this](std::uint16_t id) { return iconData(id); });
     }
 
 private:
+    // Directory entries are read at most this many times over per entry the
+    // file could hold, plus a floor: each directory is walked once, so a real
+    // file never comes near, while directories that overlap one another (each
+    // a few bytes after the last, all claiming the same long entry array)
+    // cannot turn a small file into a walk of billions of entries.
+    static constexpr std::uint64_t kEntryReadsPerStoredEntry = 2;
+    static constexpr std::uint64_t kEntryBudgetFloor = 1 << 16;
+
+    // Where the icon resource with this id lies: the first language of the
+    // first entry stored with that id.
+    std::optional<Extent> iconData(std::uint16_t id) const {
+        if (!iconTypeDirectory_)
+            return std::nullopt;
+        const std::vector<ResourceDirectoryEntry>& ids = iconIds();
+        const auto match = std::lower_bound(ids.begin(), ids.end(), id,
+                                            [](const ResourceDirectoryEntry& entry,
+                                               std::uint32_t key) { return entry.name < key; });
+        if (match == ids.end() || match->name != id)
+            return std::nullopt;
+        return languageData(match->target);
+    }
+
     // The id entries of the icon type that point to a directory, sorted by
-    // id; equal ids keep their stored order. Made once, when first needed.
-    const std::vector<DirectoryEntry>& iconIds() const {
+    // id; equal ids keep their stored order. Made once, when first needed:
+    // walking the directory for each id would multiply its size by the
+    // number of group entries.
+    const std::vector<ResourceDirectoryEntry>& iconIds() const {
         if (!iconIds_) {
-            std::vector<DirectoryEntry> ids;
-            forEachEntry(*iconTypeDirectory_, [&](const DirectoryEntry& entry) {
-                if ((entry.name & kHighBit) == 0 && entry.isDirectory)
+            std::vector<ResourceDirectoryEntry> ids;
+            forEachEntry(*iconTypeDirectory_, [&](const ResourceDirectoryEntry& entry) {
+                if (!entry.isNamed && entry.isDirectory)
                     ids.push_back(entry);
                 return true;
             });
-            std::stable_sort(
-                ids.begin(), ids.end(),
-                [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+            std::stable_sort(ids.begin(), ids.end(),
+                             [](const ResourceDirectoryEntry& a, const ResourceDirectoryEntry& b) {
+                                 return a.name < b.name;
+                             });
             iconIds_ = std::move(ids);
         }
         return *iconIds_;
     }
 
-    // Bytes at an image address; the whole range must lie in one section.
-    std::optional<ByteView> atRva(std::uint64_t rva, std::uint64_t length) const {
+    // firstLanguage, once per name directory: many ids (or groups) may lead
+    // to one directory, which need not be walked again for each.
+    std::optional<Extent> languageData(std::uint32_t nameDirectory) const {
+        if (const auto known = languages_.find(nameDirectory); known != languages_.end())
+            return known->second;
+        const auto data = firstLanguage(nameDirectory);
+        languages_.emplace(nameDirectory, data);
+        return data;
+    }
+
+    // Where the bytes at an image address lie in the file; the whole range
+    // must lie in the readable part of one section.
+    std::optional<Extent> atRva(std::uint64_t rva, std::uint64_t length) const {
         for (const Section& s : sections_) {
             if (rva < s.virtualAddress || rva - s.virtualAddress >= s.readableSize)
                 continue;
             const std::uint64_t into = rva - s.virtualAddress;
             if (length > s.readableSize - into)
                 return std::nullopt;
-            return file_.sub(s.fileOffset + into, length);
+            return Extent{s.fileOffset + into, length};
         }
         return std::nullopt;
+    }
+
+    std::optional<ImageBytes> readRva(std::uint64_t rva, std::uint64_t length) const {
+        const auto extent = atRva(rva, length);
+        if (!extent)
+            return std::nullopt;
+        return source().read(*extent);
+    }
+
+    // The header of the directory at `offset` (from the root) and its entry
+    // array; std::nullopt when the array does not fit its section.
+    std::optional<std::pair<ResourceDirectory, ImageBytes>>
+    directoryAt(std::uint32_t offset) const {
+        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
+        const auto header = readRva(rva, ResourceDirectory::kSize);
+        if (!header)
+            return std::nullopt;
+        const ResourceDirectory directory = *ResourceDirectory::Read(header->view(), 0);
+        if (directory.entryCount() > entryBudget_) {
+            entryBudget_ = 0;
+            return std::nullopt;
+        }
+        entryBudget_ -= directory.entryCount();
+        const std::uint64_t entriesSize = directory.entryCount() * ResourceDirectoryEntry::kSize;
+        const auto whole = atRva(rva, ResourceDirectory::kSize + entriesSize);
+        if (!whole)
+            return std::nullopt;
+        auto entries = source().read(whole->offset + ResourceDirectory::kSize, entriesSize);
+        if (!entries)
+            return std::nullopt;
+        return std::pair{directory, std::move(*entries)};
+    }
+
+    static ResourceDirectoryEntry EntryOf(const ImageBytes& entries, std::uint64_t i) {
+        return *ResourceDirectoryEntry::Read(entries.view(), i * ResourceDirectoryEntry::kSize);
     }
 
     // Calls visit(entry) for each entry of the directory at `offset` (from the
     // root), named entries first, as stored, until visit returns false. A
     // directory whose entry array does not fit its section has no entries.
     template <typename Visit> void forEachEntry(std::uint32_t offset, Visit visit) const {
-        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
-        const auto header = atRva(rva, kDirectoryHeaderSize);
-        if (!header)
+        const auto directory = directoryAt(offset);
+        if (!directory)
             return;
-        const std::uint64_t count = std::uint64_t{*header->u16(12)} + *header->u16(14);
-        const auto table = atRva(rva, kDirectoryHeaderSize + count * kDirectoryEntrySize);
-        if (!table)
-            return;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t at = kDirectoryHeaderSize + i * kDirectoryEntrySize;
-            const std::uint32_t target = *table->u32(at + 4);
-            const DirectoryEntry entry{*table->u32(at), target & ~kHighBit,
-                                       (target & kHighBit) != 0};
-            if (!visit(entry))
+        const auto& [header, table] = *directory;
+        for (std::uint64_t i = 0; i < header.entryCount(); ++i)
+            if (!visit(EntryOf(table, i)))
                 return;
-        }
-    }
-
-    // The first id entry equal to `id` found by binary search over the id
-    // entries of a directory; std::nullopt when the search does not find it.
-    std::optional<DirectoryEntry> findSortedId(std::uint32_t offset, std::uint32_t id) const {
-        const std::uint64_t rva = std::uint64_t{rootRva_} + offset;
-        const auto header = atRva(rva, kDirectoryHeaderSize);
-        if (!header)
-            return std::nullopt;
-        const std::uint64_t named = *header->u16(12);
-        const std::uint64_t count = named + *header->u16(14);
-        const auto table = atRva(rva, kDirectoryHeaderSize + count * kDirectoryEntrySize);
-        if (!table)
-            return std::nullopt;
-        const auto nameAt = [&](std::uint64_t i) {
-            return *table->u32(kDirectoryHeaderSize + i * kDirectoryEntrySize);
-        };
-        std::uint64_t low = named;
-        std::uint64_t high = count;
-        while (low < high) {
-            const std::uint64_t middle = low + (high - low) / 2;
-            if (nameAt(middle) < id)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        if (low == count || nameAt(low) != id)
-            return std::nullopt;
-        const std::uint32_t target =
-            *table->u32(kDirectoryHeaderSize + low * kDirectoryEntrySize + 4);
-        return DirectoryEntry{id, target & ~kHighBit, (target & kHighBit) != 0};
     }
 
     // The data of the first language of a name directory (the third and last
     // level: entries there that point to yet another directory are ignored).
-    std::optional<ByteView> firstLanguage(std::uint32_t nameDirectory) const {
-        std::optional<ByteView> found;
-        forEachEntry(nameDirectory, [&](const DirectoryEntry& entry) {
+    std::optional<Extent> firstLanguage(std::uint32_t nameDirectory) const {
+        std::optional<Extent> found;
+        forEachEntry(nameDirectory, [&](const ResourceDirectoryEntry& entry) {
             if (entry.isDirectory)
                 return true;
             found = dataOf(entry.target);
@@ -165,20 +195,22 @@ private:
         return found;
     }
 
-    std::optional<ByteView> dataOf(std::uint32_t dataEntryOffset) const {
-        const auto entry = atRva(std::uint64_t{rootRva_} + dataEntryOffset, kDataEntrySize);
-        if (!entry)
+    std::optional<Extent> dataOf(std::uint32_t dataEntryOffset) const {
+        const auto bytes =
+            readRva(std::uint64_t{rootRva_} + dataEntryOffset, ResourceDataEntry::kSize);
+        if (!bytes)
             return std::nullopt;
-        return atRva(*entry->u32(0), *entry->u32(4));
+        const ResourceDataEntry entry = *ResourceDataEntry::Read(bytes->view(), 0);
+        return atRva(entry.rva, entry.size);
     }
 
     void index() {
-        rootReadable_ = atRva(rootRva_, kDirectoryHeaderSize).has_value();
+        rootReadable_ = readRva(rootRva_, ResourceDirectory::kSize).has_value();
         // Each directory is followed once: a tree that points back into itself
         // neither loops nor counts a group twice.
         std::optional<std::uint32_t> groupTypeDirectory;
-        forEachEntry(0, [&](const DirectoryEntry& entry) {
-            if (!entry.isDirectory || (entry.name & kHighBit) != 0 || entry.target == 0)
+        forEachEntry(0, [&](const ResourceDirectoryEntry& entry) {
+            if (!entry.isDirectory || entry.isNamed || entry.target == 0)
                 return true;
             if (entry.name == kRtGroupIcon && !groupTypeDirectory &&
                 entry.target != iconTypeDirectory_)
@@ -190,104 +222,115 @@ private:
         });
         if (!groupTypeDirectory)
             return;
-        std::vector<std::uint32_t> stored;
-        forEachEntry(*groupTypeDirectory, [&](const DirectoryEntry& entry) {
+        std::vector<ResourceDirectoryEntry> stored;
+        forEachEntry(*groupTypeDirectory, [&](const ResourceDirectoryEntry& entry) {
             if (entry.isDirectory && entry.target != 0 && entry.target != *groupTypeDirectory &&
                 entry.target != iconTypeDirectory_)
-                stored.push_back(entry.target);
+                stored.push_back(entry);
             return true;
         });
         // Keep the first of directories named more than once (sorting beats a
         // hash set here: this runs for every file a catalogue opens).
-        std::vector<std::uint32_t> sorted = stored;
+        std::vector<std::uint32_t> sorted;
+        sorted.reserve(stored.size());
+        for (const ResourceDirectoryEntry& entry : stored)
+            sorted.push_back(entry.target);
         std::sort(sorted.begin(), sorted.end());
         std::vector<bool> taken(sorted.size(), false);
-        for (std::uint32_t target : stored) {
+        for (const ResourceDirectoryEntry& entry : stored) {
             const auto at = static_cast<std::size_t>(
-                std::lower_bound(sorted.begin(), sorted.end(), target) - sorted.begin());
+                std::lower_bound(sorted.begin(), sorted.end(), entry.target) - sorted.begin());
             if (!taken[at]) {
                 taken[at] = true;
-                groups_.push_back(target);
+                groups_.push_back(entry);
             }
         }
     }
 
-    ByteView file_;
     std::vector<Section> sections_;
     std::uint32_t rootRva_;
     bool rootReadable_ = false;
-    std::vector<std::uint32_t> groups_; // name directories of the icon groups
+    // The icon groups' entries in the type directory: name and name directory.
+    std::vector<ResourceDirectoryEntry> groups_;
     std::optional<std::uint32_t> iconTypeDirectory_;
-    // See iconIds(); filled lazily, so one table serves one thread at a time.
-    mutable std::optional<std::vector<DirectoryEntry>> iconIds_;
+    // Filled as the icons are looked up, so one table serves one thread at a time.
+    mutable std::optional<std::vector<ResourceDirectoryEntry>> iconIds_;
+    mutable std::unordered_map<std::uint32_t, std::optional<Extent>> languages_;
+    mutable std::uint64_t entryBudget_; // directory entries that may still be read
 };
 
 } // namespace
 
-std::optional<std::uint32_t> NewHeaderOffset(ByteView file) {
-    if (file.u16(0) != std::optional<std::uint16_t>(0x5A4D)) // "MZ"
-        return std::nullopt;
-    return file.u32(0x3C);
-}
+std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source) {
+    // The stub, the headers and the section table are read in turn: each
+    // says where the next one is.
+    const auto stub = source.read(0, std::min(source.size(), DosHeader::kSize));
+    const auto dos = stub ? DosHeader::Read(stub->view()) : std::nullopt;
+    if (!dos)
+        return nullptr;
+    const std::uint64_t fileHeaderAt = std::uint64_t{dos->newHeader} + kPeSignatureSize;
+    const auto headers = source.read(dos->newHeader, kPeSignatureSize + FileHeader::kSize);
+    if (!headers || headers->view().u32(0) != std::optional<std::uint32_t>(kPeSignature))
+        return nullptr;
+    const FileHeader fileHeader = *FileHeader::Read(headers->view(), kPeSignatureSize);
+    const std::uint64_t optionalAt = fileHeaderAt + FileHeader::kSize;
+    // The optional header as far as the file has it: a short one is checked
+    // field by field below.
+    const std::uint64_t optionalAvailable =
+        optionalAt < source.size()
+            ? std::min<std::uint64_t>(fileHeader.sizeOfOptionalHeader, source.size() - optionalAt)
+            : 0;
+    const auto optionalBytes = source.read(optionalAt, optionalAvailable);
+    if (!optionalBytes)
+        return nullptr;
+    const ByteView optionalView = optionalBytes->view();
+    const auto optional = OptionalHeader::Read(optionalView, 0);
+    if (!optional)
+        return nullptr;
+    const auto rvaCount = optionalView.u32(optional->numberOfRvaAndSizesAt);
+    const std::uint64_t resourceDirectoryAt =
+        optional->dataDirectoriesAt() +
+        std::uint64_t{OptionalHeader::kResourceDirectoryIndex} * DataDirectory::kSize;
+    if (!rvaCount || *rvaCount <= OptionalHeader::kResourceDirectoryIndex ||
+        resourceDirectoryAt + DataDirectory::kSize > fileHeader.sizeOfOptionalHeader)
+        return nullptr;
+    const auto resources = DataDirectory::Read(optionalView, resourceDirectoryAt);
+    if (!resources || resources->virtualAddress == 0)
+        return nullptr;
 
-std::unique_ptr<ResourceTable> OpenPeResources(ByteView file) {
-    const auto peOffset = NewHeaderOffset(file);
-    if (!peOffset || file.u32(*peOffset) != std::optional<std::uint32_t>(kPeSignature))
-        return nullptr;
-    const std::uint64_t coff = std::uint64_t{*peOffset} + 4;
-    const auto coffHeader = file.sub(coff, kCoffHeaderSize);
-    if (!coffHeader)
-        return nullptr;
-    const std::uint16_t sectionCount = *coffHeader->u16(2);
-    const std::uint16_t optionalSize = *coffHeader->u16(16);
-    const std::uint64_t optional = coff + kCoffHeaderSize;
-    const auto magic = file.u16(optional);
-    if (!magic)
-        return nullptr;
-    std::uint64_t rvaCountField = 0;
-    if (*magic == kMagicPe32)
-        rvaCountField = 92;
-    else if (*magic == kMagicPe32Plus)
-        rvaCountField = 108;
-    else
-        return nullptr;
-    const std::uint64_t directoriesField = rvaCountField + 4;
-    const auto rvaCount = file.u32(optional + rvaCountField);
-    if (!rvaCount || *rvaCount <= kResourceDirectoryIndex ||
-        directoriesField + (kResourceDirectoryIndex + 1) * 8 > optionalSize)
-        return nullptr;
-    const auto rootRva = file.u32(optional + directoriesField + kResourceDirectoryIndex * 8);
-    if (!rootRva || *rootRva == 0)
-        return nullptr;
-
-    const auto table = file.sub(optional + optionalSize, sectionCount * kSectionHeaderSize);
+    const std::uint64_t sectionsAt = optionalAt + fileHeader.sizeOfOptionalHeader;
+    const auto table = source.read(sectionsAt, fileHeader.numberOfSections * SectionHeader::kSize);
     if (!table)
         return nullptr;
     std::vector<Section> sections;
-    sections.reserve(sectionCount);
-    for (std::uint64_t i = 0; i < sectionCount; ++i) {
-        const std::uint64_t at = i * kSectionHeaderSize;
-        const std::uint32_t virtualSize = *table->u32(at + 8);
-        const std::uint32_t rawSize = *table->u32(at + 16);
-        const std::uint32_t rawOffset = *table->u32(at + 20);
+    sections.reserve(fileHeader.numberOfSections);
+    const std::uint64_t fileSize = source.size();
+    for (std::uint64_t i = 0; i < fileHeader.numberOfSections; ++i) {
+        const SectionHeader header = *SectionHeader::Read(table->view(), i * SectionHeader::kSize);
         // Bytes past the virtual size are file padding, not image contents.
-        std::uint64_t readable = virtualSize != 0 && virtualSize < rawSize ? virtualSize : rawSize;
-        if (rawOffset >= file.size())
+        std::uint64_t readable =
+            header.virtualSize != 0 && header.virtualSize < header.sizeOfRawData
+                ? header.virtualSize
+                : header.sizeOfRawData;
+        if (header.pointerToRawData >= fileSize)
             readable = 0;
-        else if (readable > file.size() - rawOffset)
-            readable = file.size() - rawOffset;
-        sections.push_back({*table->u32(at + 12), readable, rawOffset});
+        else if (readable > fileSize - header.pointerToRawData)
+            readable = fileSize - header.pointerToRawData;
+        sections.push_back({header.virtualAddress, readable, header.pointerToRawData});
     }
-    auto resources = std::make_unique<PeResourceTable>(file, std::move(sections), *rootRva);
-    if (!resources->hasDirectory())
+    auto resourceTable =
+        std::make_unique<PeResourceTable>(source, std::move(sections), resources->virtualAddress);
+    if (!resourceTable->hasDirectory())
         return nullptr;
-    return resources;
+    return resourceTable;
 }
 
-std::unique_ptr<ResourceTable> OpenResourceTable(ByteView file) {
-    if (auto pe = OpenPeResources(file))
+std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source) {
+    if (auto pe = OpenPeResources(source))
         return pe;
-    return OpenNeResources(file);
+    if (auto ne = OpenNeResources(source))
+        return ne;
+    return OpenIcoFile(source);
 }
 
 } // namespace morvane::pe

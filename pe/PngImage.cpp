@@ -3,7 +3,11 @@
 // everything that must be released lives in the caller's frame.
 #include "pe/IconImage.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <png.h>
 
 namespace morvane::pe {
@@ -11,9 +15,28 @@ namespace morvane::pe {
 namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Ancillary chunks (text, ICC profiles) are never needed for an icon; this keeps
-// a stream from making libpng buffer megabytes of them.
-constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+// A chunk: big-endian data length, four-letter type, data, CRC. The first
+// chunk, right after the signature, must be IHDR: width and height first.
+constexpr std::uint64_t kChunkLengthSize = 4;
+constexpr std::uint64_t kChunkTypeSize = 4;
+constexpr std::uint64_t kIhdrAt = sizeof kSignature;
+constexpr std::uint64_t kIhdrTypeAt = kIhdrAt + kChunkLengthSize;
+constexpr std::uint64_t kIhdrWidthAt = kIhdrTypeAt + kChunkTypeSize;
+constexpr std::uint64_t kIhdrHeightAt = kIhdrWidthAt + 4;
+constexpr std::uint64_t kIhdrHeadSize = kIhdrHeightAt + 4; // signature to the height
+constexpr std::uint8_t kIhdrType[4] = {'I', 'H', 'D', 'R'};
+
+std::uint32_t BigEndianU32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+}
+// Ancillary chunks are skipped unread (see DiscardAncillaryChunks); these
+// limits hold for any libpng still keeps, so no stream makes it buffer more.
+constexpr png_alloc_size_t kMaxChunkBytes = 64 << 10;
+constexpr png_uint_32 kMaxCachedChunks = 32;
+// What libpng itself may hold at once for one decode (its structures, row
+// buffers and zlib's window: well under a megabyte for the largest entry).
+constexpr std::uint64_t kMaxDecoderBytes = 4u << 20;
 
 struct Source {
     const std::uint8_t* data;
@@ -25,8 +48,7 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
     if (length > source->size - source->position)
         png_error(png, "PNG stream is truncated");
-    for (png_size_t i = 0; i < length; ++i)
-        out[i] = source->data[source->position + i];
+    std::memcpy(out, source->data + source->position, length);
     source->position += length;
 }
 
@@ -35,11 +57,49 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t length) {
 }
 void OnWarning(png_structp, png_const_charp) {}
 
-// Owns the libpng read and info structures.
+// libpng's memory, through operator new like the rest of the reader, within
+// kMaxDecoderBytes: past it an allocation fails and so does the decode.
+class DecoderMemory {
+public:
+    static png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+        auto* self = static_cast<DecoderMemory*>(png_get_mem_ptr(png));
+        if (size > kMaxDecoderBytes - self->used_)
+            return nullptr;
+        void* block = ::operator new(kHeader + size, std::nothrow);
+        if (block == nullptr)
+            return nullptr;
+        *static_cast<png_alloc_size_t*>(block) = size;
+        self->used_ += size;
+        self->total_ += size;
+        return static_cast<char*>(block) + kHeader;
+    }
+
+    // Every byte allocated so far, freed or not.
+    std::uint64_t total() const { return total_; }
+
+    static void Free(png_structp png, png_voidp p) {
+        if (p == nullptr)
+            return;
+        auto* self = static_cast<DecoderMemory*>(png_get_mem_ptr(png));
+        void* block = static_cast<char*>(p) - kHeader;
+        self->used_ -= *static_cast<png_alloc_size_t*>(block);
+        ::operator delete(block);
+    }
+
+private:
+    // Each block starts with its size; the header keeps the rest aligned.
+    static constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+    std::uint64_t used_ = 0;
+    std::uint64_t total_ = 0;
+};
+
+// Owns the libpng read and info structures, and the memory they come from.
 class PngReader {
 public:
     PngReader() {
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+        png_ = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning,
+                                        &memory_, DecoderMemory::Allocate, DecoderMemory::Free);
         if (png_ != nullptr)
             info_ = png_create_info_struct(png_);
     }
@@ -49,30 +109,77 @@ public:
     bool ok() const { return png_ != nullptr && info_ != nullptr; }
     png_structp png() const { return png_; }
     png_infop info() const { return info_; }
+    const DecoderMemory& memory() const { return memory_; }
 
 private:
+    DecoderMemory memory_; // before png_: the structures are freed into it
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
 };
 
-// Reads the header, then (when rows != nullptr) the pixels as 8-bit BGRA into
-// `out`, which the caller sized from *width and *height through `allocate`.
-// Returns false on any libpng error.
-template <typename Allocate>
-bool Decode(PngReader& reader, Source& source, png_uint_32* width, png_uint_32* height,
-            std::vector<png_bytep>* rows, Allocate& allocate) {
+// Only IHDR, PLTE, tRNS, IDAT and IEND matter to an icon's pixels. Every
+// other chunk (text, compressed text, ICC profiles, unknown chunks) is
+// skipped as it is read, never inflated or kept: a small entry with a
+// thousand compressed text chunks costs no more than their bytes.
+void DiscardAncillaryChunks(png_structp png) {
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+}
+
+// Adam7's seven passes; a plain image is read as one.
+constexpr int kAdam7Passes = 7;
+constexpr std::size_t kBytesPerPixel = kBgraBytes;
+
+// Where the pixel rows go as libpng delivers them: for a plain image the
+// image's own rows, top to bottom; for an interlaced one each pass's rows in
+// turn, as many pixels wide as the pass has columns. Either way the buffer
+// grows with what has been read, so a stream that fails early never costs a
+// whole image.
+struct Rows {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool interlaced = false;
+    std::vector<std::uint8_t>* pixels = nullptr;
+    std::uint64_t reserved = 0; // bytes allocated for `pixels` as it grew
+};
+
+// Makes room for `bytes` more at the end of `buffer`, which will hold `full`
+// bytes once complete: it grows geometrically, up to exactly `full`.
+std::uint8_t* Extend(Rows& rows, std::size_t bytes, std::size_t full) {
+    constexpr std::size_t kFirstReserve = 64 << 10;
+    std::vector<std::uint8_t>& buffer = *rows.pixels;
+    const std::size_t size = buffer.size();
+    if (size + bytes > buffer.capacity()) {
+        buffer.reserve(
+            std::min(full, std::max({size + bytes, 2 * buffer.capacity(), kFirstReserve})));
+        rows.reserved += buffer.capacity();
+    }
+    buffer.resize(size + bytes);
+    return buffer.data() + size;
+}
+
+// Reads the stream's header and every pixel row into `rows` as 8-bit BGRA.
+// Only the image data must be whole: what follows the last row (the rest of
+// the stream, IEND) is never read, so a missing or damaged trailer costs
+// nothing. Returns false on any libpng error.
+bool ReadRows(PngReader& reader, Source& source, Rows& rows) {
     png_structp png = reader.png();
     png_infop info = reader.info();
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
     png_set_read_fn(png, &source, ReadFromSource);
     png_set_user_limits(png, kMaxEntryDimension, kMaxEntryDimension);
-    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    DiscardAncillaryChunks(png);
+    // A damaged CRC on a chunk that is not image data changes no pixel.
+    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
+    // Each image data chunk's CRC already guards its bytes; zlib's own
+    // checksum over the inflated data would cost a sixth of the decode.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
-    *width = png_get_image_width(png, info);
-    *height = png_get_image_height(png, info);
-    if (rows == nullptr)
-        return true;
+    rows.width = png_get_image_width(png, info);
+    rows.height = png_get_image_height(png, info);
+    rows.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
     const int colorType = png_get_color_type(png, info);
     png_set_expand(png); // palette and low-depth grey to 8 bits, tRNS to alpha
@@ -81,14 +188,40 @@ bool Decode(PngReader& reader, Source& source, png_uint_32* width, png_uint_32* 
         png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
-    png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(*width) * 4)
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(rows.width) * kBytesPerPixel)
         return false;
-    allocate(*rows);
-    png_read_image(png, rows->data());
-    png_read_end(png, nullptr);
+
+    // Without interlace handling libpng hands over each pass's rows as they
+    // are stored, and skips the passes an image too small has no pixels for.
+    const std::size_t full = std::size_t{rows.width} * rows.height * kBytesPerPixel;
+    for (int pass = 0; pass < (rows.interlaced ? kAdam7Passes : 1); ++pass) {
+        const png_uint_32 columns = rows.interlaced ? PNG_PASS_COLS(rows.width, pass) : rows.width;
+        const png_uint_32 count = rows.interlaced ? PNG_PASS_ROWS(rows.height, pass) : rows.height;
+        if (columns == 0)
+            continue;
+        for (png_uint_32 row = 0; row < count; ++row)
+            png_read_row(png, Extend(rows, columns * kBytesPerPixel, full), nullptr);
+    }
     return true;
+}
+
+// Places the rows of the seven passes where they belong in the image.
+void Deinterlace(const std::vector<std::uint8_t>& passes, png_uint_32 width, png_uint_32 height,
+                 std::uint8_t* image) {
+    const std::uint8_t* in = passes.data();
+    for (int pass = 0; pass < kAdam7Passes; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        if (columns == 0)
+            continue;
+        for (png_uint_32 row = 0; row < PNG_PASS_ROWS(height, pass); ++row) {
+            const std::size_t y = PNG_ROW_FROM_PASS_ROW(row, pass);
+            for (png_uint_32 column = 0; column < columns; ++column, in += kBytesPerPixel) {
+                const std::size_t x = PNG_COL_FROM_PASS_COL(column, pass);
+                std::copy(in, in + kBytesPerPixel, image + (y * width + x) * kBytesPerPixel);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -104,49 +237,50 @@ bool IsPngStream(ByteView image) {
 }
 
 std::optional<EntryHeader> ProbePngImage(ByteView image) {
-    // The first chunk is IHDR: width and height big-endian at 16 and 20.
-    const auto ihdr = image.sub(8, 16);
-    if (!IsPngStream(image) || !ihdr)
+    const auto head = image.sub(0, kIhdrHeadSize);
+    if (!IsPngStream(image) || !head)
         return std::nullopt;
-    const auto* b = ihdr->bytes().data();
-    if (b[4] != 'I' || b[5] != 'H' || b[6] != 'D' || b[7] != 'R')
-        return std::nullopt;
-    const auto big = [](const std::uint8_t* p) {
-        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-               (std::uint32_t{p[2]} << 8) | p[3];
-    };
-    const std::uint32_t width = big(b + 8);
-    const std::uint32_t height = big(b + 12);
+    const std::uint8_t* b = head->bytes().data();
+    for (std::size_t i = 0; i < sizeof kIhdrType; ++i)
+        if (b[kIhdrTypeAt + i] != kIhdrType[i])
+            return std::nullopt;
+    const std::uint32_t width = BigEndianU32(b + kIhdrWidthAt);
+    const std::uint32_t height = BigEndianU32(b + kIhdrHeightAt);
     if (width == 0 || height == 0 || width > kMaxEntryDimension || height > kMaxEntryDimension)
         return std::nullopt;
     return EntryHeader{static_cast<int>(width), static_cast<int>(height), 32, true};
 }
 
-std::optional<DecodedIcon> DecodePngImage(ByteView image) {
+std::optional<DecodedIcon> DecodePngImage(ByteView image, std::uint64_t* allocated) {
     if (!ProbePngImage(image))
         return std::nullopt;
     PngReader reader;
     if (!reader.ok())
         return std::nullopt;
     Source source{image.bytes().data(), image.bytes().size(), 0};
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
     DecodedIcon icon;
-    std::vector<png_bytep> rows;
-    auto allocate = [&](std::vector<png_bytep>& rowPointers) {
-        icon.width = static_cast<int>(width);
-        icon.height = static_cast<int>(height);
-        icon.bgra.assign(std::size_t{width} * height * 4, 0);
-        rowPointers.resize(height);
-        for (std::size_t y = 0; y < height; ++y)
-            rowPointers[y] = icon.bgra.data() + y * width * 4;
-    };
-    if (!Decode(reader, source, &width, &height, &rows, allocate) || icon.bgra.empty())
+    std::vector<std::uint8_t> passes;
+    Rows rows;
+    rows.pixels = &passes;
+    const bool read = ReadRows(reader, source, rows);
+    const std::size_t pixels = std::size_t{rows.width} * rows.height;
+    if (allocated != nullptr)
+        *allocated += reader.memory().total() + rows.reserved +
+                      (read ? pixels * ((rows.interlaced ? kBytesPerPixel : 0) + 1) : 0);
+    if (!read)
         return std::nullopt;
+    icon.width = static_cast<int>(rows.width);
+    icon.height = static_cast<int>(rows.height);
     icon.bitDepth = 32;
-    icon.mask.resize(std::size_t{width} * height);
-    for (std::size_t i = 0; i < icon.mask.size(); ++i)
-        icon.mask[i] = icon.bgra[i * 4 + 3] == 0 ? 1 : 0;
+    if (rows.interlaced) {
+        icon.bgra.resize(pixels * kBytesPerPixel);
+        Deinterlace(passes, rows.width, rows.height, icon.bgra.data());
+    } else {
+        icon.bgra = std::move(passes); // the rows were read straight into place
+    }
+    icon.mask.resize(pixels);
+    for (std::size_t i = 0; i < pixels; ++i)
+        icon.mask[i] = icon.bgra[i * kBytesPerPixel + 3] == 0 ? 1 : 0;
     return icon;
 }
 

@@ -1,13 +1,17 @@
-// The icon resources of an executable image, independent of its format:
-// the icon-group directories in stored order and the icon images by id.
+// The icon resources of an executable image, independent of its format: the
+// icon groups in stored order, each a list of entries whose images lie
+// somewhere in the image. Tables hand out where things are; the bytes are
+// read from the image's source only when needed.
 #pragma once
 
-#include "pe/ByteView.h"
+#include "pe/IconReader.h"
+#include "pe/ImageSource.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace morvane::pe {
 
@@ -15,24 +19,50 @@ namespace morvane::pe {
 inline constexpr std::uint16_t kRtIcon = 3;
 inline constexpr std::uint16_t kRtGroupIcon = 14;
 
-class ResourceTable {
-public:
-    virtual ~ResourceTable() = default;
-    // Number of icon groups, in the order the file stores them.
-    virtual std::size_t groupCount() const = 0;
-    // The group directory of group `index`; std::nullopt when it cannot be reached.
-    virtual std::optional<ByteView> groupData(std::size_t index) const = 0;
-    // The image of the icon resource with this id (the first language stored).
-    virtual std::optional<ByteView> iconData(std::uint16_t id) const = 0;
+// One entry of an icon group: the directory's fields and where its image is.
+struct GroupEntryRef {
+    RawIconEntry fields; // without image bytes
+    Extent image;
 };
 
-// The resource table of a PE (PE32 or PE32+) or NE image; nullptr when the
-// bytes are neither or their resource table cannot be found.
-std::unique_ptr<ResourceTable> OpenPeResources(ByteView file);
-std::unique_ptr<ResourceTable> OpenNeResources(ByteView file);
-std::unique_ptr<ResourceTable> OpenResourceTable(ByteView file);
+class ResourceTable {
+public:
+    explicit ResourceTable(const ImageSource& source) : source_(source) {}
+    ResourceTable(const ResourceTable&) = delete;
+    ResourceTable& operator=(const ResourceTable&) = delete;
+    virtual ~ResourceTable() = default;
 
-// Offset of the "new" header an MZ stub points to, when there is an MZ stub.
-std::optional<std::uint32_t> NewHeaderOffset(ByteView file);
+    // The bytes the table describes; they outlive it.
+    const ImageSource& source() const { return source_; }
+
+    // Number of icon groups, in the order the file stores them.
+    virtual std::size_t groupCount() const = 0;
+
+    // Where the directory of group `index` lies: groups with the same
+    // directory have the same entries. std::nullopt when there is no such
+    // group or its directory cannot be found.
+    virtual std::optional<Extent> groupDirectory(std::size_t index) const = 0;
+
+    // Entries of group `index` whose image exists (and is not empty), in
+    // stored order; std::nullopt when there is no such group or its
+    // directory cannot be read or is broken.
+    virtual std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const = 0;
+
+    // The resource id or name of group `index`; std::nullopt when there is
+    // no such group, its name cannot be read, or the format has no names.
+    virtual std::optional<ResourceName> groupName(std::size_t index) const = 0;
+
+private:
+    const ImageSource& source_;
+};
+
+// The resource table of a PE (PE32 or PE32+) or NE image, or an ICO file
+// as one group; nullptr when the bytes are none of these or their resource
+// table cannot be found. The table reads through `source`, which must
+// outlive it.
+std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source);
+std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source);
+std::unique_ptr<ResourceTable> OpenIcoFile(const ImageSource& source);
+std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source);
 
 } // namespace morvane::pe

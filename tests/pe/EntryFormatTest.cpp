@@ -84,6 +84,20 @@ std::uint32_t Argb32(int x, int y) {
     return ((static_cast<std::uint32_t>(x * 7 + y) % 255 + 1) << 24) | Rgb24(x, y);
 }
 
+std::uint32_t PngPixels(int x, int y) {
+    return Checker(x, y) ? 0x00FFFFFFu & Rgb24(x, y) : Argb32(x, y);
+}
+
+Bytes Png(int w, int h, bool compressed, bool interlaced) {
+    testing::PngSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.argb = PngPixels;
+    spec.compressed = compressed;
+    spec.interlaced = interlaced;
+    return MakePng(spec);
+}
+
 std::vector<FormatCase> Cases() {
     const auto checkerMask = [](int x, int y) { return Checker(x, y) ? 1 : 0; };
     return {
@@ -129,13 +143,10 @@ std::vector<FormatCase> Cases() {
          Argb32, checkerMask, 32},
         {"Argb32V5Header", [](int w, int h) { return Dib(32, w, h, Argb32, {}, 124); }, Argb32,
          checkerMask, 32},
-        {"Png",
-         [](int w, int h) {
-             return MakePng(w, h, [](int x, int y) {
-                 return Checker(x, y) ? 0x00FFFFFFu & Rgb24(x, y) : Argb32(x, y);
-             });
-         },
-         [](int x, int y) { return Checker(x, y) ? 0x00FFFFFFu & Rgb24(x, y) : Argb32(x, y); },
+        {"Png", [](int w, int h) { return Png(w, h, false, false); }, PngPixels, checkerMask, 32},
+        {"PngCompressed", [](int w, int h) { return Png(w, h, true, false); }, PngPixels,
+         checkerMask, 32},
+        {"PngInterlaced", [](int w, int h) { return Png(w, h, true, true); }, PngPixels,
          checkerMask, 32},
     };
 }

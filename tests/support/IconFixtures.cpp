@@ -2,6 +2,7 @@
 #include "tests/support/PeWriter.h"
 
 #include <algorithm>
+#include <zlib.h>
 
 namespace morvane::testing {
 
@@ -146,26 +147,90 @@ DibSpec SolidDib(int width, int height, int bitCount, std::uint32_t colour) {
     return spec;
 }
 
-Bytes MakePng(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb) {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutBigU32(header, static_cast<std::uint32_t>(width));
-    PutBigU32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
-    PutChunk(out, "IHDR", header);
-    Bytes raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0); // filter: none
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = argb(x, y);
-            raw.insert(raw.end(),
-                       {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                        static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 24)});
+Bytes PngChunk(const char (&type)[5], const Bytes& data, bool goodCrc) {
+    Bytes out;
+    PutChunk(out, type, data);
+    if (!goodCrc)
+        out.back() ^= 0x5A;
+    return out;
+}
+
+Bytes Deflate(const Bytes& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+namespace {
+
+// The seven passes of Adam7: first column and row, and the steps between them.
+struct Pass {
+    int x0, y0, dx, dy;
+};
+constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+// Filtered scan lines (filter type none) of the pixels (x, y) for x in
+// [x0, width) step dx and y likewise: one pass, or the whole image.
+void AppendScanLines(Bytes& raw, const PngSpec& spec, const Pass& pass) {
+    if (pass.x0 >= spec.width)
+        return;
+    const auto columns = static_cast<std::size_t>((spec.width - pass.x0 + pass.dx - 1) / pass.dx);
+    for (int y = pass.y0; y < spec.height; y += pass.dy) {
+        constexpr std::uint8_t kNone = 0;
+        constexpr std::uint8_t kInvalid = 9; // filter types end at 4 (Paeth)
+        raw.push_back(y == spec.badFilterRow ? kInvalid : kNone);
+        std::size_t at = raw.size();
+        raw.resize(at + 4 * columns);
+        for (int x = pass.x0; x < spec.width; x += pass.dx, at += 4) {
+            const std::uint32_t c = spec.argb(x, y);
+            raw[at] = static_cast<std::uint8_t>(c >> 16);
+            raw[at + 1] = static_cast<std::uint8_t>(c >> 8);
+            raw[at + 2] = static_cast<std::uint8_t>(c);
+            raw[at + 3] = static_cast<std::uint8_t>(c >> 24);
         }
     }
-    PutChunk(out, "IDAT", StoredZlib(raw));
-    PutChunk(out, "IEND", {});
+}
+
+} // namespace
+
+Bytes MakePng(const PngSpec& spec) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    PutBigU32(header, static_cast<std::uint32_t>(spec.width));
+    PutBigU32(header, static_cast<std::uint32_t>(spec.height));
+    // 8-bit RGBA, deflate, adaptive filtering, interlace method.
+    header.insert(header.end(), {8, 6, 0, 0, static_cast<std::uint8_t>(spec.interlaced ? 1 : 0)});
+    PutChunk(out, "IHDR", header);
+    out.insert(out.end(), spec.beforeImage.begin(), spec.beforeImage.end());
+    Bytes raw;
+    if (spec.interlaced)
+        for (const Pass& pass : kAdam7)
+            AppendScanLines(raw, spec, pass);
+    else
+        AppendScanLines(raw, spec, Pass{0, 0, 1, 1});
+    const Bytes data = spec.compressed ? Deflate(raw) : StoredZlib(raw);
+    const std::size_t step = spec.idatChunkSize == 0 ? data.size() : spec.idatChunkSize;
+    for (std::size_t at = 0; at < data.size(); at += step) {
+        const auto begin = data.begin() + static_cast<std::ptrdiff_t>(at);
+        PutChunk(
+            out, "IDAT",
+            Bytes(begin, begin + static_cast<std::ptrdiff_t>(std::min(step, data.size() - at))));
+    }
+    out.insert(out.end(), spec.afterImage.begin(), spec.afterImage.end());
+    if (spec.withEnd)
+        PutChunk(out, "IEND", {});
     return out;
+}
+
+Bytes MakePng(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.argb = argb;
+    return MakePng(spec);
 }
 
 IconEntry EntryFor(Bytes image) {

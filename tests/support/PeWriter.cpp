@@ -35,10 +35,6 @@ std::uint32_t Align(std::uint32_t v, std::uint32_t to) {
     return (v + to - 1) / to * to;
 }
 
-bool SameName(const ResName& a, const ResName& b) {
-    return a.value == b.value;
-}
-
 struct NameNode {
     ResName name;
     std::vector<const Resource*> languages;
@@ -49,36 +45,39 @@ struct TypeNode {
 };
 
 // Named entries first, then ids, each in the order first seen.
-template <typename Node, typename Key>
-Node& FindOrAdd(std::vector<Node>& nodes, const ResName& key, Key keyOf) {
-    for (Node& node : nodes)
-        if (SameName(keyOf(node), key))
-            return node;
-    nodes.push_back(Node{key, {}});
-    return nodes.back();
+template <typename Node>
+void NamedFirst(std::vector<Node>& nodes, const ResName& (*keyOf)(const Node&)) {
+    std::stable_partition(nodes.begin(), nodes.end(),
+                          [&](const Node& n) { return !keyOf(n).isId(); });
 }
 
-template <typename Node, typename Key> void NamedFirst(std::vector<Node>& nodes, Key keyOf) {
-    std::vector<Node> ordered;
-    for (Node& n : nodes)
-        if (!keyOf(n).isId())
-            ordered.push_back(n);
-    for (Node& n : nodes)
-        if (keyOf(n).isId())
-            ordered.push_back(n);
-    nodes = std::move(ordered);
+const ResName& TypeOf(const TypeNode& t) {
+    return t.type;
+}
+const ResName& NameOf(const NameNode& n) {
+    return n.name;
 }
 
+// Found through a map, so images with tens of thousands of names build quickly.
 std::vector<TypeNode> Tree(const std::vector<Resource>& resources) {
     std::vector<TypeNode> types;
+    std::map<ResName::Value, std::size_t> typeAt;
+    std::vector<std::map<ResName::Value, std::size_t>> nameAt;
     for (const Resource& r : resources) {
-        TypeNode& type = FindOrAdd(types, r.type, [](const TypeNode& t) { return t.type; });
-        NameNode& name = FindOrAdd(type.names, r.name, [](const NameNode& n) { return n.name; });
-        name.languages.push_back(&r);
+        auto [type, newType] = typeAt.try_emplace(r.type.value, types.size());
+        if (newType) {
+            types.push_back(TypeNode{r.type, {}});
+            nameAt.emplace_back();
+        }
+        TypeNode& node = types[type->second];
+        auto [name, newName] = nameAt[type->second].try_emplace(r.name.value, node.names.size());
+        if (newName)
+            node.names.push_back(NameNode{r.name, {}});
+        node.names[name->second].languages.push_back(&r);
     }
-    NamedFirst(types, [](const TypeNode& t) { return t.type; });
+    NamedFirst(types, TypeOf);
     for (TypeNode& t : types)
-        NamedFirst(t.names, [](const NameNode& n) { return n.name; });
+        NamedFirst(t.names, NameOf);
     return types;
 }
 
@@ -248,7 +247,7 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
     constexpr std::uint32_t tableAt = 0x40; // from the NE header
     std::vector<std::pair<std::uint16_t, std::vector<const Resource*>>> types;
     for (const Resource& r : resources) {
-        if (!r.type.isId() || !r.name.isId())
+        if (!r.type.isId())
             continue;
         auto it = std::find_if(types.begin(), types.end(),
                                [&](const auto& t) { return t.first == r.type.id(); });
@@ -261,6 +260,12 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
     std::uint32_t tableSize = 2 + 2; // shift, terminator
     for (const auto& t : types)
         tableSize += 8 + 12 * static_cast<std::uint32_t>(t.second.size());
+    // String names follow the terminator: a length byte, then the characters.
+    std::map<std::u16string, std::uint32_t> nameAt; // from the table's start
+    for (const auto& t : types)
+        for (const Resource* r : t.second)
+            if (!r->name.isId() && nameAt.try_emplace(std::get<1>(r->name.value), tableSize).second)
+                tableSize += 1 + static_cast<std::uint32_t>(std::get<1>(r->name.value).size());
     const std::uint32_t unit = 1u << alignShift;
     std::uint32_t dataAt = Align(neAt + tableAt + tableSize, unit);
 
@@ -283,7 +288,8 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
             PutU16(out, at, dataAt >> alignShift);
             PutU16(out, at + 2, length >> alignShift);
             PutU16(out, at + 4, 0x0030); // moveable, pure
-            PutU16(out, at + 6, r->name.id() | 0x8000u);
+            PutU16(out, at + 6,
+                   r->name.isId() ? r->name.id() | 0x8000u : nameAt.at(std::get<1>(r->name.value)));
             at += 12;
             if (out.size() < dataAt + length)
                 out.resize(dataAt + length, 0);
@@ -292,6 +298,12 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
         }
     }
     PutU16(out, at, 0);
+    for (const auto& [name, offset] : nameAt) {
+        const std::size_t to = neAt + tableAt + offset;
+        out[to] = static_cast<std::uint8_t>(name.size());
+        for (std::size_t i = 0; i < name.size(); ++i)
+            out[to + 1 + i] = static_cast<std::uint8_t>(name[i]);
+    }
     return out;
 }
 

@@ -36,7 +36,8 @@ struct ResName {
     ResName(std::uint16_t id) : value(id) {} // NOLINT: ids read naturally as numbers
     ResName(int id) : value(static_cast<std::uint16_t>(id)) {} // NOLINT
     ResName(std::u16string name) : value(std::move(name)) {}   // NOLINT
-    std::variant<std::uint16_t, std::u16string> value;
+    using Value = std::variant<std::uint16_t, std::u16string>;
+    Value value;
     bool isId() const { return value.index() == 0; }
     std::uint16_t id() const { return std::get<0>(value); }
 };
@@ -89,8 +90,9 @@ PeImage BuildPe(PeKind kind, const std::vector<Resource>& resources);
 
 // ---- NE images -------------------------------------------------------------
 
-// A 16-bit NE image with integer-typed, integer-named resources (string names
-// are not written). Resources are placed at multiples of 1 << alignShift.
+// A 16-bit NE image with integer-typed resources (string types are left out),
+// named by integer or (ASCII) string. Resources are placed at multiples of
+// 1 << alignShift.
 Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift = 4);
 
 // ---- Icon images -----------------------------------------------------------
@@ -122,6 +124,27 @@ DibSpec SolidDib(int width, int height, int bitCount, std::uint32_t colour);
 
 // A PNG stream (8-bit RGBA, stored deflate blocks) of argb(x, y) = 0xAARRGGBB.
 Bytes MakePng(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb);
+
+// One PNG chunk: length, type, data and CRC (deliberately wrong when !goodCrc).
+Bytes PngChunk(const char (&type)[5], const Bytes& data, bool goodCrc = true);
+
+// zlib-compressed bytes, as IDAT, zTXt and iCCP hold them.
+Bytes Deflate(const Bytes& raw);
+
+// A PNG stream with more say over how it is written.
+struct PngSpec {
+    int width = 32;
+    int height = 32;
+    std::function<std::uint32_t(int x, int y)> argb = [](int, int) { return 0xFF000000u; };
+    bool compressed = false;       // deflate the image data (stored blocks otherwise)
+    bool interlaced = false;       // Adam7
+    Bytes beforeImage;             // whole chunks between IHDR and IDAT
+    Bytes afterImage;              // whole chunks between IDAT and IEND
+    bool withEnd = true;           // write IEND
+    std::size_t idatChunkSize = 0; // split the image data into chunks of this size (0: one)
+    int badFilterRow = -1;         // this scan line gets an invalid filter type
+};
+Bytes MakePng(const PngSpec& spec);
 
 // ---- Icon groups -----------------------------------------------------------
 

@@ -1,0 +1,76 @@
+// Where the bytes of an executable or icon file come from: memory the caller
+// holds, or a file read piece by piece with positional reads. A file is never
+// mapped, so one that shrinks or vanishes while it is read makes a read fail
+// (and the icon with it) instead of raising SIGBUS.
+#pragma once
+
+#include "pe/ByteView.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace morvane::pe {
+
+// A range of the image: where a resource's bytes lie.
+struct Extent {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+// Bytes read from a source: borrowed from the memory the source reads, or
+// held in a buffer of their own.
+class ImageBytes {
+public:
+    explicit ImageBytes(std::span<const std::uint8_t> borrowed) : bytes_(borrowed) {}
+    explicit ImageBytes(std::vector<std::uint8_t> owned)
+        : owned_(std::move(owned)), bytes_(owned_) {}
+    // Moving keeps the owned buffer where it is, so the view stays valid.
+    ImageBytes(ImageBytes&&) noexcept = default;
+    ImageBytes& operator=(ImageBytes&&) noexcept = default;
+    ImageBytes(const ImageBytes&) = delete;
+    ImageBytes& operator=(const ImageBytes&) = delete;
+
+    ByteView view() const { return ByteView(bytes_); }
+
+private:
+    std::vector<std::uint8_t> owned_;
+    std::span<const std::uint8_t> bytes_;
+};
+
+class ImageSource {
+public:
+    virtual ~ImageSource() = default;
+
+    // The image's size; for a file, as it was when opened. No read reaches past it.
+    virtual std::uint64_t size() const = 0;
+
+    // The bytes [offset, offset + length); std::nullopt when the range is not
+    // inside the image or cannot be read (the file shrank, an I/O error).
+    // Small reads may be served from a cache of recently read blocks.
+    virtual std::optional<ImageBytes> read(std::uint64_t offset, std::uint64_t length) const = 0;
+
+    // The same, always from the file itself: for icon images, which are read
+    // once each and may be large.
+    virtual std::optional<ImageBytes> readDirect(std::uint64_t offset,
+                                                 std::uint64_t length) const = 0;
+
+    std::optional<ImageBytes> read(Extent extent) const { return read(extent.offset, extent.size); }
+    std::optional<ImageBytes> readDirect(Extent extent) const {
+        return readDirect(extent.offset, extent.size);
+    }
+};
+
+// Bytes in memory, which must outlive the source; reads borrow them.
+std::unique_ptr<ImageSource> MemorySource(std::span<const std::uint8_t> bytes);
+
+// The regular file at `path`, kept open for the life of the source; nullptr
+// when it is not a readable regular file or is too large to be an image.
+std::unique_ptr<ImageSource> OpenFileSource(const std::filesystem::path& path);
+
+} // namespace morvane::pe
