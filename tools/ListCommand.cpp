@@ -74,21 +74,23 @@ FileListing ListFile(const std::string& arg) {
     return listing;
 }
 
+// " (id 7)", " (name APPICON)", or nothing for a group without either (an
+// ICO file's, or one whose name could not be read).
 std::string IdentityText(const GroupIdentity& identity) {
     if (identity.id) {
-        return "id " + std::to_string(*identity.id);
+        return " (id " + std::to_string(*identity.id) + ")";
     }
     if (identity.name) {
-        return "name " + *identity.name;
+        return " (name " + *identity.name + ")";
     }
-    return "id unknown";
+    return {};
 }
 
 void PrintText(const FileListing& listing) {
     std::string out = listing.file + ": " + std::to_string(listing.groups.size()) +
                       (listing.groups.size() == 1 ? " icon\n" : " icons\n");
     for (const GroupLines& group : listing.groups) {
-        out += "  " + std::to_string(group.index) + " (" + IdentityText(group.identity) + "):";
+        out += "  " + std::to_string(group.index) + IdentityText(group.identity) + ":";
         if (!group.readable) {
             out += " the icon group cannot be read";
         }

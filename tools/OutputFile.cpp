@@ -57,6 +57,9 @@ void RemoveTemporaryFilesOnSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         std::signal(signal, RemovePendingAndReraise);
     }
+    // A write beyond the file-size limit then fails with EFBIG, which is
+    // reported for that file, instead of killing the process mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string WriteOutputFile(const std::filesystem::path& target,

@@ -16,7 +16,8 @@ std::string WriteOutputFile(const std::filesystem::path& target,
                             std::span<const std::uint8_t> bytes);
 
 // On SIGINT, SIGTERM, SIGHUP or SIGPIPE the temporary file being written is
-// removed before the signal ends the process as it would have.
+// removed before the signal ends the process as it would have; a write past
+// the file-size limit (SIGXFSZ) fails like any other write.
 void RemoveTemporaryFilesOnSignals();
 
 } // namespace morvane::tools

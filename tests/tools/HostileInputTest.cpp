@@ -219,6 +219,23 @@ TEST(HostileInput, ASymlinkLoopIsReportedAsOne) {
     }
 }
 
+// Past the file-size limit a write raises SIGXFSZ, which would end the
+// process in the middle of a file.
+TEST(HostileInput, AWriteBeyondTheFileSizeLimitFailsCleanly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("noise.dll"), FewImagesManyTimes(2)));
+    const std::string out = Raw(dir.filePath("out"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("out")));
+    const RawResult r =
+        RunToolRaw({"-c", "ulimit -f 16; exec \"$0\" \"$@\"", Raw(ToolPath()), "extract",
+                    "--all-sizes", "-o", out, Raw(dir.filePath("noise.dll"))},
+                   {}, "/bin/bash");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(RawNames(out), std::set<std::string>{}) << "nothing partial, nothing temporary";
+}
+
 TEST(HostileInput, AnInterruptedExtractLeavesOnlyWholeFiles) {
     QTemporaryDir dir;
     // Enough large icons that the extract is still writing when stopped: one

@@ -112,6 +112,8 @@ TEST(List, AnIcoFileIsOneGroupWithoutIdOrName) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonObject group =
         QJsonDocument::fromJson(r.out.toUtf8()).object()["groups"].toArray()[0].toObject();
+    EXPECT_EQ(RunTool({"list", file}).out,
+              file + QStringLiteral(": 1 icon\n  0: 256x256 32-bit PNG, 16x16 32-bit BMP\n"));
     EXPECT_TRUE(group["id"].isNull());
     EXPECT_TRUE(group["name"].isNull());
     EXPECT_EQ(group["entries"].toArray(),
