@@ -4,6 +4,7 @@
 #include "imaging/IconSources.h"
 #include "platform/host/DirectoryListing.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +20,15 @@ QString Extension(const QString& path) {
     const qsizetype slash = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot > slash ? path.mid(dot) : QString();
+}
+
+// Libraries and icon files keep their own icons under the small-icon option;
+// of the system directory's files only the libraries do.
+bool TakesSmallShellIcon(const QString& path) {
+    static const QStringList kOwnIcons = {QStringLiteral(".dll"), QStringLiteral(".cpl"),
+                                          QStringLiteral(".ocx"), QStringLiteral(".mun"),
+                                          QStringLiteral(".ico")};
+    return !kOwnIcons.contains(Extension(path).toLower());
 }
 
 } // namespace
@@ -39,11 +49,16 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     items.clear();
 
     // 2. Executables first, then libraries, each in the file system's order.
-    std::vector<ListedFile> files = GetFiles(touchPoints.systemDirectory, QStringLiteral("*.exe"));
-    std::vector<ListedFile> libraries =
-        GetFiles(touchPoints.systemDirectory, QStringLiteral("*.dll"));
-    files.insert(files.end(), std::make_move_iterator(libraries.begin()),
-                 std::make_move_iterator(libraries.end()));
+    std::vector<ListedFile> files;
+    if (touchPoints.listFiles) {
+        files = touchPoints.listFiles();
+    } else {
+        files = GetFiles(touchPoints.systemDirectory, QStringLiteral("*.exe"));
+        std::vector<ListedFile> libraries =
+            GetFiles(touchPoints.systemDirectory, QStringLiteral("*.dll"));
+        files.insert(files.end(), std::make_move_iterator(libraries.begin()),
+                     std::make_move_iterator(libraries.end()));
+    }
 
     // 3. Every icon of every file, then the progress.
     CatalogueLoadReport report;
@@ -63,7 +78,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
             entry.LocalPath = file.localBytes;
             entry.Index = static_cast<std::uint16_t>(k);
             const bool small = touchPoints.smallExeIcons && touchPoints.smallExeIcons();
-            if (small && Extension(file.path).toLower() != QStringLiteral(".dll")) {
+            if (small && TakesSmallShellIcon(file.path)) {
                 GetShellIconPng(file.path, entry.PNG.get(), true);
             } else if (!icons.ExtractPng(entry.PNG.get(), entry.Index)) {
                 report.blankEntries.push_back(items.size() - 1);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/graphics/PngImage.h"
+#include "platform/host/DirectoryListing.h"
 #include "platform/host/SystemDirectory.h"
 
 #include <QByteArray>
@@ -45,6 +46,10 @@ struct CatalogueTouchPoints {
     std::function<void(int)> setPosition;
     // Where the files are listed.
     SystemDirectory systemDirectory;
+    // When set, the files to read instead of the system directory's
+    // executables and libraries (places the user chose); called once, as
+    // step 2, after the catalogue was emptied.
+    std::function<std::vector<ListedFile>()> listFiles;
 };
 
 struct CatalogueLoadReport {
@@ -60,8 +65,11 @@ struct CatalogueLoadReport {
 // extended precision, the division first.
 int CatalogueProgress(std::size_t i, std::size_t n);
 
-// Empties `items`, lists "*.exe" and then "*.dll" in the system directory and
-// appends one entry per icon, reporting the progress after each file. An
+// Empties `items`, lists "*.exe" and then "*.dll" in the system directory (or
+// takes touchPoints.listFiles) and appends one entry per icon, reporting the
+// progress after each file. With the small-icon option, every file but a
+// library or an icon file (.dll, .cpl, .ocx, .mun, .ico) gets the desktop's
+// small icon for its type. An
 // error (a directory that does not exist: "The specified path was not
 // found") ends the build where it happens; entries made before it stay.
 CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
