@@ -185,9 +185,9 @@ object Form1: TForm1
     end
     object Edit1: TEdit
       AlignWithMargins = True
-      Left = 536
+      Left = 556
       Top = 9
-      Width = 180
+      Width = 160
       Height = 31
       Margins.Left = 8
       Margins.Top = 9
@@ -195,7 +195,7 @@ object Form1: TForm1
       Margins.Bottom = 9
       Align = alRight
       TabOrder = 2
-      TextHint = 'Filter by file name'
+      TextHint = 'Filter by name'
       OnChange = Edit1Change
     end
     object Label10: TLabel
@@ -207,7 +207,7 @@ object Form1: TForm1
       Align = alRight
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clGrayText
-      Font.Height = -14
+      Font.Height = -13
       Font.Name = 'Sefoe UI'
       Font.Style = []
       ParentFont = False
@@ -219,12 +219,12 @@ object Form1: TForm1
       Top = 3
       Width = 363
       Height = 43
-      Margins.Left = 16
+      Margins.Left = 12
       Align = alClient
       EllipsisPosition = epPathEllipsis
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clGrayText
-      Font.Height = -14
+      Font.Height = -13
       Font.Name = 'Sefoe UI'
       Font.Style = []
       ParentFont = False
