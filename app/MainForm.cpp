@@ -1,5 +1,7 @@
 #include "app/MainForm.h"
 
+#include "app/InputBarrier.h"
+#include "app/WindowSettings.h"
 #include "app/catalogue/SourceFile.h"
 #include "imaging/IconSources.h"
 #include "pack/PackClasses.h"
@@ -8,9 +10,17 @@
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/base/Errors.h"
 #include "platform/base/FileNames.h"
+#include "platform/controls/ErrorReport.h"
 #include "platform/streaming/FormReader.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
 
 // Resources of a static library are registered by hand.
 static void InitResources() {
@@ -44,13 +54,17 @@ template <typename T> T* TForm1::Member(const char* name) const {
     return member;
 }
 
-TForm1::TForm1(QObject* AOwner) : TForm(AOwner) {
+TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)) {
     RegisterPackClasses();
     ReadFormDescription(this, FormDescription());
     CPanel1 = Member<CPanel>("CPanel1");
     Label6 = Member<TLabel>("Label6");
     Label1 = Member<TLabel>("Label1");
     CButton4 = Member<CButton>("CButton4");
+    CButton5 = Member<CButton>("CButton5");
+    Edit1 = Member<TEdit>("Edit1");
+    Label10 = Member<TLabel>("Label10");
+    Label11 = Member<TLabel>("Label11");
     CPanel2 = Member<CPanel>("CPanel2");
     CPanel6 = Member<CPanel>("CPanel6");
     CButton1 = Member<CButton>("CButton1");
@@ -60,6 +74,10 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner) {
     Label8 = Member<TLabel>("Label8");
     Label9 = Member<TLabel>("Label9");
     CheckBox2 = Member<TCheckBox>("CheckBox2");
+    CheckBox3 = Member<TCheckBox>("CheckBox3");
+    Label12 = Member<TLabel>("Label12");
+    ControlList2 = Member<TControlList>("ControlList2");
+    Label13 = Member<TLabel>("Label13");
     CPanel3 = Member<CPanel>("CPanel3");
     CPanel4 = Member<CPanel>("CPanel4");
     Image2 = Member<TImage>("Image2");
@@ -77,7 +95,23 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner) {
     DelayLoad = Member<TTimer>("DelayLoad");
     SavePNG = Member<TSavePictureDialog>("SavePNG");
     SaveICO = Member<TSavePictureDialog>("SaveICO");
+    OpenPlace = Member<TOpenPlaceDialog>("OpenPlace");
     FDetailCaptions = {Label2->Caption(), Label3->Caption(), Label4->Caption(), Label5->Caption()};
+
+    ControlList1->SetItemHint([this](int tile) { return TileHint(tile); });
+    ControlList2->SetItemHint([this](int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < FFoundPlaces.size()
+                   ? FFoundPlaces[static_cast<std::size_t>(index)].tooltip
+                   : QString();
+    });
+    FFoundPlaces = FindWinePlaces(CurrentWinePlaceRoots());
+    ControlList2->SetItemCount(static_cast<int>(FFoundPlaces.size()));
+    setAcceptDrops(true);
+    CreateShortcuts();
+    if (const auto settings = ReadWindowSettings(WindowSettingsFile())) {
+        ApplySettings(*settings);
+    }
+    ShowPlace(CurrentSystemDirectory());
 }
 
 TForm1::~TForm1() {
@@ -86,129 +120,86 @@ TForm1::~TForm1() {
     }
 }
 
-// Loading -------------------------------------------------------------------------
+// Shortcuts, drops and what is remembered -----------------------------------------
 
-void TForm1::ShowCatalogue() {
-    const int selected = ControlList1->ItemIndex();
-    const int count = static_cast<int>(IconItems.size());
-    ControlList1->SetItemCount(count);
-    if (selected >= count) {
-        // The entry the details describe is gone: they must not stand for
-        // another one, nor may saving act on it.
-        ControlList1->SetItemIndex(-1);
-        ClearSelectionDetails();
+void TForm1::CreateShortcuts() {
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { CButton5Click(CButton5); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        Edit1->SetFocus();
+        Edit1->Editor()->selectAll();
+    });
+}
+
+namespace {
+
+// A dropped URL's local path with the bytes it names (the URL's percent
+// escapes, not a decoded string: a name need not be UTF-8).
+QByteArray LocalPathBytes(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+std::vector<QByteArray> DroppedPlaces(const QMimeData* data) {
+    std::vector<QByteArray> places;
+    if (data == nullptr || !data->hasUrls()) {
+        return places;
     }
-    ControlList1->Repaint();
-}
-
-void TForm1::ClearSelectionDetails() {
-    Label2->SetCaption(FDetailCaptions[0]);
-    Label2->SetHint(QString());
-    Label3->SetCaption(FDetailCaptions[1]);
-    Label4->SetCaption(FDetailCaptions[2]);
-    Label5->SetCaption(FDetailCaptions[3]);
-    Image2->Picture().Clear();
-    Image2->Repaint();
-    CButton2->SetEnabled(false);
-    CButton3->SetEnabled(false);
-}
-
-void TForm1::LoadIcons() {
-    CatalogueTouchPoints touchPoints;
-    touchPoints.smallExeIcons = [this] { return CheckBox2->Checked(); };
-    touchPoints.position = [this] { return CProgress1->Position(); };
-    touchPoints.setPosition = [this](int value) { CProgress1->SetPosition(value); };
-    touchPoints.systemDirectory = FSystemDirectory ? *FSystemDirectory : MappedSystemDirectory();
-    try {
-        LoadIconCatalogue(touchPoints);
-    } catch (...) {
-        // No tile may stand for an entry the failed load did not make.
-        ShowCatalogue();
-        throw;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            places.push_back(LocalPathBytes(url));
+        }
     }
-    ShowCatalogue();
+    return places;
 }
 
-// Handlers -------------------------------------------------------------------------
+} // namespace
 
-void TForm1::DelayLoadTimer(QObject*) {
-    DelayLoad->SetEnabled(false);
-    LoadIcons();
-}
-
-void TForm1::CButton1Click(QObject*) {
-    LoadIcons();
-}
-
-void TForm1::CButton4Click(QObject*) {
-    CPanel7->SetVisible(!CPanel7->Visible());
-}
-
-void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawState) {
-    if (AIndex >= 0 && static_cast<std::size_t>(AIndex) < IconItems.size()) {
-        Image1->Picture().SetGraphic(IconItems[static_cast<std::size_t>(AIndex)].PNG.get());
-    } else {
-        Image1->Picture().Clear();
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedPlaces(event->mimeData()).empty()) {
+        event->acceptProposedAction();
     }
 }
 
-void TForm1::ControlList1ItemClick(QObject*) {
-    const int i = ControlList1->ItemIndex();
-    if (i < 0 || static_cast<std::size_t>(i) >= IconItems.size()) {
+void TForm1::dropEvent(QDropEvent* event) {
+    std::vector<QByteArray> places = DroppedPlaces(event->mimeData());
+    if (places.empty()) {
         return;
     }
-    const TDataItems& e = IconItems[static_cast<std::size_t>(i)];
-    Label2->SetCaption(QStringLiteral("File Name: ") + e.FileName);
-    Label2->SetHint(e.FileName);
-    Label3->SetCaption(QStringLiteral("Icon Index: ") + QString::number(e.Index));
-    Label4->SetCaption(QStringLiteral("File Type: ") + FileExtension(e.FileName));
-    Label5->SetCaption(QStringLiteral("No. ") + QString::number(i));
-    Image2->Picture().SetGraphic(e.PNG.get());
-    CButton2->SetEnabled(true);
-    CButton3->SetEnabled(true);
+    event->acceptProposedAction();
+    OpenPlaces(std::move(places));
 }
 
-void TForm1::CheckBox1Click(QObject*) {
-    Image2->SetStretch(CheckBox1->Checked());
-    Image2->Repaint();
+void TForm1::ApplySettings(const WindowSettings& settings) {
+    FPlaces = settings.places;
+    CheckBox2->SetChecked(settings.smallExeIcons);
+    CheckBox3->SetChecked(settings.includeSubfolders);
+    CheckBox1->SetChecked(settings.stretch);
+    CPanel7->SetVisible(settings.settingsPanelVisible);
+    if (settings.previewWidth >= 0) {
+        CPanel4->SetWidth(settings.previewWidth);
+    }
+    if (!settings.geometry.isEmpty()) {
+        restoreGeometry(settings.geometry);
+    }
 }
 
-void TForm1::CButton2Click(QObject*) {
-    if (!SavePNG->Execute()) {
-        return;
-    }
-    const QString fileName = CompleteFileName(SavePNG->FileName(), QStringLiteral(".png"));
-    SavePNG->SetFileName(fileName);
-    SavePictureToFile(Image2->Picture(), fileName);
+void TForm1::SaveSettings() const {
+    WindowSettings settings;
+    settings.places = FPlaces;
+    settings.smallExeIcons = CheckBox2->Checked();
+    settings.includeSubfolders = CheckBox3->Checked();
+    settings.stretch = CheckBox1->Checked();
+    settings.settingsPanelVisible = CPanel7->Visible();
+    settings.geometry = saveGeometry();
+    settings.previewWidth = CPanel4->Width();
+    WriteWindowSettings(WindowSettingsFile(), settings);
 }
 
-void TForm1::CButton3Click(QObject*) {
-    if (!SaveICO->Execute()) {
-        return;
-    }
-    const QString fileName = CompleteFileName(SaveICO->FileName(), QStringLiteral(".ico"));
-    SaveICO->SetFileName(fileName);
-    const int i = ControlList1->ItemIndex();
-    if (i < 0 || static_cast<std::size_t>(i) >= IconItems.size()) {
-        return;
-    }
-    const TDataItems& e = IconItems[static_cast<std::size_t>(i)];
-    // Extracted again from its file, read where the listing found it (the
-    // shown name is never turned back into a path): the large indexed icon,
-    // whatever the tile shows.
-    if (!LocalPathExists(e.LocalPath)) {
-        throw EMorvaneError(QStringLiteral("The file \"%1\" is no longer there; nothing was saved.")
-                                .arg(e.FileName));
-    }
-    bool usable = false;
-    const Icon icon = SourceFile(e.LocalPath).Extract(e.Index, &usable);
-    if (!usable) {
-        throw EMorvaneError(QStringLiteral("The file \"%1\" no longer holds a usable icon %2; "
-                                           "nothing was saved.")
-                                .arg(e.FileName)
-                                .arg(e.Index));
-    }
-    icon.SaveToFile(fileName);
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing must never fail: a settings file that cannot be written is said.
+    HandleExceptions([this] { SaveSettings(); });
+    TForm::closeEvent(event);
 }
 
 } // namespace morvane

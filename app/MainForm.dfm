@@ -119,6 +119,118 @@ object Form1: TForm1
       Animations.FadeAnimation = True
       Animations.FASpeed = 10
     end
+    object CButton5: CButton
+      Left = 724
+      Top = 0
+      Width = 96
+      Height = 49
+      Align = alRight
+      TabOrder = 1
+      OnClick = CButton5Click
+      ButtonIcon = cicSegoeFluent
+      BSegoeIcon = #59448
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = 14123546
+      Font.Height = -16
+      Font.Name = 'Segoe UI Semibold'
+      Font.Style = []
+      SubTextFont.Charset = DEFAULT_CHARSET
+      SubTextFont.Color = 14123546
+      SubTextFont.Height = -13
+      SubTextFont.Name = 'Segoe UI'
+      SubTextFont.Style = []
+      FontAutoSize.Enabled = False
+      FontAutoSize.Max = -1
+      FontAutoSize.Min = -1
+      Text = 'Open'
+      SubText = 'Hello World!'
+      AutoExtendImage = False
+      State = mbsLeave
+      FlatButton = True
+      FlatComplete = True
+      ControlStyle = []
+      GradientOptions.Enabled = False
+      GradientOptions.Enter = clFuchsia
+      GradientOptions.Leave = clRed
+      GradientOptions.Down = clMaroon
+      Colors.Enter = 4883711
+      Colors.Leave = 2252027
+      Colors.Down = 13523
+      Colors.BLine = 13523
+      Preset.Color = clBlue
+      Preset.Kind = cbprCustom
+      Preset.PenColorAuto = True
+      Preset.ApplyOnce = False
+      Preset.IgnoreGlobalSync = False
+      UnderLine.Enable = False
+      UnderLine.UnderLineRound = True
+      UnderLine.UnderLineThicknes = 6
+      TextColors.Enter = clWhite
+      TextColors.Leave = clWhite
+      TextColors.Down = clWhite
+      TextColors.BLine = clBlack
+      Pen.Color = 15987699
+      Pen.Width = 0
+      Pen.EnableAlternativeColors = False
+      Pen.FormSyncedColor = False
+      Pen.AltHoverColor = clBlack
+      Pen.AltPressColor = clBlack
+      Pen.GlobalPresetExcept = False
+      Animations.PressAnimation = False
+      Animations.PADelay = 2
+      Animations.PAShrinkAmount = 6
+      Animations.PAAnimateEngine = cbneAtDraw
+      Animations.FadeAnimation = True
+      Animations.FASpeed = 10
+    end
+    object Edit1: TEdit
+      AlignWithMargins = True
+      Left = 556
+      Top = 9
+      Width = 160
+      Height = 31
+      Margins.Left = 8
+      Margins.Top = 9
+      Margins.Right = 8
+      Margins.Bottom = 9
+      Align = alRight
+      TabOrder = 2
+      TextHint = 'Filter by name'
+      OnChange = Edit1Change
+    end
+    object Label10: TLabel
+      AlignWithMargins = True
+      Left = 525
+      Top = 3
+      Width = 0
+      Height = 43
+      Align = alRight
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clGrayText
+      Font.Height = -13
+      Font.Name = 'Sefoe UI'
+      Font.Style = []
+      ParentFont = False
+      Layout = tlCenter
+    end
+    object Label11: TLabel
+      AlignWithMargins = True
+      Left = 156
+      Top = 3
+      Width = 363
+      Height = 43
+      Margins.Left = 12
+      Align = alClient
+      EllipsisPosition = epPathEllipsis
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clGrayText
+      Font.Height = -13
+      Font.Name = 'Sefoe UI'
+      Font.Style = []
+      ParentFont = False
+      Layout = tlCenter
+      ShowHint = True
+    end
   end
   object CPanel2: CPanel
     Left = 0
@@ -300,6 +412,53 @@ object Form1: TForm1
         Caption = 'Load small exe icons (needs reload)'
         TabOrder = 0
         WordWrap = True
+      end
+      object CheckBox3: TCheckBox
+        Left = 24
+        Top = 168
+        Width = 177
+        Height = 24
+        Caption = 'Include subfolders'
+        TabOrder = 1
+      end
+      object Label12: TLabel
+        Left = 24
+        Top = 208
+        Width = 44
+        Height = 18
+        Caption = 'Places'
+      end
+      object ControlList2: TControlList
+        Left = 16
+        Top = 232
+        Width = 180
+        Height = 148
+        Anchors = [akLeft, akTop, akRight, akBottom]
+        ItemCount = 0
+        ItemHeight = 26
+        ItemMargins.Left = 0
+        ItemMargins.Top = 0
+        ItemMargins.Right = 0
+        ItemMargins.Bottom = 0
+        EmptyText = 'No Wine prefix found'
+        ParentColor = False
+        TabOrder = 2
+        OnBeforeDrawItem = ControlList2BeforeDrawItem
+        OnItemClick = ControlList2ItemClick
+        object Label13: TLabel
+          AlignWithMargins = True
+          Left = 8
+          Top = 0
+          Width = 172
+          Height = 26
+          Margins.Left = 8
+          Margins.Top = 0
+          Margins.Right = 0
+          Margins.Bottom = 0
+          Align = alClient
+          EllipsisPosition = epEndEllipsis
+          Layout = tlCenter
+        end
       end
     end
     object CPanel3: CPanel
@@ -570,5 +729,11 @@ object Form1: TForm1
   end
   object SaveICO: TSavePictureDialog
     Filter = 'Icon Files (*.ico)|*.ico|All files|*'
+  end
+  object OpenPlace: TOpenPlaceDialog
+    Filter = 
+      'Files with icons|*.exe;*.dll;*.cpl;*.ocx;*.scr;*.mun;*.ico;*.EXE;*.DLL;*.CPL;*.O' +
+      'CX;*.SCR;*.MUN;*.ICO|All files|*'
+    Title = 'Open a folder or files'
   end
 end

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fstream>
@@ -167,6 +168,9 @@ BENCHMARK(BM_ScrollScreenful)->Unit(benchmark::kMillisecond);
 } // namespace morvane
 
 int main(int argc, char** argv) {
+    // Never the user's remembered place or options.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     morvane::TApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include "platform/base/FileNames.h"
 #include "platform/host/DirectoryListing.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -20,6 +21,15 @@ namespace {
 // Files decoded ahead of the one being taken, per worker: enough to keep every
 // core busy, few enough that memory does not grow with the directory.
 constexpr std::size_t kFilesInFlightPerThread = 2;
+
+// Libraries and icon files keep their own icons under the small-icon option;
+// of the system directory's files only the libraries do.
+bool TakesSmallShellIcon(const QString& path) {
+    static const QStringList kOwnIcons = {QStringLiteral(".dll"), QStringLiteral(".cpl"),
+                                          QStringLiteral(".ocx"), QStringLiteral(".mun"),
+                                          QStringLiteral(".ico")};
+    return !kOwnIcons.contains(FileExtension(path).toLower());
+}
 
 } // namespace
 
@@ -39,11 +49,16 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     items.clear();
 
     // 2. Executables first, then libraries, each in the file system's order.
-    std::vector<ListedFile> files = GetFiles(touchPoints.systemDirectory, QStringLiteral("*.exe"));
-    std::vector<ListedFile> libraries =
-        GetFiles(touchPoints.systemDirectory, QStringLiteral("*.dll"));
-    files.insert(files.end(), std::make_move_iterator(libraries.begin()),
-                 std::make_move_iterator(libraries.end()));
+    std::vector<ListedFile> files;
+    if (touchPoints.listFiles) {
+        files = touchPoints.listFiles();
+    } else {
+        files = GetFiles(touchPoints.systemDirectory, QStringLiteral("*.exe"));
+        std::vector<ListedFile> libraries =
+            GetFiles(touchPoints.systemDirectory, QStringLiteral("*.dll"));
+        files.insert(files.end(), std::make_move_iterator(libraries.begin()),
+                     std::make_move_iterator(libraries.end()));
+    }
 
     // 3. Every icon of every file, then the progress. Workers read and decode
     // the files in order, a bounded window ahead; this thread takes each
@@ -61,7 +76,6 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     for (std::size_t i = 0; i < n; ++i) {
         const ListedFile& file = files[i];
         FileIcons icons = decoded.Take(i);
-        const bool isLibrary = FileExtension(file.path).toLower() == QStringLiteral(".dll");
         for (int k = 0; k < icons.count; ++k) {
             const std::size_t at = static_cast<std::size_t>(k);
             TDataItems& entry = items.emplace_back();
@@ -70,7 +84,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
             entry.LocalPath = file.localBytes;
             entry.Index = static_cast<std::uint16_t>(k);
             const bool small = touchPoints.smallExeIcons && touchPoints.smallExeIcons();
-            if (small && !isLibrary) {
+            if (small && TakesSmallShellIcon(file.path)) {
                 auto shell = std::make_unique<PngImage>();
                 GetShellIconPng(file.path, shell.get(), true);
                 entry.PNG = pool.Share(std::move(shell));

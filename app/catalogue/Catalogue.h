@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/graphics/PngImage.h"
+#include "platform/host/DirectoryListing.h"
 #include "platform/host/SystemDirectory.h"
 
 #include <QByteArray>
@@ -46,6 +47,10 @@ struct CatalogueTouchPoints {
     std::function<void(int)> setPosition;
     // Where the files are listed.
     SystemDirectory systemDirectory;
+    // When set, the files to read instead of the system directory's
+    // executables and libraries (places the user chose); called once, as
+    // step 2, after the catalogue was emptied.
+    std::function<std::vector<ListedFile>()> listFiles;
 };
 
 struct CatalogueLoadReport {
@@ -61,10 +66,13 @@ struct CatalogueLoadReport {
 // extended precision, the division first.
 int CatalogueProgress(std::size_t i, std::size_t n);
 
-// Empties `items`, lists "*.exe" and then "*.dll" in the system directory and
-// appends one entry per icon, reporting the progress after each file. Files
-// are read and decoded on worker threads, a few files ahead; entries, touch
-// points and errors follow file and icon order exactly as one thread would. An
+// Empties `items`, lists "*.exe" and then "*.dll" in the system directory (or
+// takes touchPoints.listFiles) and appends one entry per icon, reporting the
+// progress after each file. With the small-icon option, every file but a
+// library or an icon file (.dll, .cpl, .ocx, .mun, .ico) gets the desktop's
+// small icon for its type. Files are read and decoded on worker threads, a
+// few files ahead; entries, touch points and errors follow file and icon
+// order exactly as one thread would. An
 // error (a directory that does not exist: "The specified path was not
 // found") ends the build where it happens; entries made before it stay.
 CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,

@@ -81,6 +81,13 @@ std::optional<pe::DecodedIcon> SourceFile::Decode(std::uint16_t index) const {
     return resources_ ? resources_->ExtractIcon(index) : std::nullopt;
 }
 
+std::optional<pe::IconGroup> SourceFile::ReadGroup(std::uint16_t index) const {
+    if (icoGroup_) {
+        return index == 0 ? icoGroup_ : std::nullopt;
+    }
+    return resources_ ? resources_->ReadIconGroup(index) : std::nullopt;
+}
+
 Icon SourceFile::Extract(std::uint16_t index, bool* usable) const {
     return IconOrTransparent(Decode(index), usable);
 }

@@ -28,6 +28,8 @@ public:
     // Icon `index` as an icon object; the fully transparent stand-in when
     // there is none, with `usable` set to false.
     Icon Extract(std::uint16_t index, bool* usable = nullptr) const;
+    // Group `index` with every entry as stored; std::nullopt when none.
+    std::optional<pe::IconGroup> ReadGroup(std::uint16_t index) const;
     // Fills `image` with icon `index` converted with its transparency; false
     // when it holds the transparent stand-in.
     bool ExtractPng(PngImage* image, std::uint16_t index) const;

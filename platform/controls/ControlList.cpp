@@ -5,9 +5,11 @@
 #include "platform/graphics/QtColor.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
@@ -149,6 +151,13 @@ void TControlList::SetItemHeight(int value) {
 void TControlList::SetSelectedColor(TColor value) {
     if (FSelectedColor != value) {
         FSelectedColor = value;
+        Invalidate();
+    }
+}
+
+void TControlList::SetEmptyText(const QString& value) {
+    if (FEmptyText != value) {
+        FEmptyText = value;
         Invalidate();
     }
 }
@@ -324,6 +333,20 @@ void TControlList::DoExit() {
     Paint();
 }
 
+void TControlList::PaintEmptyText() {
+    if (FEmptyText.isEmpty()) {
+        return;
+    }
+    constexpr int kTextMargin = 16;
+    QPainter painter(Canvas()->Handle());
+    painter.setFont(Font().ToQFont());
+    painter.setPen(ToQColor(clGrayText));
+    painter.drawText(rect().adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin),
+                     Qt::AlignCenter | Qt::TextWordWrap, FEmptyText);
+    painter.end();
+    Canvas()->Changed();
+}
+
 void TControlList::PaintControl() {
     AdoptTemplateChildren();
     morvane::Canvas& canvas = *Canvas();
@@ -332,6 +355,7 @@ void TControlList::PaintControl() {
     canvas.FillRect(TRect{0, 0, width(), height()});
     FDrawnItems = 0;
     if (FItemCount == 0) {
+        PaintEmptyText();
         return;
     }
     const int columns = ColumnCount();
@@ -498,6 +522,28 @@ void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
         return;
     }
     SelectAsClick(static_cast<int>(target));
+}
+
+bool TControlList::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return TCustomControl::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int index = ItemAtPos(help->pos());
+    QString text;
+    try {
+        text = index >= 0 && FItemHint ? FItemHint(index) : QString();
+    } catch (...) {
+        text.clear(); // a hint that cannot be made is no hint, never an error box
+    }
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Shown until the mouse leaves the tile it describes.
+    QToolTip::showText(help->globalPos(), text, this, ItemRect(index));
+    return true;
 }
 
 void TControlList::wheelEvent(QWheelEvent* event) {

@@ -56,6 +56,7 @@ class TControlList : public TCustomControl {
     Q_PROPERTY(morvane::TItemMargins* ItemMargins READ ItemMargins WRITE SetItemMargins)
     Q_PROPERTY(int SelectedColor READ SelectedColor WRITE SetSelectedColor)
     Q_PROPERTY(int HotColor READ HotColor WRITE SetHotColor)
+    Q_PROPERTY(QString EmptyText READ EmptyText WRITE SetEmptyText)
     Q_PROPERTY(morvane::TControlListDrawItemEvent OnBeforeDrawItem READ OnBeforeDrawItem WRITE
                    SetOnBeforeDrawItem)
     Q_PROPERTY(morvane::TNotifyEvent OnItemClick READ OnItemClick WRITE SetOnItemClick)
@@ -92,6 +93,14 @@ public:
     void SetSelectedColor(TColor value);
     TColor HotColor() const { return FHotColor; }
     void SetHotColor(TColor value);
+
+    // Shown centred, in grey, while the list has no items (nothing when empty).
+    QString EmptyText() const { return FEmptyText; }
+    void SetEmptyText(const QString& value);
+    // The tooltip of the item under a resting mouse; no function or an empty
+    // text shows none.
+    using ItemHintFunction = std::function<QString(int index)>;
+    void SetItemHint(ItemHintFunction hint) { FItemHint = std::move(hint); }
 
     const TControlListDrawItemEvent& OnBeforeDrawItem() const { return FOnBeforeDrawItem; }
     void SetOnBeforeDrawItem(const TControlListDrawItemEvent& e) { FOnBeforeDrawItem = e; }
@@ -139,6 +148,7 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class TItemMargins;
@@ -147,6 +157,7 @@ private:
     void UpdateTemplateBounds();
     void AdoptTemplateChildren();
     void PaintTemplate(const QRect& tile);
+    void PaintEmptyText();
     // The dotted outline of the tile that has the keyboard focus.
     void PaintFocusMark(const QRect& tile);
     // The tile that carries the focus mark, or -1 while the list is unfocused.
@@ -164,6 +175,8 @@ private:
     TColor FHotColor;
     TControlListDrawItemEvent FOnBeforeDrawItem;
     TNotifyEvent FOnItemClick;
+    QString FEmptyText;
+    ItemHintFunction FItemHint;
 
     TControl* FTemplate;
     QScrollBar* FScrollBar;

@@ -41,6 +41,13 @@ void TLabel::SetLayout(TTextLayout value) {
     }
 }
 
+void TLabel::SetEllipsisPosition(TEllipsisPosition value) {
+    if (FEllipsisPosition != value) {
+        FEllipsisPosition = value;
+        update();
+    }
+}
+
 void TLabel::SetTransparent(bool value) {
     if (FTransparent != value) {
         FTransparent = value;
@@ -100,9 +107,19 @@ QString TLabel::DrawnText() const {
     return Font().MapText(FCaption);
 }
 
+QString TLabel::ShownText() const {
+    const QString text = DrawnText();
+    if (FEllipsisPosition == epNone || FWordWrap) {
+        return text;
+    }
+    const QFontMetrics metrics(Font().ToQFont());
+    return metrics.elidedText(
+        text, FEllipsisPosition == epPathEllipsis ? Qt::ElideMiddle : Qt::ElideRight, width());
+}
+
 QRect TLabel::TextRect() const {
     const QFontMetrics metrics(Font().ToQFont());
-    return metrics.boundingRect(rect(), TextFlags(), DrawnText());
+    return metrics.boundingRect(rect(), TextFlags(), ShownText());
 }
 
 void TLabel::AdjustBounds() {
@@ -139,7 +156,7 @@ void TLabel::paintEvent(QPaintEvent* event) {
     }
     painter.setFont(Font().ToQFont());
     painter.setPen(ToQColor(isEnabled() ? Font().Color() : clGrayText));
-    painter.drawText(rect(), TextFlags(), DrawnText());
+    painter.drawText(rect(), TextFlags(), ShownText());
 }
 
 } // namespace morvane

@@ -13,12 +13,15 @@ class TLabel : public TControl {
     Q_PROPERTY(morvane::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(
+        morvane::TEllipsisPosition EllipsisPosition READ EllipsisPosition WRITE SetEllipsisPosition)
     Q_PROPERTY(morvane::TTextLayout Layout READ Layout WRITE SetLayout)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_CLASSINFO("Default.Alignment", "taLeftJustify")
     Q_CLASSINFO("Default.AutoSize", "True")
     Q_CLASSINFO("Default.Layout", "tlTop")
+    Q_CLASSINFO("Default.EllipsisPosition", "epNone")
     Q_CLASSINFO("Default.Transparent", "True")
     Q_CLASSINFO("Default.WordWrap", "False")
 public:
@@ -34,6 +37,9 @@ public:
     void SetAutoSize(bool value);
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& value);
+    // Where a caption too wide for a one-line label is shortened.
+    TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+    void SetEllipsisPosition(TEllipsisPosition value);
     TTextLayout Layout() const { return FLayout; }
     void SetLayout(TTextLayout value);
     // Whether the parent shows behind the text; otherwise Color fills it.
@@ -42,6 +48,8 @@ public:
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
 
+    // The text as drawn, shortened when it does not fit.
+    QString VisibleText() const { return ShownText(); }
     // The rectangle the caption occupies inside the label.
     QRect TextRect() const;
 
@@ -54,12 +62,15 @@ protected:
 private:
     int TextFlags() const;
     QString DrawnText() const;
+    // DrawnText, shortened to the label's width as EllipsisPosition says.
+    QString ShownText() const;
     void AdjustBounds();
 
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;
     QString FCaption;
     TTextLayout FLayout = tlTop;
+    TEllipsisPosition FEllipsisPosition = epNone;
     bool FTransparent = true;
     bool FWordWrap = false;
 };

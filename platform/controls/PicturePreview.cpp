@@ -88,6 +88,18 @@ void TPicturePreview::SetFileName(const QString& path) {
     update();
 }
 
+void TPicturePreview::SetCurrentFileName(const QString& path) {
+    FCurrentFileName = path;
+    SetFileName(path);
+}
+
+bool TPicturePreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Leave && FFileName != FCurrentFileName) {
+        SetFileName(FCurrentFileName);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QRect TPicturePreview::PictureRect() const {
     if (FPicture.isNull()) {
         return {};

@@ -34,11 +34,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // Hovering shows another file for a while: what is shown without it.
+    void SetCurrentFileName(const QString& path);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A watched file list the mouse leaves: the current file again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString FFileName;
+    QString FCurrentFileName;
     QImage FPicture;
 };
 

@@ -2,10 +2,12 @@
 
 #include "platform/controls/PicturePreview.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <utility>
 
@@ -67,7 +69,21 @@ std::unique_ptr<QFileDialog> TSavePictureDialog::CreateFileDialog(QWidget* paren
         grid->addWidget(preview, 1, 3);
     }
     QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview,
-                     &TPicturePreview::SetFileName);
+                     &TPicturePreview::SetCurrentFileName);
+    // The mouse resting on a file shows that file; leaving the list shows
+    // the current one again.
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+        view->setMouseTracking(true);
+        QObject::connect(
+            view, &QAbstractItemView::entered, preview, [preview](const QModelIndex& index) {
+                preview->SetFileName(index.data(QFileSystemModel::FilePathRole).toString());
+            });
+        view->viewport()->installEventFilter(preview);
+    }
+    if (QFileInfo(start).isFile()) {
+        preview->SetCurrentFileName(start); // the name offered, when it is a file already
+    }
+    dialog->resize(dialog->sizeHint() + QSize(preview->sizeHint().width(), 0));
     return dialog;
 }
 

@@ -3,9 +3,11 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ControlList.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/OpenDialog.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/SaveDialog.h"
 #include "platform/controls/Splitter.h"
@@ -24,6 +26,8 @@ void RegisterStandardClasses() {
         RegisterComponentClass<TSplitter>();
         RegisterComponentClass<TControlList>();
         RegisterComponentClass<TSavePictureDialog>();
+        RegisterComponentClass<TEdit>();
+        RegisterComponentClass<TOpenPlaceDialog>();
         return true;
     }();
     (void)registered;

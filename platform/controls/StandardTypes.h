@@ -16,6 +16,12 @@ Q_NAMESPACE
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 Q_ENUM_NS(TTextLayout)
 
+// Where a label that is too narrow for its text leaves some out:
+// epPathEllipsis in the middle (a path keeps its start and its file name),
+// epEndEllipsis and epWordEllipsis at the end.
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+Q_ENUM_NS(TEllipsisPosition)
+
 // How a splitter shows a drag: rsUpdate resizes the neighbours live; the
 // others draw no line on this system and resize when the drag ends.
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
@@ -39,6 +45,8 @@ namespace morvane {
 
 using standardtypes::TTextLayout;
 using enum standardtypes::TTextLayout;
+using standardtypes::TEllipsisPosition;
+using enum standardtypes::TEllipsisPosition;
 using standardtypes::TResizeStyle;
 using enum standardtypes::TResizeStyle;
 using standardtypes::TControlListColumnLayout;

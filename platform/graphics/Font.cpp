@@ -25,12 +25,13 @@ struct IconMapping {
     char16_t segoe;
     char16_t awesome;
 };
-constexpr std::array<IconMapping, 5> kIconMappings = {{
+constexpr std::array<IconMapping, 6> kIconMappings = {{
     {u'\uE8B9', u'\uF03E'}, // picture
     {u'\uE713', u'\uF013'}, // settings
     {u'\uE72C', u'\uF021'}, // refresh
     {u'\uE91B', u'\uF1C5'}, // photo
     {u'\uE734', u'\uF006'}, // star
+    {u'\uE838', u'\uF07C'}, // open folder
 }};
 
 template <std::size_t N>

@@ -22,7 +22,12 @@ protected:
         std::vector<std::string> names;
         for (int i = 0; i < presses; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
-            const auto* focused = qobject_cast<const TControl*>(QApplication::focusWidget());
+            // The control that holds the focused widget (a text box's typing line).
+            const TControl* focused = nullptr;
+            for (QWidget* w = QApplication::focusWidget(); w != nullptr && focused == nullptr;
+                 w = w->parentWidget()) {
+                focused = qobject_cast<const TControl*>(w);
+            }
             names.push_back(focused ? focused->Name().toStdString() : "?");
         }
         return names;
@@ -33,15 +38,17 @@ protected:
 // tool row: panels order what they hold.
 TEST_F(Keyboard, TabRunsThroughTheHeaderThenTheBodyInTheFormsOrder) {
     form->ControlList1->SetFocus();
-    EXPECT_EQ(TabThrough(6), (std::vector<std::string>{"CButton1", "CButton4", "CheckBox1",
-                                                       "CButton2", "CButton3", "ControlList1"}));
+    EXPECT_EQ(TabThrough(8),
+              (std::vector<std::string>{"CButton1", "CButton4", "CButton5", "Edit1", "CheckBox1",
+                                        "CButton2", "CButton3", "ControlList1"}));
     EXPECT_EQ(TabThrough(2, Qt::ShiftModifier), (std::vector<std::string>{"CButton3", "CButton2"}));
 }
 
 TEST_F(Keyboard, TheOpenSettingsPanelComesAfterTheToolRow) {
     Click(form->CButton4);
     form->CButton1->SetFocus();
-    EXPECT_EQ(TabThrough(2), (std::vector<std::string>{"CheckBox2", "CButton4"}));
+    EXPECT_EQ(TabThrough(4),
+              (std::vector<std::string>{"CheckBox2", "CheckBox3", "ControlList2", "CButton4"}));
 }
 
 } // namespace

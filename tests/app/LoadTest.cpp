@@ -130,7 +130,13 @@ TEST_F(Loading, AMissingSystemDirectoryIsReportedAndTheListEmptied) {
 
     form->SetSystemDirectory(SystemDirectory{kSystemDirectoryName, QString()});
     Click(form->CButton1); // through the application's own event delivery
-    EXPECT_EQ(errors, QStringList{QStringLiteral("The specified path was not found")});
+    ASSERT_EQ(errors.size(), 1);
+    // Which path was tried, and what to do.
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The specified path was not found")));
+    EXPECT_TRUE(errors[0].contains(prefix_.path() + QStringLiteral("/drive_c/windows/system32")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(kWineLibraryDirectory));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("set WINEPREFIX or open a folder")));
     EXPECT_TRUE(IconItems.empty());
     EXPECT_EQ(form->ControlList1->ItemCount(), 0);
     EXPECT_EQ(form->ControlList1->ItemIndex(), -1);

@@ -68,6 +68,7 @@ TEST_F(SourcePaths, ANameThatIsNotUtf8IsListedReadAndSaved) {
     EXPECT_EQ(form->Label4->Caption(), QStringLiteral("File Type: .dll"));
     EXPECT_EQ(SavedIcoCentre(QStringLiteral("yellow.ico")), 0xFFFFFF00u);
     EXPECT_TRUE(errors.isEmpty());
+    ::unlink(raw.constData()); // Qt's own clean-up cannot name it
 }
 
 struct GoneCase {

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,6 +36,10 @@ inline constexpr std::uint32_t kCyan = 0xFF00FFFF;
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // What the window remembers goes to a fresh folder for each test.
+        hadConfigHome_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        savedConfigHome_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
         system32_ = prefix_.MakeSystem32();
         SetErrorReporter([this](const QString& message) { errors << message; });
         TSavePictureDialog::SetAnswer([this](const TSavePictureDialog& dialog) {
@@ -51,7 +57,13 @@ protected:
         form.reset();
         IconItems.clear();
         TSavePictureDialog::SetAnswer({});
+        TOpenPlaceDialog::SetAnswer({});
         SetErrorReporter({});
+        if (hadConfigHome_) {
+            qputenv("XDG_CONFIG_HOME", savedConfigHome_);
+        } else {
+            qunsetenv("XDG_CONFIG_HOME");
+        }
     }
 
     // Writes a PE file with one 32 x 32 icon per colour into system32.
@@ -117,6 +129,9 @@ protected:
 
     QString SystemFile(const QString& name) const { return system32_ + QLatin1Char('/') + name; }
 
+    QTemporaryDir config_;
+    bool hadConfigHome_ = false;
+    QByteArray savedConfigHome_;
     testing::ScopedWinePrefix prefix_;
     QString system32_;
     std::unique_ptr<TForm1> form;

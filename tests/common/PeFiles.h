@@ -1,11 +1,13 @@
 // Executables with chosen icons, written into a test's directory.
 #pragma once
 
+#include "pe/IconReader.h"
 #include "tests/support/PeWriter.h"
 
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace morvane::testing {
@@ -34,6 +36,22 @@ inline Bytes PeWithBrokenIcon() {
     broken.bitCount = 32;
     AddIconGroup(resources, 1, {broken}, nextId);
     return BuildPe(PeKind::Pe32Plus, resources).bytes;
+}
+
+// An ICO file with one 32-bit entry per (size, colour), as stored on disk.
+inline Bytes IcoWithEntries(const std::vector<std::pair<int, std::uint32_t>>& sizes) {
+    pe::IconGroup group;
+    for (const auto& [size, colour] : sizes) {
+        const IconEntry entry = EntryFor(MakeDib(SolidDib(size, size, 32, colour)));
+        pe::RawIconEntry raw;
+        raw.width = entry.width;
+        raw.height = entry.height;
+        raw.planes = entry.planes;
+        raw.bitCount = entry.bitCount;
+        raw.image = entry.image;
+        group.entries.push_back(std::move(raw));
+    }
+    return pe::EncodeIcoFile(group);
 }
 
 inline bool WriteBytes(const QString& path, const Bytes& bytes) {

@@ -117,5 +117,42 @@ TEST(LabelTest, OpaqueLabelFillsItsColourTransparentOneShowsTheParent) {
     EXPECT_EQ(Pixels(host.panel).pixel(5, 5), 0xFFFF0000u);
 }
 
+struct EllipsisCase {
+    const char* name;
+    TEllipsisPosition position;
+    bool keepsStart;
+    bool keepsEnd;
+};
+
+class LabelEllipsis : public ::testing::TestWithParam<EllipsisCase> {};
+
+TEST_P(LabelEllipsis, ShortensATooLongCaptionWhereItSays) {
+    Host host;
+    const QString path = QStringLiteral("/home/user/.local/share/wineprefixes/office/drive_c/"
+                                        "windows/system32");
+    TLabel* label = AddLabel(host, path);
+    label->SetAutoSize(false);
+    label->SetBounds(0, 0, 150, 20);
+    label->SetEllipsisPosition(GetParam().position);
+    const QString shown = label->VisibleText();
+    EXPECT_EQ(label->Caption(), path) << "the caption itself is kept";
+    if (GetParam().position == epNone) {
+        EXPECT_EQ(shown, path);
+        return;
+    }
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(label->Font().ToQFont()).horizontalAdvance(shown), 150);
+    EXPECT_EQ(shown.startsWith(QStringLiteral("/home")), GetParam().keepsStart);
+    EXPECT_EQ(shown.endsWith(QStringLiteral("32")), GetParam().keepsEnd);
+    label->SetBounds(0, 0, 2000, 20);
+    EXPECT_EQ(label->VisibleText(), path) << "a caption that fits is drawn whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelEllipsis,
+                         ::testing::Values(EllipsisCase{"None", epNone, true, true},
+                                           EllipsisCase{"Path", epPathEllipsis, true, true},
+                                           EllipsisCase{"End", epEndEllipsis, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace morvane::test

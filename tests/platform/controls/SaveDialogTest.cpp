@@ -3,6 +3,7 @@
 #include "QtTestApplication.h"
 #include "platform/controls/PicturePreview.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -183,7 +184,31 @@ TEST(SaveDialogWindowTest, HasAPicturePaneBesideTheFileList) {
     EXPECT_EQ(preview->Picture().size(), QSize(24, 24));
     emit window->currentChanged(dir.path());
     EXPECT_TRUE(preview->Picture().isNull()) << "a folder shows nothing";
+
+    // The mouse resting on a file in the list shows it; leaving, the current again.
+    auto* files = window->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) > 0; }));
+    const QModelIndex first = files->model()->index(0, 0, files->rootIndex());
+    emit files->entered(first);
+    EXPECT_EQ(preview->FileName(), picture);
+    EXPECT_EQ(preview->Picture().size(), QSize(24, 24));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(files->viewport(), &leave);
+    EXPECT_EQ(preview->FileName(), dir.path());
     window->reject();
+}
+
+TEST(SaveDialogWindowTest, OpensShowingTheOfferedFileWhenItExists) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("kept.png"));
+    WriteImage(picture, {40, 20}, "PNG");
+    TSavePictureDialog dialog;
+    dialog.SetFileName(picture);
+    const std::unique_ptr<QFileDialog> window = dialog.CreateFileDialog();
+    auto* preview = window->findChild<TPicturePreview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Picture().size(), QSize(40, 20));
 }
 
 } // namespace

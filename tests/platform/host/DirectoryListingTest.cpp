@@ -123,6 +123,9 @@ TEST(DirectoryListing, NamesKeepTheBytesTheDirectoryGave) {
                                      local + "/bad\xFFname.dll", local + "/plain.dll"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected);
+    for (const QByteArray& path : expected) {
+        ::unlink(path.constData()); // Qt's own clean-up cannot name them all
+    }
 }
 
 TEST(DirectoryListing, AMissingDirectoryIsNotFound) {

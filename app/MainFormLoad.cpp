@@ -1,0 +1,143 @@
+// Loading: where the window looks, the load itself, and the handlers that
+// start one (the start-up timer, Reload, Open, a place of the settings panel).
+#include "app/InputBarrier.h"
+#include "app/MainForm.h"
+#include "app/catalogue/PlaceFiles.h"
+#include "pack/Zorq.Visual.Panels.h"
+#include "pack/Zorq.Visual.Progress.h"
+#include "platform/base/Errors.h"
+#include "platform/controls/ErrorReport.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace morvane {
+
+SystemDirectory TForm1::CurrentSystemDirectory() const {
+    return FSystemDirectory ? *FSystemDirectory : MappedSystemDirectory();
+}
+
+void TForm1::ShowPlace(const SystemDirectory& system) {
+    Label11->SetCaption(PlaceCaption(FPlaces, system));
+    Label11->SetHint(PlaceTooltip(FPlaces, system));
+}
+
+void TForm1::SetPlaces(std::vector<QByteArray> places) {
+    FPlaces = std::move(places);
+    ShowPlace(CurrentSystemDirectory());
+}
+
+void TForm1::OpenPlaces(std::vector<QByteArray> places) {
+    if (FBarrier->Raised()) {
+        return; // one load at a time
+    }
+    SetPlaces(std::move(places));
+    // Another catalogue: nothing of the old selection carries over.
+    ControlList1->SetItemIndex(-1);
+    ClearSelectionDetails();
+    ControlList1->SetScrollTop(0);
+    LoadIcons();
+}
+
+void TForm1::LoadIcons() {
+    if (FBarrier->Raised()) {
+        return; // never inside another load
+    }
+    const SystemDirectory system = CurrentSystemDirectory();
+    ShowPlace(system);
+    PlaceListing listing;
+    bool listed = false;
+    std::size_t listedFiles = 0;
+    {
+        const InputBarrier::Scope barrier(*FBarrier);
+        CatalogueTouchPoints touchPoints;
+        touchPoints.smallExeIcons = [this] { return CheckBox2->Checked(); };
+        touchPoints.position = [this] { return CProgress1->Position(); };
+        touchPoints.setPosition = [this](int value) { CProgress1->SetPosition(value); };
+        touchPoints.systemDirectory = system;
+        if (!FPlaces.empty()) {
+            touchPoints.listFiles = [this, &listing, &listed, &listedFiles] {
+                listing = ListPlaces(FPlaces, CheckBox3->Checked());
+                listed = true;
+                listedFiles = listing.files.size();
+                return std::move(listing.files);
+            };
+        }
+        try {
+            LoadIconCatalogue(touchPoints);
+        } catch (...) {
+            // No tile may stand for an entry the failed load did not make.
+            FEmptyReason = EmptyReason::LoadFailed;
+            ShowCatalogue();
+            if (FPlaces.empty() && system.localPath.isEmpty()) {
+                throw EMorvaneError(MissingSystemDirectoryMessage(WinePrefix()));
+            }
+            throw;
+        }
+        FEmptyReason = EmptyReason::None;
+        if (IconItems.empty()) {
+            const bool unreadable = listed && listedFiles == 0 && !listing.problems.isEmpty();
+            const bool nothingThere = listed && listing.entriesSeen == 0;
+            FEmptyReason = unreadable     ? EmptyReason::Unreadable
+                           : nothingThere ? EmptyReason::NoFiles
+                                          : EmptyReason::NoIcons;
+        }
+        ShowCatalogue();
+    }
+    if (!listing.problems.isEmpty()) {
+        ShowErrorMessage(listing.problems.join(u'\n'));
+    }
+}
+
+// Handlers -------------------------------------------------------------------------
+
+void TForm1::DelayLoadTimer(QObject*) {
+    DelayLoad->SetEnabled(false);
+    if (FBarrier->Raised()) {
+        // Fired while a load hands back the input it held: load right after.
+        QTimer::singleShot(0, this, [this] { LoadIcons(); });
+        return;
+    }
+    LoadIcons();
+}
+
+void TForm1::CButton1Click(QObject*) {
+    LoadIcons();
+}
+
+void TForm1::CButton4Click(QObject*) {
+    CPanel7->SetVisible(!CPanel7->Visible());
+}
+
+void TForm1::CButton5Click(QObject*) {
+    if (FBarrier->Raised()) {
+        return;
+    }
+    if (OpenPlace->InitialDir().isEmpty() && !FPlaces.empty()) {
+        OpenPlace->SetInitialDir(QFile::decodeName(FPlaces.front()));
+    }
+    if (!OpenPlace->Execute()) {
+        return;
+    }
+    std::vector<QByteArray> places;
+    for (const QString& path : OpenPlace->Paths()) {
+        places.push_back(QFile::encodeName(path));
+    }
+    OpenPlaces(std::move(places));
+}
+
+void TForm1::ControlList2BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawState) {
+    const bool valid = AIndex >= 0 && static_cast<std::size_t>(AIndex) < FFoundPlaces.size();
+    Label13->SetCaption(valid ? FFoundPlaces[static_cast<std::size_t>(AIndex)].name : QString());
+}
+
+void TForm1::ControlList2ItemClick(QObject*) {
+    const int i = ControlList2->ItemIndex();
+    if (i < 0 || static_cast<std::size_t>(i) >= FFoundPlaces.size()) {
+        return;
+    }
+    const QByteArray& path = FFoundPlaces[static_cast<std::size_t>(i)].path;
+    OpenPlaces(path.isEmpty() ? std::vector<QByteArray>{} : std::vector<QByteArray>{path});
+}
+
+} // namespace morvane

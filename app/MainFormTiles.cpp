@@ -1,0 +1,171 @@
+// The tiles: which catalogue entries they show (all, or those the filter
+// leaves), how each is drawn and described, and the selection's details.
+#include "app/FileNames.h"
+#include "app/MainForm.h"
+#include "app/catalogue/SourceFile.h"
+#include "pack/Zorq.Visual.Button.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace morvane {
+
+int TForm1::ShownCount() const {
+    return static_cast<int>(FFiltered ? FShown.size() : IconItems.size());
+}
+
+std::optional<std::size_t> TForm1::EntryOfTile(int tile) const {
+    if (tile < 0 || tile >= ShownCount()) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(tile);
+    const std::size_t entry = FFiltered ? FShown[index] : index;
+    if (entry >= IconItems.size()) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+int TForm1::TileOfEntry(std::size_t entry) const {
+    if (!FFiltered) {
+        return entry < IconItems.size() ? static_cast<int>(entry) : -1;
+    }
+    // The shown entries are in catalogue order.
+    const auto it = std::lower_bound(FShown.begin(), FShown.end(), entry);
+    return it != FShown.end() && *it == entry ? static_cast<int>(it - FShown.begin()) : -1;
+}
+
+const TDataItems* TForm1::SelectedEntry() const {
+    const auto entry = EntryOfTile(ControlList1->ItemIndex());
+    return entry ? &IconItems[*entry] : nullptr;
+}
+
+void TForm1::RefreshShown() {
+    const QString text = Edit1->Text();
+    FFiltered = !text.isEmpty();
+    FShown = FFiltered ? FFilter.Match(text) : std::vector<std::size_t>{};
+}
+
+void TForm1::ShowCountAndEmptyText() {
+    const QLocale locale(QLocale::English);
+    const QString all = locale.toString(static_cast<qulonglong>(IconItems.size()));
+    if (FEmptyReason == EmptyReason::None && IconItems.empty()) {
+        Label10->SetCaption(QString()); // nothing loaded yet
+    } else if (FFiltered) {
+        Label10->SetCaption(QStringLiteral("%1 / %2 icons")
+                                .arg(locale.toString(static_cast<qulonglong>(FShown.size())), all));
+    } else {
+        Label10->SetCaption(QStringLiteral("%1 icons").arg(all));
+    }
+    EmptyReason reason = FEmptyReason;
+    if (!IconItems.empty() && ShownCount() == 0) {
+        reason = EmptyReason::NoMatch;
+    }
+    ControlList1->SetEmptyText(EmptyMessage(reason, Edit1->Text()));
+}
+
+void TForm1::ShowCatalogue() {
+    FFilter.Index(IconItems);
+    RefreshShown();
+    const int selected = ControlList1->ItemIndex();
+    const int count = ShownCount();
+    ControlList1->SetItemCount(count);
+    if (selected >= count) {
+        // The entry the details describe is gone: they must not stand for
+        // another one, nor may saving act on it.
+        ControlList1->SetItemIndex(-1);
+        ClearSelectionDetails();
+    }
+    ShowCountAndEmptyText();
+    ControlList1->Repaint();
+}
+
+void TForm1::Edit1Change(QObject*) {
+    const std::optional<std::size_t> selected = EntryOfTile(ControlList1->ItemIndex());
+    RefreshShown();
+    ControlList1->SetItemCount(ShownCount());
+    // The selected icon stays selected while it is shown; hidden, it is no
+    // longer what the details and saving act on.
+    const int tile = selected ? TileOfEntry(*selected) : -1;
+    ControlList1->SetItemIndex(tile);
+    if (selected && tile < 0) {
+        ClearSelectionDetails();
+    }
+    if (tile >= 0) {
+        ControlList1->MakeItemVisible(tile);
+    } else {
+        ControlList1->SetScrollTop(0);
+    }
+    ShowCountAndEmptyText();
+    ControlList1->Repaint();
+}
+
+void TForm1::ClearSelectionDetails() {
+    Label2->SetCaption(FDetailCaptions[0]);
+    Label2->SetHint(QString());
+    Label3->SetCaption(FDetailCaptions[1]);
+    Label4->SetCaption(FDetailCaptions[2]);
+    Label5->SetCaption(FDetailCaptions[3]);
+    Image2->Picture().Clear();
+    Image2->Repaint();
+    CButton2->SetEnabled(false);
+    CButton3->SetEnabled(false);
+}
+
+QString TForm1::TileHint(int tile) const {
+    const auto entry = EntryOfTile(tile);
+    if (!entry) {
+        return {};
+    }
+    const TDataItems& e = IconItems[*entry];
+    QString hint =
+        QStringLiteral("%1\nIcon index %2").arg(CatalogueFileName(e.FileName)).arg(e.Index);
+    // Read again from the file: the catalogue keeps only the converted image.
+    const auto group = SourceFile(e.LocalPath).ReadGroup(e.Index);
+    if (group) {
+        QStringList sizes;
+        for (const pe::RawIconEntry& stored : group->entries) {
+            // A directory stores 256 as 0.
+            const int w = stored.width == 0 ? 256 : stored.width;
+            const int h = stored.height == 0 ? 256 : stored.height;
+            const QString size = QStringLiteral("%1 \u00D7 %2").arg(w).arg(h);
+            if (!sizes.contains(size)) {
+                sizes << size;
+            }
+        }
+        hint += QStringLiteral("\nSizes: %1").arg(sizes.join(QStringLiteral(", ")));
+    }
+    return hint;
+}
+
+void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawState) {
+    if (const auto entry = EntryOfTile(AIndex)) {
+        Image1->Picture().SetGraphic(IconItems[*entry].PNG.get());
+    } else {
+        Image1->Picture().Clear();
+    }
+}
+
+void TForm1::ControlList1ItemClick(QObject*) {
+    const auto entry = EntryOfTile(ControlList1->ItemIndex());
+    if (!entry) {
+        return;
+    }
+    const TDataItems& e = IconItems[*entry];
+    Label2->SetCaption(QStringLiteral("File Name: ") + e.FileName);
+    Label2->SetHint(e.FileName);
+    Label3->SetCaption(QStringLiteral("Icon Index: ") + QString::number(e.Index));
+    Label4->SetCaption(QStringLiteral("File Type: ") + FileExtension(e.FileName));
+    // The entry's number in the whole catalogue, filtered or not.
+    Label5->SetCaption(QStringLiteral("No. ") + QString::number(*entry));
+    Image2->Picture().SetGraphic(e.PNG.get());
+    CButton2->SetEnabled(true);
+    CButton3->SetEnabled(true);
+}
+
+void TForm1::CheckBox1Click(QObject*) {
+    Image2->SetStretch(CheckBox1->Checked());
+    Image2->Repaint();
+}
+
+} // namespace morvane

@@ -1,0 +1,80 @@
+#include "app/WindowSettings.h"
+
+#include "platform/base/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace morvane {
+
+namespace {
+
+const QString kPlaces = QStringLiteral("places");
+const QString kSmallExeIcons = QStringLiteral("options/smallExeIcons");
+const QString kIncludeSubfolders = QStringLiteral("options/includeSubfolders");
+const QString kStretch = QStringLiteral("options/stretch");
+const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
+const QString kGeometry = QStringLiteral("window/geometry");
+const QString kPreviewWidth = QStringLiteral("window/previewWidth");
+
+bool ReadBool(const QSettings& s, const QString& key, bool fallback) {
+    const QVariant v = s.value(key);
+    return v.isValid() && v.canConvert<bool>() ? v.toBool() : fallback;
+}
+
+} // namespace
+
+QString WindowSettingsFile() {
+    // Asked afresh each time: QSettings' own user path is fixed at first use.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/morvane/morvane.ini");
+}
+
+std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
+    if (!QFileInfo(file).isFile()) {
+        return std::nullopt;
+    }
+    const QSettings s(file, QSettings::IniFormat);
+    WindowSettings settings;
+    // Paths as bytes: a folder name need not be UTF-8.
+    const QVariantList places = s.value(kPlaces).toList();
+    for (const QVariant& place : places) {
+        const QByteArray path = place.toByteArray();
+        if (!path.isEmpty()) {
+            settings.places.push_back(path);
+        }
+    }
+    settings.smallExeIcons = ReadBool(s, kSmallExeIcons, settings.smallExeIcons);
+    settings.includeSubfolders = ReadBool(s, kIncludeSubfolders, settings.includeSubfolders);
+    settings.stretch = ReadBool(s, kStretch, settings.stretch);
+    settings.settingsPanelVisible = ReadBool(s, kSettingsPanel, settings.settingsPanelVisible);
+    settings.geometry = s.value(kGeometry).toByteArray();
+    bool ok = false;
+    const int width = s.value(kPreviewWidth).toInt(&ok);
+    settings.previewWidth = ok ? width : -1;
+    return settings;
+}
+
+void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings s(file, QSettings::IniFormat);
+    QVariantList places;
+    for (const QByteArray& place : settings.places) {
+        places << place;
+    }
+    s.setValue(kPlaces, places);
+    s.setValue(kSmallExeIcons, settings.smallExeIcons);
+    s.setValue(kIncludeSubfolders, settings.includeSubfolders);
+    s.setValue(kStretch, settings.stretch);
+    s.setValue(kSettingsPanel, settings.settingsPanelVisible);
+    s.setValue(kGeometry, settings.geometry);
+    s.setValue(kPreviewWidth, settings.previewWidth);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        throw EMorvaneError(QStringLiteral("Cannot save the settings to \"%1\".").arg(file));
+    }
+}
+
+} // namespace morvane

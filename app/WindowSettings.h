@@ -1,0 +1,36 @@
+// What the window remembers between runs: the last place, the options, the
+// settings panel, the window's geometry and the preview pane's width. Kept in
+// $XDG_CONFIG_HOME/morvane/morvane.ini (~/.config when unset). A first start
+// finds no file and changes nothing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace morvane {
+
+struct WindowSettings {
+    // The places browsed last; empty: the system directory.
+    std::vector<QByteArray> places;
+    bool smallExeIcons = false;
+    bool includeSubfolders = false;
+    bool stretch = true;
+    bool settingsPanelVisible = false;
+    // QWidget::saveGeometry() of the window; empty: the platform's placement.
+    QByteArray geometry;
+    // The preview pane's width; negative: as designed.
+    int previewWidth = -1;
+};
+
+// Where the settings are kept for this process's environment.
+QString WindowSettingsFile();
+
+// std::nullopt when there is no settings file (a first start). A value that
+// cannot be read keeps its default.
+std::optional<WindowSettings> ReadWindowSettings(const QString& file);
+// Throws EMorvaneError when the file cannot be written.
+void WriteWindowSettings(const QString& file, const WindowSettings& settings);
+
+} // namespace morvane
