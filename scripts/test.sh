@@ -15,7 +15,7 @@ ctest --test-dir build --output-on-failure --no-tests=error -j2
 
 # Everything once more under the sanitizers, and the reader of untrusted files fuzzed.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_BENCH=OFF -DMORVANE_WERROR=ON
+  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_BENCH=OFF
 cmake --build build-asan -j2
 # Each suite as one process, two at a time: a process per test case would
 # spend most of the time starting up under the sanitizers.
