@@ -93,16 +93,24 @@ std::vector<std::optional<EntryHeader>> ProbeEntries(const OpenedImage& image,
 }
 
 // The entry image at key.image decoded and scaled to key.width × key.height,
-// at most once per image: nullptr when it cannot be.
+// at most once per image: nullptr when it cannot be. Whether the file's
+// budget still allows it is asked of the image's header before the image is
+// read: entries that overlap one another could otherwise cost their size
+// each in reading alone.
 std::shared_ptr<const DecodedIcon> DecodeEntry(const OpenedImage& image,
                                                const DecodeCache::Key& key) {
     if (auto known = image.decoded.find(key))
         return *known;
     std::shared_ptr<const DecodedIcon> icon;
-    if (const auto bytes = image.source->readDirect(key.image)) {
-        image.budget.charge(key.image.size);
-        if (auto scaled = DecodeScaled(bytes->view(), key.width, key.height, image.budget))
-            icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
+    const auto header = ProbeEntry(*image.source, key.image);
+    const auto outputPixels =
+        static_cast<std::uint64_t>(key.width) * static_cast<std::uint64_t>(key.height);
+    if (header && image.budget.affords(*header, key.image.size, outputPixels)) {
+        if (const auto bytes = image.source->readDirect(key.image)) {
+            image.budget.charge(key.image.size);
+            if (auto scaled = DecodeScaled(bytes->view(), key.width, key.height, image.budget))
+                icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
+        }
     }
     image.decoded.store(key, icon);
     return icon;

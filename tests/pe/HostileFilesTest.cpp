@@ -258,8 +258,43 @@ Bytes PeManyLargeEntries() {
     return BuildPe(PeKind::Pe32Plus, resources).bytes;
 }
 
-// What icon k of a hostile file must be.
-enum class Outcome { kNone, kColour, kColourOrNone };
+// About 4 MB: a run of 1024 × 1024 DIB headers 40 bytes apart, and groups
+// each naming an icon that starts at another of them and spans 4 MB. Every
+// entry reads as a whole image; reading each before asking whether it may
+// still be decoded costs groups × 4 MB.
+Bytes PeOverlappingLargeEntries() {
+    constexpr std::uint32_t kGroups = 256;
+    constexpr std::uint32_t kHeader = 40;
+    constexpr std::uint32_t kImage = kHeader + 1024 * 1024 * 4; // 32 bits, no mask
+    Bytes header(kHeader);
+    PutU32(header, 0, kHeader);
+    PutU32(header, 4, 1024);
+    PutU32(header, 8, 2 * 1024);
+    PutU16(header, 12, 1);
+    PutU16(header, 14, 32);
+    Bytes run;
+    for (std::uint32_t i = 0; i < kImage / kHeader + kGroups + 1; ++i)
+        run.insert(run.end(), header.begin(), header.end());
+    std::vector<Resource> resources = {{kRtRcData, 1, 0x409, run}}; // first: section start
+    const IconEntry entry = EntryFor(header);
+    for (std::uint32_t g = 1; g <= kGroups; ++g) {
+        resources.push_back({testing::kRtIcon, static_cast<int>(g), 0x409, {0}});
+        resources.push_back({testing::kRtGroupIcon, static_cast<int>(g), 0x409,
+                             GroupDirectory({entry}, {static_cast<std::uint16_t>(g)})});
+    }
+    PeImage pe = BuildPe(PeKind::Pe32, resources);
+    // Icon g's data entry: kImage bytes from header g - 1 of the run.
+    for (std::uint32_t g = 0; g < kGroups; ++g) {
+        const std::uint32_t dataEntry = pe.root + DataEntryRef(pe, testing::kRtIcon, g);
+        PutU32(pe.bytes, dataEntry, pe.sectionRva + g * kHeader);
+        PutU32(pe.bytes, dataEntry + 4, kImage);
+    }
+    return pe.bytes;
+}
+
+// What icon k of a hostile file must be: none, of the test colour, either,
+// or anything at all (an icon of garbage pixels, or none).
+enum class Outcome { kNone, kColour, kColourOrNone, kNoneOrAny };
 
 struct Hostile {
     std::string name;
@@ -283,6 +318,8 @@ std::vector<Hostile> Cases() {
          [](int) { return Outcome::kColour; }, 24 * kMiB},
         {"PngWithManyCompressedChunks", PngWithManyCompressedChunks, 1,
          [](int) { return Outcome::kColour; }, 16 * kMiB},
+        {"PeOverlappingLargeEntries", PeOverlappingLargeEntries, 256,
+         [](int) { return Outcome::kNoneOrAny; }, 208 * kMiB},
         {"PeManyLargeEntries", PeManyLargeEntries, kHostileValid + kHostileBroken,
          [](int k) { return k < kHostileValid ? Outcome::kColourOrNone : Outcome::kNone; },
          256 * kMiB},
@@ -312,7 +349,9 @@ TEST_P(HostileFile, EveryIconWithinBoundedMemoryAndWork) {
             if (expected == Outcome::kColour) {
                 ASSERT_TRUE(icon) << "icon " << k;
             }
-            if (icon) {
+            if (icon && expected == Outcome::kNoneOrAny) {
+                ++decoded;
+            } else if (icon) {
                 // Alpha is 0 for the 24-bit entries, 255 for the PNG ones.
                 ASSERT_EQ(Argb(*icon, 16, 16) & 0xFFFFFF, kColour & 0xFFFFFF) << "icon " << k;
                 ++decoded;

@@ -277,6 +277,30 @@ Bytes GroupDirectory(const std::vector<IconEntry>& entries, const std::vector<st
     return out;
 }
 
+Bytes BuildIco(const std::vector<IconEntry>& entries) {
+    Bytes out;
+    PutU16(out, 0, 0);
+    PutU16(out, 2, 1); // icon
+    PutU16(out, 4, static_cast<std::uint32_t>(entries.size()));
+    std::size_t offset = 6 + 16 * entries.size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const IconEntry& e = entries[i];
+        const std::size_t at = 6 + 16 * i;
+        out.resize(at + 16, 0);
+        out[at] = e.width;
+        out[at + 1] = e.height;
+        out[at + 2] = e.colorCount;
+        PutU16(out, at + 4, e.planes);
+        PutU16(out, at + 6, e.bitCount);
+        PutU32(out, at + 8, static_cast<std::uint32_t>(e.image.size()));
+        PutU32(out, at + 12, static_cast<std::uint32_t>(offset));
+        offset += e.image.size();
+    }
+    for (const IconEntry& e : entries)
+        out.insert(out.end(), e.image.begin(), e.image.end());
+    return out;
+}
+
 void AddIconGroup(std::vector<Resource>& resources, ResName group,
                   const std::vector<IconEntry>& entries, std::uint16_t& nextIconId) {
     std::vector<std::uint16_t> ids;

@@ -164,6 +164,9 @@ IconEntry EntryFor(Bytes image);
 // The group directory (GRPICONDIR) naming icon ids `ids` for `entries`.
 Bytes GroupDirectory(const std::vector<IconEntry>& entries, const std::vector<std::uint16_t>& ids);
 
+// An ICO file of these entries: directory, then the images in order.
+Bytes BuildIco(const std::vector<IconEntry>& entries);
+
 // Adds one icon resource per entry (ids nextIconId, nextIconId + 1, ...) and
 // the icon group `group` naming them; advances nextIconId.
 void AddIconGroup(std::vector<Resource>& resources, ResName group,
