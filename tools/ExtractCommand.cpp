@@ -1,7 +1,6 @@
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
-#include "tools/IconEntries.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
@@ -125,12 +124,8 @@ bool ExtractOne(const ExtractOptions& options, const InputFile& input, const Ico
         return outputs.Write(number + ".ico", pe::EncodeIcoFile(*group));
     }
     if (options.size) {
-        const std::optional<pe::IconGroup> group = icons.ReadGroup(k);
-        std::optional<pe::DecodedIcon> icon;
-        if (group) {
-            icon = DecodeBestEntry(*group, *options.size, true);
-        }
-        if (!icon) {
+        std::optional<pe::DecodedIcon> icon = icons.DecodeBestEntry(k, *options.size, true);
+        if (!icon || !IsWholeIcon(*icon)) {
             WarnTransparent(input, k, *options.size);
             icon = TransparentIcon(*options.size);
         }

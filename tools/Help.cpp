@@ -65,8 +65,11 @@ constexpr std::string_view kListHelp =
     "  --json   one JSON object per file, an array of them for several files:\n"
     "           {\"file\", \"error\", \"groups\": [{\"index\", \"id\", \"name\",\n"
     "           \"entries\": [{\"width\", \"height\", \"bitDepth\", \"format\"}]}]}\n"
-    "           (\"id\" or \"name\" is null; \"format\" is \"BMP\", \"PNG\" or\n"
-    "           \"invalid\"; \"error\" is null unless the file cannot be read)\n";
+    "           (\"id\" or \"name\" is null; \"format\" is \"BMP\" or \"PNG\";\n"
+    "           \"error\" is null unless the file cannot be read)\n"
+    "\n"
+    "Sizes are those of the group's directory, bit depths its own or, where it\n"
+    "gives none, the image's.\n";
 
 constexpr std::string_view kThumbnailHelp =
     "Usage: morvane-icons thumbnail [-s SIZE] INPUT OUTPUT\n"

@@ -1,7 +1,6 @@
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
-#include "tools/IconEntries.h"
 #include "tools/IconInput.h"
 #include "tools/InputFile.h"
 #include "tools/Json.h"
@@ -16,7 +15,7 @@ struct EntryLine {
     int width = 0;
     int height = 0;
     int bitDepth = 0;
-    std::string format; // "BMP", "PNG", or "invalid" when the image cannot be read
+    std::string format; // "BMP" or "PNG"
 };
 
 struct GroupLines {
@@ -40,34 +39,18 @@ FileListing ListFile(const std::string& arg) {
         listing.error = why;
         return listing;
     }
-    IconInput icons = IconInput::Open(input->local);
-    icons.ReadIdentities();
+    const IconInput icons = IconInput::Open(input->local);
     const int count = std::min(icons.GroupCount(), 65536);
     for (int k = 0; k < count; ++k) {
-        if (icons.ReadsSpent()) {
-            listing.error = "stopped before icon " + std::to_string(k) +
-                            ": its icon groups name more image data than the file could hold";
-            break;
-        }
         const auto index = static_cast<std::uint16_t>(k);
         GroupLines group{k, icons.Identity(index), {}, true};
-        const std::optional<pe::IconGroup> stored = icons.ReadGroup(index);
-        if (!stored) {
-            group.readable = false;
-        } else {
-            const auto infos = ListIconEntries(*stored);
-            for (std::size_t j = 0; j < infos.size(); ++j) {
-                if (infos[j]) {
-                    group.entries.push_back({infos[j]->width, infos[j]->height, infos[j]->bitDepth,
-                                             infos[j]->isPng ? "PNG" : "BMP"});
-                } else {
-                    // What the group's directory claims, as stored (0 is 256).
-                    const pe::RawIconEntry& raw = stored->entries[j];
-                    group.entries.push_back({raw.width ? raw.width : 256,
-                                             raw.height ? raw.height : 256, raw.bitCount,
-                                             "invalid"});
-                }
+        // Sizes from the group's directory: no image is copied or decoded.
+        if (const auto entries = icons.ListEntries(index)) {
+            for (const pe::IconEntryInfo& e : *entries) {
+                group.entries.push_back({e.width, e.height, e.bitDepth, e.isPng ? "PNG" : "BMP"});
             }
+        } else {
+            group.readable = false;
         }
         listing.groups.push_back(std::move(group));
     }

@@ -1,7 +1,6 @@
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
-#include "tools/IconEntries.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
@@ -50,9 +49,7 @@ int RunThumbnail(Arguments args) {
         return kFileError;
     }
     // What the desktop shows for a file: its first icon group.
-    const std::optional<pe::IconGroup> group = icons.ReadGroup(0);
-    const std::optional<pe::DecodedIcon> icon =
-        group ? DecodeBestEntry(*group, size, false) : std::nullopt;
+    const std::optional<pe::DecodedIcon> icon = icons.DecodeBestEntry(0, size, false);
     if (!icon) {
         Error(input->shown + ": its icon has no image that can be decoded");
         return kFileError;

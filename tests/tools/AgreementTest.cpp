@@ -2,8 +2,7 @@
 // thumbnail and `extract --size` give exactly that image, alpha included.
 #include "QtTestApplication.h"
 #include "ToolRunner.h"
-#include "tools/IconEntries.h"
-#include "tools/IconInput.h"
+#include "pe/IconReader.h"
 #include "tools/IconPixels.h"
 
 #include <QDir>
@@ -35,11 +34,11 @@ QStringList RealFiles() {
 // The stored entry of exactly size × size that the tool takes: the deepest,
 // the first of those.
 std::optional<std::vector<std::uint8_t>> StoredRgba(const pe::IconGroup& group, int size) {
-    const auto infos = tools::ListIconEntries(group);
+    const auto infos = pe::ListIconEntries(group);
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < infos.size(); ++i) {
-        if (infos[i] && infos[i]->width == size && infos[i]->height == size &&
-            (!best || infos[i]->bitDepth > infos[*best]->bitDepth)) {
+        if (infos[i].width == size && infos[i].height == size &&
+            (!best || infos[i].bitDepth > infos[*best].bitDepth)) {
             best = i;
         }
     }
@@ -75,14 +74,14 @@ TEST(Agreement, StoredSizesComeOutPixelForPixel) {
     int thumbnails = 0;
     int extracted = 0;
     for (const QString& file : files) {
-        const tools::IconInput icons =
-            tools::IconInput::Open(QFile::encodeName(file).toStdString());
+        const pe::IconResources icons =
+            pe::IconResources::Open(QFile::encodeName(file).toStdString());
         const int count = std::min(icons.GroupCount(), 65536);
         if (count == 0) {
             continue;
         }
         const std::string name = QFileInfo(file).fileName().toStdString();
-        if (const auto group = icons.ReadGroup(0)) {
+        if (const auto group = icons.ReadIconGroup(0)) {
             if (const auto stored = StoredRgba(*group, 256)) {
                 const QString thumb = out.filePath("thumb.png");
                 const ToolResult r = RunTool({"thumbnail", file, thumb});
@@ -94,7 +93,7 @@ TEST(Agreement, StoredSizesComeOutPixelForPixel) {
         const QString dir = out.filePath(QFileInfo(file).fileName());
         bool ran = false;
         for (int k = 0; k < count; ++k) {
-            const auto group = icons.ReadGroup(static_cast<std::uint16_t>(k));
+            const auto group = icons.ReadIconGroup(static_cast<std::uint16_t>(k));
             const auto stored = group ? StoredRgba(*group, 48) : std::nullopt;
             if (!stored) {
                 continue;

@@ -101,22 +101,27 @@ TEST(HostileInput, AllSizesWritesAtMost64TimesTheInputAndSaysSo) {
     }
 }
 
+// Listing and best-size extraction copy no image; copying whole groups stops
+// at a bound set by the file's size.
 TEST(HostileInput, CopyingWholeGroupsIsBoundedByTheFilesSize) {
     QTemporaryDir dir;
     ASSERT_TRUE(WriteBytes(dir.filePath("bomb.dll"), FewImagesManyTimes(100)));
     const ToolResult list = RunTool({"list", "--json", dir.filePath("bomb.dll")});
-    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
     const QJsonObject file = QJsonDocument::fromJson(list.out.toUtf8()).object();
-    EXPECT_TRUE(file["error"].toString().startsWith("stopped before icon"))
-        << list.out.toStdString();
-    EXPECT_GT(file["groups"].toArray().size(), 0);
-    EXPECT_LT(file["groups"].toArray().size(), 100);
+    EXPECT_EQ(file["groups"].toArray().size(), 100);
+    EXPECT_EQ(file["groups"].toArray()[99].toObject()["entries"].toArray().size(), 120);
 
     const ToolResult sized =
-        RunTool({"extract", "--size", "16", "-o", dir.filePath("out"), dir.filePath("bomb.dll")});
-    EXPECT_EQ(sized.status, 1);
-    EXPECT_TRUE(sized.err.contains("stopped before icon")) << sized.err.toStdString();
-    EXPECT_LT(QDir(dir.filePath("out")).entryList(QDir::Files).size(), 100);
+        RunTool({"extract", "--size", "16", "-o", dir.filePath("sized"), dir.filePath("bomb.dll")});
+    EXPECT_EQ(sized.status, 0) << sized.err.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("sized")).entryList(QDir::Files).size(), 100);
+
+    const ToolResult all = RunTool(
+        {"extract", "--all-sizes", "--png", "-o", dir.filePath("all"), dir.filePath("bomb.dll")});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_TRUE(all.err.contains("stopped before icon")) << all.err.toStdString();
+    EXPECT_LT(QDir(dir.filePath("all")).entryList(QDir::Files).size(), 400);
 }
 
 class DrivePaths : public ::testing::Test {

@@ -1,9 +1,9 @@
 // The tool's parts on their own: path mapping, URIs, JSON text, the PNG
-// writer and the choice of entry.
+// writer, and the reader's choice of entry as the tool relies on it.
 #include "QtTestApplication.h"
 #include "ToolFixtures.h"
+#include "pe/IconReader.h"
 #include "tools/FileUri.h"
-#include "tools/IconEntries.h"
 #include "tools/Json.h"
 #include "tools/PngWriter.h"
 #include "tools/WinePaths.h"
@@ -170,16 +170,16 @@ TEST(ToolParts, BestEntryFallsBackToTheNextThatDecodes) {
     broken.image.resize(60); // the header says 32 x 32; the rows are missing
     const pe::IconGroup group =
         Group({SolidEntries({{16, 0xFFFF0000}})[0], broken, SolidEntries({{64, 0xFF0000FF}})[0]});
-    const auto icon = tools::DecodeBestEntry(group, 32, false);
+    const auto icon = pe::DecodeBestEntry(group, 32, false);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width, 32) << "the 64 entry, scaled down";
     EXPECT_EQ(icon->bgra[0], 0xFF);
-    EXPECT_FALSE(tools::DecodeBestEntry(Group({broken}), 32, true));
-    EXPECT_FALSE(tools::DecodeBestEntry(pe::IconGroup{}, 32, true));
+    EXPECT_FALSE(pe::DecodeBestEntry(Group({broken}), 32, true));
+    EXPECT_FALSE(pe::DecodeBestEntry(pe::IconGroup{}, 32, true));
 
     // Deepest colour first among entries of one size.
     DibSpec four = SolidDib(32, 32, 4, 0x00FF0000);
-    const auto deepest = tools::DecodeBestEntry(
+    const auto deepest = pe::DecodeBestEntry(
         Group({EntryFor(MakeDib(four)), SolidEntries({{32, 0xFF0000FF}})[0]}), 32, false);
     ASSERT_TRUE(deepest);
     EXPECT_EQ(deepest->bitDepth, 32);
