@@ -106,6 +106,12 @@ void TForm1::CButton1Click(QObject*) {
 }
 
 void TForm1::CButton4Click(QObject*) {
+    if (!CPanel7->Visible()) {
+        // Prefixes come and go while the program runs: looked for again.
+        FFoundPlaces = FindWinePlaces(CurrentWinePlaceRoots());
+        ControlList2->SetItemCount(static_cast<int>(FFoundPlaces.size()));
+        ControlList2->Invalidate();
+    }
     CPanel7->SetVisible(!CPanel7->Visible());
 }
 

@@ -191,16 +191,27 @@ TEST_F(Places, TheHeaderSaysWhereAndShortensLongPathsInTheMiddle) {
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
 }
 
+// A home folder of the test's own for the places to be found in.
+class ScopedHome {
+public:
+    ScopedHome() : saved_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(home_.path())); }
+    ~ScopedHome() { qputenv("HOME", saved_); }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+    QString filePath(const QString& relative) const { return home_.filePath(relative); }
+
+private:
+    QTemporaryDir home_;
+    QByteArray saved_;
+};
+
 TEST_F(Places, TheSettingsPanelListsThePlacesFoundAndOpensOneInOneClick) {
-    QTemporaryDir home;
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
+    const ScopedHome home;
     const QString office =
-        home.filePath(".local/share/wineprefixes/office/drive_c/windows/system32");
+        home.filePath(QStringLiteral(".local/share/wineprefixes/office/drive_c/windows/system32"));
     Write(office + QStringLiteral("/word.exe"), {kMagenta});
     AddFile(QStringLiteral("shell32.dll"), {kRed});
     Open();
-    qputenv("HOME", savedHome);
     // The system directory and $WINEPREFIX (both this test's prefix, by
     // their Windows and their real names), then the winetricks prefix.
     ASSERT_EQ(form->FoundPlaces().size(), 3u);
@@ -208,8 +219,14 @@ TEST_F(Places, TheSettingsPanelListsThePlacesFoundAndOpensOneInOneClick) {
     EXPECT_EQ(form->FoundPlaces()[1].name, QStringLiteral("$WINEPREFIX"));
     EXPECT_EQ(form->FoundPlaces()[2].name, QStringLiteral("office"));
     EXPECT_EQ(form->FoundPlaces()[2].tooltip, office);
+    // A prefix made while the program runs is there when the panel opens.
+    QDir().mkpath(home.filePath(QStringLiteral(".wine/drive_c/windows/system32")));
     Click(form->CButton4);
-    Click(form->ControlList2, form->ControlList2->ItemRect(2).center());
+    ASSERT_EQ(form->FoundPlaces().size(), 4u);
+    EXPECT_EQ(form->FoundPlaces()[2].name, QStringLiteral("~/.wine"));
+    EXPECT_EQ(form->FoundPlaces()[2].tooltip,
+              home.filePath(QStringLiteral(".wine/drive_c/windows/system32")));
+    Click(form->ControlList2, form->ControlList2->ItemRect(3).center());
     ASSERT_EQ(IconItems.size(), 1u);
     EXPECT_EQ(IconItems[0].FileName, office + QStringLiteral("/word.exe"));
     Click(form->ControlList2, form->ControlList2->ItemRect(0).center());

@@ -256,6 +256,10 @@ struct InViewCase {
     Qt::Key key;
 };
 
+void PrintTo(const InViewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeysOnAnUnmovableSelection : public ListFixture,
                                    public ::testing::WithParamInterface<InViewCase> {};
 
