@@ -1,9 +1,9 @@
 // Saving the selected icon: the preview's picture as PNG, or the icon read
 // again from its file as ICO.
-#include "app/FileNames.h"
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
 #include "platform/base/Errors.h"
+#include "platform/base/FileNames.h"
 
 namespace morvane {
 

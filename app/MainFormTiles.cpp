@@ -1,9 +1,9 @@
 // The tiles: which catalogue entries they show (all, or those the filter
 // leaves), how each is drawn and described, and the selection's details.
-#include "app/FileNames.h"
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
 #include "pack/Zorq.Visual.Button.h"
+#include "platform/base/FileNames.h"
 
 #include <QLocale>
 #include <algorithm>
