@@ -17,7 +17,7 @@ public:
     // by ten or so); the floor covers small files with large icons.
     static constexpr std::uint64_t kFloor = 64u << 20;
     static constexpr std::uint64_t kPerInputByte = 32;
-    // What the PNG decoder may hold besides the pixels (see PngImage.cpp),
+    // What the PNG decoder may hold besides the pixels (see PngEntry.cpp),
     // with room to spare.
     static constexpr std::uint64_t kDecoderBytes = 4u << 20;
 

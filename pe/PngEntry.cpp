@@ -1,4 +1,8 @@
-// PNG icon images through libpng. libpng reports errors by longjmp, so the
+// PNG icon entries through libpng, decoded straight to the reader's BGRA
+// pixels under the reader's limits. (platform/graphics/PngImage.cpp is the
+// other libpng reader: it keeps a PNG file's own structure - palette, bit
+// depth, transparency table - for pictures the program loads as PNG objects.)
+// libpng reports errors by longjmp, so the
 // function that calls setjmp keeps no object with a destructor of its own:
 // everything that must be released lives in the caller's frame.
 #include "pe/IconImage.h"
