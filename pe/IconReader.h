@@ -88,7 +88,10 @@ std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
 // the way to extract every icon of a file. (The one-call functions above read
 // the table anew each time, which a file with many groups makes expensive.)
 // The file is kept open, not mapped, and read as needed: if it shrinks or
-// goes away meanwhile, what can no longer be read gives std::nullopt.
+// goes away meanwhile, what can no longer be read gives std::nullopt. What is
+// decoded is kept (within bounds) for the next question, and a file may spend
+// only so much on decoding, in proportion to its size; so one object serves
+// one thread at a time.
 class IconResources {
 public:
     // The file at `path`, with the same .mun fall-back as IconGroupCount.

@@ -65,6 +65,29 @@ TEST(MunFallback, NoFallbackForAMissingFileOrAnIconlessMun) {
     EXPECT_FALSE(ExtractIcon(dll, 0));
 }
 
+// The SystemResources folder is looked for once per directory: every file
+// of the directory gets the same answer, with or without the folder.
+TEST(MunFallback, EveryFileOfADirectory) {
+    TempDir root;
+    std::vector<std::filesystem::path> withMun;
+    for (const char* name : {"a.dll", "b.dll", "c.exe"}) {
+        withMun.push_back(root.write(std::string("system32/") + name, kNoIcons));
+        root.write(std::string("SystemResources/") + name + ".mun",
+                   ImageWithGroups(PeKind::Pe32Plus, {1, 2}));
+    }
+    const auto own = root.write("system32/own.dll", ImageWithGroups(PeKind::Pe32, {1}));
+    const auto lone = root.write("system32/lone.dll", kNoIcons); // no .mun of its own
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& file : withMun)
+            EXPECT_EQ(IconGroupCount(file), 2) << file;
+        EXPECT_EQ(IconGroupCount(own), 1);
+        EXPECT_EQ(IconGroupCount(lone), 0);
+    }
+    TempDir elsewhere; // no SystemResources beside this one
+    for (const char* name : {"a.dll", "b.dll"})
+        EXPECT_EQ(IconGroupCount(elsewhere.write(std::string("system32/") + name, kNoIcons)), 0);
+}
+
 TEST(MunFallback, InMemoryImagesHaveNoFallback) {
     EXPECT_EQ(IconGroupCount(kNoIcons), 0);
 }
