@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace morvane {
 
@@ -57,6 +59,12 @@ TColor ColorBlend(TColor color1, TColor color2, std::uint8_t weight);
 // Mean of the three low bytes of the colour as passed (not resolved), mapped
 // onto 0..scale and truncated.
 std::int32_t GetColorBrightness(TColor color, std::int32_t scale);
+
+// The value, or the nearest end of the int range when it lies outside.
+constexpr int ClampToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 
 // Exact, case-sensitive comparison with each element.
 bool StringInArray(const QString& value, const QStringList& strings);

@@ -1,17 +1,11 @@
 #include "pack/Zorq.Visual.Progress.Option.h"
 
+#include "pack/Zorq.Utilities.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace morvane {
-
-namespace {
-constexpr int ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-} // namespace
 
 std::int64_t ProgressSpan(int min, int max) {
     const std::int64_t span = static_cast<std::int64_t>(max) - min;

@@ -12,11 +12,6 @@ namespace morvane {
 
 namespace {
 
-constexpr int ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 void DrawBand(const TProgressPaintOption& option, Canvas& work, int workWidth, int workHeight) {
     const std::int64_t centre = option.BandCentre;
     const std::int64_t half = option.BandHalfWidth;
@@ -198,9 +193,9 @@ bool TProgressPainter::UpdateFill(const TProgressPaintOption& option) {
     return true;
 }
 
-void TProgressPainter::DrawAll(const TProgressPaintOption& option) {
-    // Drawing on the work surface may fail; the output surface is still
-    // composed, and the error goes on afterwards.
+std::exception_ptr TProgressPainter::DrawAll(const TProgressPaintOption& option) {
+    // A failure while drawing on the work surface still lets the output
+    // surface be composed; it is handed back to go on afterwards.
     std::exception_ptr failure;
     try {
         DrawWorkSurface(option, work_.Canvas(), work_.Width(), work_.Height());
@@ -212,9 +207,9 @@ void TProgressPainter::DrawAll(const TProgressPaintOption& option) {
     output_.Canvas().CopyRect(Rect(0, 0, option.Width, option.Height), work_.Canvas(),
                               Rect(0, 0, work_.Width(), work_.Height()));
     PaintOutlines(option, 0, option.Width);
-    if (failure)
-        std::rethrow_exception(failure);
-    drawn_ = option;
+    if (!failure)
+        drawn_ = option;
+    return failure;
 }
 
 void TProgressPainter::CopyToTarget(const TProgressPaintOption& option, Canvas& target) {
@@ -242,13 +237,8 @@ void TProgressPainter::Paint(const TProgressPaintOption& option, Canvas& target)
     // plain pixel transfers, with no format conversion per copied strip.
     work_.SetSize(option.WorkWidth, option.WorkHeight);
     output_.SetSize(option.Width, option.Height);
-    std::exception_ptr failure;
-    try {
-        DrawAll(option);
-    } catch (...) {
-        // The bar still reaches the target; the error goes on afterwards.
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = DrawAll(option);
+    // The bar reaches the target also when drawing failed.
     CopyToTarget(option, target);
     if (failure)
         std::rethrow_exception(failure);

@@ -14,6 +14,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -39,8 +40,10 @@ private:
         std::vector<TRect> rects;
     };
 
+    // Only the columns the value moved; false when more than that changed.
     bool UpdateFill(const TProgressPaintOption& option);
-    void DrawAll(const TProgressPaintOption& option);
+    // Both surfaces anew; hands back a failure of the work surface's drawing.
+    std::exception_ptr DrawAll(const TProgressPaintOption& option);
     void PaintOutlines(const TProgressPaintOption& option, int fromColumn, int toColumn);
     const Outlines& OutlinesFor(int width, int height, int radius);
     void CopyToTarget(const TProgressPaintOption& option, Canvas& target);

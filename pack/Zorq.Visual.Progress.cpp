@@ -44,11 +44,6 @@ constexpr PresetValues kPresetTable[] = {
     /* cprWindows  */ {2, false, true, false, kDefaultForeground, clWhite, 100, atyFade, 1, 1},
 };
 
-constexpr int ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 bool QtApplicationActive() {
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
@@ -411,9 +406,9 @@ void CProgress::PaintControl() {
     if (option.TextEnabled && FProgressText->FitToText()) {
         const int oldWidth = Width();
         SetWidth(Canvas()->TextWidth(option.Text) + 25);
-        // The surface being drawn keeps its size; the control is drawn again
-        // at its new width once this paint is done. The text is centred and
-        // the bar copied at the new width already.
+        // The work surface keeps the size it was taken with, while the text
+        // is centred and the bar copied at the new width at once; the control
+        // is drawn again at its new width once this paint is done.
         if (Width() != oldWidth)
             QMetaObject::invokeMethod(
                 this, [this] { Paint(); }, Qt::QueuedConnection);
