@@ -34,7 +34,8 @@ class InputOutputs {
 public:
     InputOutputs(const ExtractOptions& options, const InputFile& input)
         : options_(options), input_(input),
-          budget_(std::max(kMinOutputPerInput, FileSize(input.local) * kOutputPerInputByte)) {}
+          limit_(std::max(kMinOutputPerInput, FileSize(input.local) * kOutputPerInputByte)),
+          budget_(limit_) {}
 
     // Writes one output file named NAME-SUFFIX; false (after a message) when
     // it fails or the input's budget is spent.
@@ -48,7 +49,7 @@ public:
         if (bytes.size() > budget_) {
             if (!overBudget_) {
                 Error(input_.shown + ": stopped before " + target.string() +
-                      ": one file may write at most " + std::to_string(Limit()) + " bytes");
+                      ": one file may write at most " + std::to_string(limit_) + " bytes");
             }
             overBudget_ = true;
             return false;
@@ -64,12 +65,9 @@ public:
     bool OverBudget() const { return overBudget_; }
 
 private:
-    std::uint64_t Limit() const {
-        return std::max(kMinOutputPerInput, FileSize(input_.local) * kOutputPerInputByte);
-    }
-
     const ExtractOptions& options_;
     const InputFile& input_;
+    std::uint64_t limit_;
     std::uint64_t budget_;
     bool overBudget_ = false;
 };
