@@ -49,7 +49,12 @@ int RunThumbnail(Arguments args) {
         return kFileError;
     }
     // What the desktop shows for a file: its first icon group.
-    const std::optional<pe::DecodedIcon> icon = icons.DecodeBestEntry(0, size, false);
+    // One group, copied whole (bounded by the reader) and chosen from in
+    // memory: for a single icon that is several times quicker than asking the
+    // file entry by entry.
+    const std::optional<pe::IconGroup> group = icons.ReadGroup(0);
+    const std::optional<pe::DecodedIcon> icon =
+        group ? pe::DecodeBestEntry(*group, size, false) : std::nullopt;
     if (!icon) {
         Error(input->shown + ": its icon has no image that can be decoded");
         return kFileError;
