@@ -71,11 +71,11 @@ void BM_FilterKeystroke(benchmark::State& state) {
     form->LoadIcons();
     const QStringList texts = {QStringLiteral("s"),  QStringLiteral("sy"), QStringLiteral("syn"),
                                QStringLiteral("sy"), QStringLiteral("s"),  QString()};
-    std::size_t next = 0;
+    qsizetype next = 0;
     long long shown = 0;
     for (auto _ : state) {
         form->Edit1->SetText(texts[next]); // raises OnChange: the window's own handler
-        next = (next + 1) % static_cast<std::size_t>(texts.size());
+        next = (next + 1) % texts.size();
         shown += form->ShownCount();
     }
     state.counters["icons"] = static_cast<double>(IconItems.size());

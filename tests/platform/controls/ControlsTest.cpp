@@ -309,7 +309,7 @@ TEST(TabOrderTest, ContainersTakeTheirPlaceInTheFocusChain) {
     TForm form;
     form.SetBounds(0, 0, 300, 200);
     form.BeginLoading();
-    const auto add = [&form](TControl* control, TControl* parent, const char* name, int order) {
+    const auto add = [](TControl* control, TControl* parent, const char* name, int order) {
         control->BeginLoading();
         control->SetName(QString::fromLatin1(name));
         control->SetParent(parent);
