@@ -5,6 +5,7 @@
 #include "pe/IconGroupDirectory.h"
 #include "pe/IconImage.h"
 #include "pe/ImageSource.h"
+#include "pe/SharedPictures.h"
 #include "pe/SystemResources.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ struct OpenedImage {
     // thread at a time.
     mutable DecodeCache decoded;
     mutable DecodeBudget budget{0};
+    // Pictures shared with the other files of one catalogue, or nullptr.
+    std::shared_ptr<SharedPictures> shared;
 
     std::size_t groupCount() const { return table ? table->groupCount() : 0; }
 };
@@ -108,8 +111,16 @@ std::shared_ptr<const DecodedIcon> DecodeEntry(const OpenedImage& image,
     if (header && image.budget.affords(*header, key.image.size, outputPixels)) {
         if (const auto bytes = image.source->readDirect(key.image)) {
             image.budget.charge(key.image.size);
-            if (auto scaled = DecodeScaled(bytes->view(), key.width, key.height, image.budget))
-                icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
+            const std::span<const std::uint8_t> stored = bytes->view().bytes();
+            const bool sharable = image.shared && key.image.size >= SharedPictures::kMinImageBytes;
+            if (sharable)
+                icon = image.shared->find(stored, key.width, key.height);
+            if (!icon) {
+                if (auto scaled = DecodeScaled(bytes->view(), key.width, key.height, image.budget))
+                    icon = std::make_shared<const DecodedIcon>(std::move(*scaled));
+                if (sharable)
+                    image.shared->store(stored, key.width, key.height, icon);
+            }
         }
     }
     image.decoded.store(key, icon);
@@ -275,9 +286,11 @@ IconResources::IconResources(IconResources&&) noexcept = default;
 IconResources& IconResources::operator=(IconResources&&) noexcept = default;
 IconResources::~IconResources() = default;
 
-IconResources IconResources::Open(const std::filesystem::path& path) {
+IconResources IconResources::Open(const std::filesystem::path& path,
+                                  std::shared_ptr<SharedPictures> shared) {
     auto opened = std::make_unique<Opened>();
     static_cast<OpenedImage&>(*opened) = OpenWithIcons(path);
+    opened->shared = std::move(shared);
     return IconResources(std::move(opened));
 }
 
@@ -328,7 +341,8 @@ std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
     return DecodeScaled(ByteView(group.entries[*chosen].image), size, size, budget);
 }
 
-std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge) {
+std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int size,
+                                                  bool allowEnlarge) {
     if (size <= 0 || size > kMaxEntryDimension)
         return std::nullopt;
     std::vector<std::optional<EntryHeader>> headers;
@@ -339,8 +353,14 @@ std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, boo
     for (const std::size_t i : RankForSize(headers, size)) {
         const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);
         if (auto icon = DecodeScaled(ByteView(group.entries[i].image), width, height, budget))
-            return icon;
+            return BestEntryPicture{std::move(*icon), i};
     }
+    return std::nullopt;
+}
+
+std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge) {
+    if (auto picture = DecodeBestEntryOf(group, size, allowEnlarge))
+        return std::move(picture->icon);
     return std::nullopt;
 }
 

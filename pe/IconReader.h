@@ -60,6 +60,8 @@ struct IconEntryInfo {
     bool isPng = false; // the image is a PNG stream
 };
 
+class SharedPictures;
+
 // A resource's name: an integer id or a string.
 using ResourceName = std::variant<std::uint16_t, std::u16string>;
 
@@ -95,7 +97,10 @@ std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
 class IconResources {
 public:
     // The file at `path`, with the same .mun fall-back as IconGroupCount.
-    static IconResources Open(const std::filesystem::path& path);
+    // `shared`, when given, holds pictures decoded from large entry images
+    // for the other files reading through it (see SharedPictures).
+    static IconResources Open(const std::filesystem::path& path,
+                              std::shared_ptr<SharedPictures> shared = nullptr);
     // An image in memory; the bytes must outlive this object.
     static IconResources FromBytes(std::span<const std::uint8_t> image);
 
@@ -152,5 +157,14 @@ std::vector<IconEntryInfo> ListIconEntries(const IconGroup& group);
 // decoded, the next best that can is taken. Sizes come from the image
 // headers; std::nullopt when no entry decodes or `size` is not in 1..1024.
 std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge);
+
+// DecodeBestEntry's picture with the position in `group.entries` of the entry
+// it came from, for a caller that can use the stored bytes themselves.
+struct BestEntryPicture {
+    DecodedIcon icon;
+    std::size_t entry = 0;
+};
+std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int size,
+                                                  bool allowEnlarge);
 
 } // namespace morvane::pe

@@ -1,3 +1,4 @@
+#include "app/catalogue/OrderedWork.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 namespace morvane::tools {
@@ -59,6 +61,29 @@ int Progress(std::size_t i, std::size_t n) {
     return static_cast<int>(std::trunc(fraction * 100.0L));
 }
 
+// What the scan learns from one file.
+struct FileScan {
+    std::size_t icons = 0;
+    std::vector<std::uint16_t> blank; // icons with no usable image
+};
+
+FileScan ScanFile(const std::filesystem::path& local) {
+    // The catalogue's build without its pictures: every icon decoded, so the
+    // counts and the blank entries are the window's.
+    FileScan scan;
+    const pe::IconResources icons = pe::IconResources::Open(local);
+    const int count = std::min(icons.GroupCount(), 65536);
+    for (int k = 0; k < count; ++k) {
+        const auto index = static_cast<std::uint16_t>(k);
+        const std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(index);
+        if (!icon || !IsWholeIcon(*icon)) {
+            scan.blank.push_back(index);
+        }
+    }
+    scan.icons = static_cast<std::size_t>(count);
+    return scan;
+}
+
 int ScanDirectory(const std::string& name, const std::filesystem::path& local, bool json) {
     ScanProgress progress;
     ScanSummary summary;
@@ -67,20 +92,21 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
     try {
         const std::vector<DirectoryFile> files = CatalogueFiles(name, local);
         summary.files = files.size();
+        // Files are read and decoded on every core, a batch at a time (most
+        // take microseconds); their results are taken in file order, so the
+        // report and the progress read as one pass.
+        constexpr std::size_t kBatch = 16;
+        const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+        OrderedWork<FileScan> work(
+            files.size(), [&files](std::size_t i) { return ScanFile(files[i].local); }, threads,
+            2 * kBatch * threads, kBatch);
         int position = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            // The catalogue's build without its pictures: every icon decoded,
-            // so the counts and the blank entries are the window's.
-            const pe::IconResources icons = pe::IconResources::Open(files[i].local);
-            const int count = std::min(icons.GroupCount(), 65536);
-            for (int k = 0; k < count; ++k) {
-                const auto index = static_cast<std::uint16_t>(k);
-                const std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(index);
-                if (!icon || !IsWholeIcon(*icon)) {
-                    summary.blankIcons.push_back({files[i].name, index});
-                }
+            const FileScan scan = work.Take(i);
+            for (const std::uint16_t index : scan.blank) {
+                summary.blankIcons.push_back({files[i].name, index});
             }
-            summary.icons += static_cast<std::size_t>(count);
+            summary.icons += scan.icons;
             if (const int p = Progress(i, files.size()); p != position) {
                 position = p;
                 progress.Set(p);

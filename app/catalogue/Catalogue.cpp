@@ -18,9 +18,12 @@ std::vector<TDataItems> IconItems;
 
 namespace {
 
+// Files a worker reads in one go: most take microseconds, less than handing
+// each over alone would cost.
+constexpr std::size_t kFilesPerBatch = 8;
 // Files decoded ahead of the one being taken, per worker: enough to keep every
 // core busy, few enough that memory does not grow with the directory.
-constexpr std::size_t kFilesInFlightPerThread = 2;
+constexpr std::size_t kFilesInFlightPerThread = 2 * kFilesPerBatch;
 
 // Libraries and icon files keep their own icons under the small-icon option;
 // of the system directory's files only the libraries do.
@@ -68,9 +71,11 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     report.files = files.size();
     const std::size_t n = files.size();
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    // Many files carry the same icons; those are decoded once per catalogue.
+    const auto shared = std::make_shared<pe::SharedPictures>();
     OrderedWork<FileIcons> decoded(
-        n, [&files](std::size_t i) { return ReadFileIcons(files[i].localBytes); }, threads,
-        kFilesInFlightPerThread * threads);
+        n, [&files, &shared](std::size_t i) { return ReadFileIcons(files[i].localBytes, shared); },
+        threads, kFilesInFlightPerThread * threads, kFilesPerBatch);
     ImagePool pool;
     const auto emptyImage = std::make_shared<const PngImage>();
     for (std::size_t i = 0; i < n; ++i) {

@@ -10,9 +10,10 @@ namespace {
 constexpr int kMaxIconsPerFile = 65536;
 } // namespace
 
-FileIcons ReadFileIcons(const QByteArray& localPath) {
+FileIcons ReadFileIcons(const QByteArray& localPath,
+                        const std::shared_ptr<pe::SharedPictures>& shared) {
     FileIcons result;
-    const SourceFile icons(localPath);
+    const SourceFile icons(localPath, shared);
     result.count = std::min(icons.Count(), kMaxIconsPerFile);
     result.images.reserve(static_cast<std::size_t>(result.count));
     result.usable.reserve(static_cast<std::size_t>(result.count));

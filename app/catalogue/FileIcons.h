@@ -3,6 +3,7 @@
 // a worker thread while the window takes the results in order.
 #pragma once
 
+#include "pe/SharedPictures.h"
 #include "platform/graphics/PngImage.h"
 
 #include <QByteArray>
@@ -22,7 +23,9 @@ struct FileIcons {
 };
 
 // Reads the file at `localPath` (the bytes the directory gave) once and
-// converts all its icons.
-FileIcons ReadFileIcons(const QByteArray& localPath);
+// converts all its icons; large entry images decoded for another file of the
+// same catalogue come from `shared` instead of being decoded again.
+FileIcons ReadFileIcons(const QByteArray& localPath,
+                        const std::shared_ptr<pe::SharedPictures>& shared = nullptr);
 
 } // namespace morvane

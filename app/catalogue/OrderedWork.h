@@ -1,7 +1,10 @@
 // Runs work(0) … work(n − 1) on worker threads and hands the results back in
 // index order. At most `window` results wait to be taken, so memory stays
-// bounded however far the workers could run ahead. An exception thrown by
-// work(i) is rethrown by Take(i), in order, on the taking thread.
+// bounded however far the workers could run ahead. A worker claims up to
+// `batch` consecutive indices at a time and hands their results over
+// together: where one item takes microseconds, handing each over alone would
+// cost more than the item. An exception thrown by work(i) is rethrown by
+// Take(i), in order, on the taking thread.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -19,9 +23,9 @@ namespace morvane {
 template <typename Result> class OrderedWork {
 public:
     OrderedWork(std::size_t n, std::function<Result(std::size_t)> work, unsigned threads,
-                std::size_t window)
+                std::size_t window, std::size_t batch = 1)
         : n_(n), work_(std::move(work)), window_(std::max<std::size_t>(window, 1)),
-          slots_(std::min(n, window_)) {
+          batch_(std::clamp<std::size_t>(batch, 1, window_)), slots_(std::min(n, window_)) {
         const unsigned count = static_cast<unsigned>(
             std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(n, 1)));
         workers_.reserve(count);
@@ -50,16 +54,14 @@ public:
         std::unique_lock lock(mutex_);
         Slot& slot = slots_[i % slots_.size()];
         changed_.wait(lock, [&] { return slot.done; });
-        std::optional<Result> result = std::move(slot.result);
-        const std::exception_ptr error = slot.error;
-        slot = Slot{};
+        Slot taken = std::exchange(slot, Slot{});
         taken_ = i + 1;
         lock.unlock();
         changed_.notify_all();
-        if (error) {
-            std::rethrow_exception(error);
+        if (taken.error) {
+            std::rethrow_exception(taken.error);
         }
-        return std::move(*result);
+        return std::move(*taken.result);
     }
 
 private:
@@ -70,28 +72,37 @@ private:
     };
 
     void Run() {
+        std::vector<Slot> done;
         for (;;) {
-            std::size_t i = 0;
+            std::size_t first = 0;
+            std::size_t count = 0;
             {
                 std::unique_lock lock(mutex_);
-                // Claim the next index once its slot is free (within the window).
+                // Claim the next indices once their slots are free (within the window).
                 changed_.wait(lock,
                               [&] { return stopping_ || next_ >= n_ || next_ < taken_ + window_; });
                 if (stopping_ || next_ >= n_) {
                     return;
                 }
-                i = next_++;
+                first = next_;
+                count = std::min({batch_, n_ - next_, taken_ + window_ - next_});
+                next_ += count;
             }
-            Slot done;
-            done.done = true;
-            try {
-                done.result.emplace(work_(i));
-            } catch (...) {
-                done.error = std::current_exception();
+            done.clear();
+            done.resize(count);
+            for (std::size_t j = 0; j < count; ++j) {
+                done[j].done = true;
+                try {
+                    done[j].result.emplace(work_(first + j));
+                } catch (...) {
+                    done[j].error = std::current_exception();
+                }
             }
             {
                 const std::lock_guard lock(mutex_);
-                slots_[i % slots_.size()] = std::move(done);
+                for (std::size_t j = 0; j < count; ++j) {
+                    slots_[(first + j) % slots_.size()] = std::move(done[j]);
+                }
             }
             changed_.notify_all();
         }
@@ -100,6 +111,7 @@ private:
     const std::size_t n_;
     const std::function<Result(std::size_t)> work_;
     const std::size_t window_;
+    const std::size_t batch_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Slot> slots_;

@@ -57,8 +57,8 @@ std::optional<std::vector<std::uint8_t>> ReadIcoBytes(const QByteArray& localPat
 
 } // namespace
 
-SourceFile::SourceFile(const QByteArray& localPath)
-    : resources_(pe::IconResources::Open(FileSystemPath(localPath))) {
+SourceFile::SourceFile(const QByteArray& localPath, std::shared_ptr<pe::SharedPictures> shared)
+    : resources_(pe::IconResources::Open(FileSystemPath(localPath), std::move(shared))) {
     count_ = resources_->GroupCount();
     // An ICO file the reader does not open itself is read here, as one group.
     if (count_ == 0 && HasIcoExtension(localPath)) {

@@ -9,13 +9,16 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace morvane {
 
 class SourceFile {
 public:
-    explicit SourceFile(const QByteArray& localPath);
+    // `shared`: pictures shared with the other files of one catalogue.
+    explicit SourceFile(const QByteArray& localPath,
+                        std::shared_ptr<pe::SharedPictures> shared = nullptr);
     SourceFile(SourceFile&&) noexcept;
     SourceFile& operator=(SourceFile&&) noexcept;
     ~SourceFile();

@@ -1,0 +1,50 @@
+// Pictures decoded from entry images, shared by every file one catalogue
+// reads: an icon that many files carry byte for byte (a default program icon,
+// a library's icons copied into others) is decoded and scaled once. Only
+// entries large enough to be worth it are kept, with their bytes, so a hit is
+// the same image for certain, not a hash that matched. Thread-safe; bounded
+// in memory, the oldest going first.
+#pragma once
+
+#include "pe/IconReader.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace morvane::pe {
+
+class SharedPictures {
+public:
+    // Entry images smaller than this decode faster than they are looked up.
+    static constexpr std::uint64_t kMinImageBytes = 8 << 10;
+    // The stored entry images and pictures together stay within this.
+    static constexpr std::uint64_t kMaxBytes = 32 << 20;
+
+    // The picture `image` gave at width × height; nullptr when none is kept.
+    std::shared_ptr<const DecodedIcon> find(std::span<const std::uint8_t> image, int width,
+                                            int height) const;
+    void store(std::span<const std::uint8_t> image, int width, int height,
+               std::shared_ptr<const DecodedIcon> picture);
+
+private:
+    struct Kept {
+        std::vector<std::uint8_t> image;
+        int width = 0;
+        int height = 0;
+        std::shared_ptr<const DecodedIcon> picture;
+    };
+    static std::size_t HashOf(std::span<const std::uint8_t> image, int width, int height);
+    static std::uint64_t CostOf(const Kept& kept);
+
+    mutable std::mutex mutex_;
+    std::unordered_multimap<std::size_t, Kept> kept_;
+    std::deque<std::size_t> order_; // hashes, oldest first
+    std::uint64_t bytes_ = 0;
+};
+
+} // namespace morvane::pe
