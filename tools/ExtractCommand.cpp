@@ -5,6 +5,7 @@
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
 #include "tools/OutputFile.h"
+#include "tools/StoredPng.h"
 
 #include <algorithm>
 #include <set>
@@ -101,7 +102,7 @@ bool ExtractAllSizesPng(const InputFile& input, const pe::IconGroup& group, std:
         if (!used.insert(name).second) {
             name += '-' + std::to_string(j);
         }
-        ok = outputs.Write(name + ".png", IconPng(*icon)) && ok;
+        ok = outputs.Write(name + ".png", EntryPng(group.entries[j].image, *icon)) && ok;
     }
     return ok;
 }

@@ -5,6 +5,7 @@
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
 #include "tools/OutputFile.h"
+#include "tools/StoredPng.h"
 
 namespace morvane::tools {
 
@@ -53,13 +54,16 @@ int RunThumbnail(Arguments args) {
     // memory: for a single icon that is several times quicker than asking the
     // file entry by entry.
     const std::optional<pe::IconGroup> group = icons.ReadGroup(0);
-    const std::optional<pe::DecodedIcon> icon =
-        group ? pe::DecodeBestEntry(*group, size, false) : std::nullopt;
-    if (!icon) {
+    const std::optional<pe::BestEntryPicture> picture =
+        group ? pe::DecodeBestEntryOf(*group, size, false) : std::nullopt;
+    if (!picture) {
         Error(input->shown + ": its icon has no image that can be decoded");
         return kFileError;
     }
-    const std::vector<std::uint8_t> png = IconPng(*icon);
+    // An entry shown at its own size is written as stored where it can be:
+    // no second encode, and exactly the entry's pixels.
+    const std::vector<std::uint8_t> png =
+        EntryPng(group->entries[picture->entry].image, picture->icon);
     if (png.empty()) {
         Error(input->shown + ": its icon cannot be encoded");
         return kFileError;

@@ -6,6 +6,7 @@
 #include "tools/FileUri.h"
 #include "tools/Json.h"
 #include "tools/PngWriter.h"
+#include "tools/StoredPng.h"
 #include "tools/WinePaths.h"
 
 #include <QImage>
@@ -183,6 +184,97 @@ TEST(ToolParts, BestEntryFallsBackToTheNextThatDecodes) {
         Group({EntryFor(MakeDib(four)), SolidEntries({{32, 0xFF0000FF}})[0]}), 32, false);
     ASSERT_TRUE(deepest);
     EXPECT_EQ(deepest->bitDepth, 32);
+}
+
+// The chunk types of a PNG stream, in order.
+std::vector<std::string> ChunkTypes(const std::vector<std::uint8_t>& png) {
+    std::vector<std::string> types;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                                   std::size_t{png[at + 2]} << 8 | png[at + 3];
+        types.emplace_back(reinterpret_cast<const char*>(png.data() + at + 4), 4);
+        at += 12 + length;
+    }
+    return types;
+}
+
+struct StoredCase {
+    const char* name;
+    PngSpec spec;
+    int decodedSide; // the picture's side; the stream is 16 x 16
+    bool copied;
+};
+
+TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
+    const auto argb = [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 16) << 24 | (y * 16) << 8 | (x ^ y));
+    };
+    auto spec = [&](auto change) {
+        PngSpec s;
+        s.width = s.height = 16;
+        s.argb = argb;
+        s.compressed = true;
+        change(s);
+        return s;
+    };
+    const Bytes text = PngChunk("tEXt", Bytes{'k', 0, 'v'});
+    const std::vector<StoredCase> cases = {
+        {"plain", spec([](PngSpec&) {}), 16, true},
+        {"textAroundTheImageIsLeftOut", spec([&](PngSpec& s) {
+             s.beforeImage = text;
+             s.afterImage = PngChunk("zTXt", Bytes{'k', 0, 0}, false);
+         }),
+         16, true},
+        {"imageDataInManyChunks", spec([](PngSpec& s) { s.idatChunkSize = 7; }), 16, true},
+        {"interlaced", spec([](PngSpec& s) { s.interlaced = true; }), 16, true},
+        {"scaledPicture", spec([](PngSpec&) {}), 8, false},
+        {"noEnd", spec([](PngSpec& s) { s.withEnd = false; }), 16, false},
+        {"unknownCriticalChunk",
+         spec([](PngSpec& s) { s.beforeImage = PngChunk("QQQQ", Bytes{1}); }), 16, false},
+    };
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stored = MakePng(c.spec);
+        const auto entry = pe::DecodeIconEntry(stored);
+        ASSERT_TRUE(entry || !c.copied);
+        pe::DecodedIcon picture = entry ? *entry : pe::DecodedIcon{};
+        picture.width = picture.height = c.decodedSide;
+        const std::vector<std::uint8_t> copy = tools::StoredPngAsFile(stored, picture);
+        if (!c.copied) {
+            EXPECT_TRUE(copy.empty());
+            continue;
+        }
+        const std::vector<std::string> types = ChunkTypes(copy);
+        ASSERT_GE(types.size(), 3u);
+        EXPECT_EQ(types.front(), "IHDR");
+        EXPECT_EQ(types.back(), "IEND");
+        for (std::size_t i = 1; i + 1 < types.size(); ++i) {
+            EXPECT_EQ(types[i], "IDAT");
+        }
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(copy.data(), static_cast<int>(copy.size()), "PNG"));
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                ASSERT_EQ(image.pixel(x, y), argb(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(ToolParts, EntryPngEncodesWhatCannotBeCopied) {
+    PngSpec spec;
+    spec.width = spec.height = 4;
+    spec.argb = [](int x, int y) { return static_cast<std::uint32_t>(0x80FF0000u | (x * 40 + y)); };
+    spec.withEnd = false; // the reader keeps the pixels; the copy needs the trailer
+    const Bytes stored = MakePng(spec);
+    const auto picture = pe::DecodeIconEntry(stored);
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(tools::StoredPngAsFile(stored, *picture).empty());
+    const std::vector<std::uint8_t> png = tools::EntryPng(stored, *picture);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32).pixel(3, 2), spec.argb(3, 2));
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+// A PNG icon entry written out as it is stored, without decoding and
+// encoding it again: the entry's own compressed pixels in a clean file.
+#pragma once
+
+#include "pe/IconReader.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace morvane::tools {
+
+// The file for `stored` (a PNG entry) when it can be written without a new
+// encode: an 8-bit RGBA stream of `decoded`'s size (the picture the reader
+// took from it, so every pixel row is known to inflate), whose chunks are
+// whole up to IEND. The copy holds only IHDR, the image data and IEND, each
+// with a fresh CRC, so nothing else of the entry (text, profiles, unknown
+// chunks) reaches the output. Empty when any of that does not hold: then the
+// caller encodes the decoded pixels.
+std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
+                                          const pe::DecodedIcon& decoded);
+
+// The PNG file of a picture decoded from the entry `stored`: StoredPngAsFile
+// where it can be, the decoded pixels encoded otherwise.
+std::vector<std::uint8_t> EntryPng(std::span<const std::uint8_t> stored,
+                                   const pe::DecodedIcon& decoded);
+
+} // namespace morvane::tools
