@@ -9,76 +9,23 @@
 // the floor measured in the same run ("x_floor").
 #include "app/catalogue/Catalogue.h"
 #include "bench/support/CatalogueCorpus.h"
+#include "bench/support/IoFloor.h"
 
 #include <QFile>
 #include <algorithm>
-#include <array>
 #include <benchmark/benchmark.h>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string>
-#include <string_view>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 namespace morvane {
 namespace {
 
-bool IsExecutableOrLibrary(const char* name) {
-    const std::string_view n(name);
-    if (n.size() < 4) {
-        return false;
-    }
-    std::string ext(n.substr(n.size() - 4));
-    for (char& c : ext) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return ext == ".exe" || ext == ".dll";
-}
-
-// One pass of the floor: what any reader of these files must do at least.
-std::size_t ReadFloorOnce(const std::string& directory) {
-    std::size_t bytes = 0;
-    DIR* dir = opendir(directory.c_str());
-    if (dir == nullptr) {
-        return 0;
-    }
-    std::array<char, 4096> buffer{};
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsExecutableOrLibrary(entry->d_name)) {
-            continue;
-        }
-        const int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        const ssize_t got = pread(fd, buffer.data(), buffer.size(), 0);
-        bytes += got > 0 ? static_cast<std::size_t>(got) : 0;
-        close(fd);
-    }
-    closedir(dir);
-    return bytes;
-}
-
-// The floor's time in seconds: the best of a few passes.
-double FloorSeconds(const std::string& directory) {
-    double best = 1e9;
-    for (int pass = 0; pass < 5; ++pass) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReadFloorOnce(directory));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
 void Floor(benchmark::State& state, const std::string& directory) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadFloorOnce(directory));
+        benchmark::DoNotOptimize(bench::ReadFloorOnce(directory));
     }
 }
 
@@ -100,7 +47,7 @@ void Build(benchmark::State& state, const SystemDirectory& directory) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         total += took.count();
     }
-    const double floor = FloorSeconds(local);
+    const double floor = bench::FloorSeconds(local);
     state.counters["floor_ms"] = floor * 1000.0;
     state.counters["x_floor"] =
         floor > 0 ? total / static_cast<double>(state.iterations()) / floor : 0.0;

@@ -1,7 +1,10 @@
 // Whole runs of morvane-icons, process start to exit, as a shell or a desktop
 // thumbnailer sees them: `count` of one file and `thumbnail` of Wine's
 // winecfg.exe (its 256 x 256 PNG entry), beside an empty process for the
-// cost of starting one at all. The summary puts the figures side by side.
+// cost of starting one at all; and `scan` of Wine's whole library directory
+// beside the directory's I/O floor, measured in turn with it. The summary
+// puts the figures side by side.
+#include "bench/support/IoFloor.h"
 #include "tests/support/WineFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +89,26 @@ void BM_ThumbnailProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ThumbnailProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each `scan` process is paired with one pass of the floor right after it,
+// so both see the same machine.
+void BM_ScanProcess(benchmark::State& state) {
+    const std::string directory = morvane::testing::kWinePeDirectory.string();
+    const std::vector<std::string> args{MORVANE_ICONS_TOOL, "scan", directory};
+    if (!std::filesystem::exists(kWinecfg) || Spawn(args) != 0) {
+        state.SkipWithError("Wine's library directory is absent or the scan failed");
+        return;
+    }
+    double floor = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Spawn(args));
+        state.PauseTiming();
+        floor += morvane::bench::FloorSeconds(directory);
+        state.ResumeTiming();
+    }
+    state.counters["floor_ms"] = floor * 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ScanProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The console report, then one line with the wall times per process.
 class SideBySide : public benchmark::ConsoleReporter {
 public:
@@ -97,6 +120,10 @@ public:
                 const auto cpu = run.counters.find("child_cpu_ms");
                 if (cpu != run.counters.end()) {
                     cpuMilliseconds_[run.benchmark_name()] = cpu->second.value;
+                }
+                const auto floor = run.counters.find("floor_ms");
+                if (floor != run.counters.end()) {
+                    floorMilliseconds_ = floor->second.value;
                 }
             }
         }
@@ -111,6 +138,9 @@ public:
                     Get(cpuMilliseconds_, "BM_EmptyProcess/real_time"),
                     Get(cpuMilliseconds_, "BM_CountProcess/real_time"),
                     Get(cpuMilliseconds_, "BM_ThumbnailProcess/real_time"));
+        const double scan = Get(milliseconds_, "BM_ScanProcess/real_time");
+        std::printf("scan of Wine's directory: %.2f ms | its floor %.2f ms | x_floor %.2f\n", scan,
+                    floorMilliseconds_, floorMilliseconds_ > 0 ? scan / floorMilliseconds_ : 0.0);
     }
 
 private:
@@ -120,6 +150,7 @@ private:
     }
     std::map<std::string, double> milliseconds_;
     std::map<std::string, double> cpuMilliseconds_;
+    double floorMilliseconds_ = 0;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // bytes at the same size, the same pixels as a decode of one's own, and
 // memory kept within its bound.
 #include "pe/SharedPictures.h"
+
 #include "tests/pe/TestIcons.h"
 
 #include <gtest/gtest.h>
