@@ -94,12 +94,14 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
         summary.files = files.size();
         // Files are read and decoded on every core, a batch at a time (most
         // take microseconds); their results are taken in file order, so the
-        // report and the progress read as one pass.
+        // report and the progress read as one pass. A file's result is a few
+        // numbers, so the workers may run ahead as far as they like: while
+        // one is busy with a large library the others go on.
         constexpr std::size_t kBatch = 16;
         const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
         OrderedWork<FileScan> work(
             files.size(), [&files](std::size_t i) { return ScanFile(files[i].local); }, threads,
-            2 * kBatch * threads, kBatch);
+            files.size(), kBatch);
         int position = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const FileScan scan = work.Take(i);
