@@ -22,8 +22,10 @@ namespace {
 // each over alone would cost.
 constexpr std::size_t kFilesPerBatch = 8;
 // Files decoded ahead of the one being taken, per worker: enough to keep every
-// core busy, few enough that memory does not grow with the directory.
-constexpr std::size_t kFilesInFlightPerThread = 2 * kFilesPerBatch;
+// core busy while one works through a large library (a shell library takes as
+// long as hundreds of others), few enough that memory does not grow with the
+// directory.
+constexpr std::size_t kFilesInFlightPerThread = 16 * kFilesPerBatch;
 
 // Libraries and icon files keep their own icons under the small-icon option;
 // of the system directory's files only the libraries do.
