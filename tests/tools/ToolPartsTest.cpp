@@ -229,6 +229,10 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         {"interlaced", spec([](PngSpec& s) { s.interlaced = true; }), 16, true},
         {"scaledPicture", spec([](PngSpec&) {}), 8, false},
         {"noEnd", spec([](PngSpec& s) { s.withEnd = false; }), 16, false},
+        {"chunkLongerThanTheStream", spec([](PngSpec& s) {
+             s.afterImage = Bytes{0, 0, 0x03, 0xE8, 't', 'E', 'X', 't', 1, 2, 3};
+         }),
+         16, false},
         {"unknownCriticalChunk",
          spec([](PngSpec& s) { s.beforeImage = PngChunk("QQQQ", Bytes{1}); }), 16, false},
     };
