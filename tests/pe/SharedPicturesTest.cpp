@@ -5,7 +5,9 @@
 
 #include "tests/pe/TestIcons.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace morvane::pe::test {
 namespace {
@@ -99,6 +101,36 @@ TEST(SharedPictures, FilesSharingAnIconGetTheSamePixelsAsTheirOwnDecode) {
     // What the second file was given came from the first file's decode.
     EXPECT_NE(shared->find(BigPng(5), 32, 32), nullptr);
     EXPECT_NE(shared->find(BigPng(6), 32, 32), nullptr);
+}
+
+TEST(SharedPictures, ManyFilesAtOnceReadTheSameIcons) {
+    TempDir dir;
+    std::vector<testing::Resource> resources;
+    std::uint16_t nextId = 1;
+    for (std::uint16_t g = 1; g <= 4; ++g)
+        testing::AddIconGroup(resources, g, {EntryFor(BigPng(g))}, nextId);
+    const auto path = dir.write("a.exe", testing::BuildPe(testing::PeKind::Pe32, resources).bytes);
+    const auto expected = IconResources::Open(path).ExtractIcon(3);
+    ASSERT_TRUE(expected);
+
+    const auto shared = std::make_shared<SharedPictures>();
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int round = 0; round < 8; ++round) {
+                const auto file = IconResources::Open(path, shared);
+                for (std::uint16_t k = 0; k < 4; ++k) {
+                    const auto icon = file.ExtractIcon(k);
+                    if (!icon || (k == 3 && icon->bgra != expected->bgra))
+                        ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
