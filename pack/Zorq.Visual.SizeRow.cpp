@@ -40,14 +40,14 @@ void CSizeRow::SetItems(std::vector<CSizeRowItem> items) {
     FItemIndex = -1;
     FHotIndex = -1;
     Layout();
-    Paint();
+    Invalidate();
 }
 
 void CSizeRow::SetItemIndex(int value) {
     value = std::clamp(value, -1, static_cast<int>(FItems.size()) - 1);
     if (value != FItemIndex) {
         FItemIndex = value;
-        Paint();
+        Invalidate();
     }
 }
 

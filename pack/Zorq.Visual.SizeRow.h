@@ -3,7 +3,8 @@
 // of its text; the chosen one is filled with the accent colour, the one
 // under the mouse with a light tint of it, and a dimmed one has grey text.
 // Resting the mouse on a chip shows its hint; clicking one chooses it and
-// raises OnChoose.
+// raises OnChoose. Changes are drawn with the window's next paint: the row
+// changes with every choice of an icon, and that choice must stay quick.
 #pragma once
 
 #include "pack/Zorq.Components.h"

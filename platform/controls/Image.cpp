@@ -67,6 +67,10 @@ const QImage& TImage::Pixels() const {
     if (!FPixelsValid) {
         const Graphic* graphic = FPicture.GetGraphic();
         FPixels = graphic != nullptr ? graphic->ToImage() : QImage();
+        // Drawn premultiplied: converted once here, not at every paint.
+        if (FPixels.hasAlphaChannel()) {
+            FPixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
         FPixelsValid = true;
     }
     return FPixels;

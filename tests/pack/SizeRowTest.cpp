@@ -5,6 +5,7 @@
 #include "platform/streaming/FormReader.h"
 
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -68,7 +69,11 @@ TEST_F(SizeRowTest, TheChosenChipIsFilledWithTheAccentAndTheOthersAreNot) {
 }
 
 TEST_F(SizeRowTest, TheChipUnderTheMouseIsTintedUntilItLeaves) {
-    QTest::mouseMove(row, row->ItemRect(0).center());
+    // Sent, not moved: the cursor stays where the other tests expect it.
+    const QPoint at = row->ItemRect(0).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(row->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &move);
     EXPECT_EQ(row->HotIndex(), 0);
     const QRgb tint = Face(0);
     EXPECT_NE(tint, Rgb(kBackground));
