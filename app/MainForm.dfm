@@ -415,7 +415,7 @@ object Form1: TForm1
       end
       object CheckBox3: TCheckBox
         Left = 24
-        Top = 152
+        Top = 162
         Width = 177
         Height = 24
         Caption = 'Include subfolders'
@@ -423,34 +423,36 @@ object Form1: TForm1
       end
       object CheckBox4: TCheckBox
         Left = 24
-        Top = 180
+        Top = 188
         Width = 177
-        Height = 24
+        Height = 38
         Caption = 'High-resolution preview'
         Checked = True
         TabOrder = 2
+        WordWrap = True
         OnClick = CheckBox4Click
       end
       object CheckBox5: TCheckBox
         Left = 24
-        Top = 208
+        Top = 226
         Width = 177
-        Height = 24
+        Height = 38
         Caption = 'Save ICO with every size'
         TabOrder = 3
+        WordWrap = True
       end
       object Label12: TLabel
         Left = 24
-        Top = 244
+        Top = 270
         Width = 44
         Height = 18
         Caption = 'Places'
       end
       object ControlList2: TControlList
         Left = 16
-        Top = 268
+        Top = 290
         Width = 180
-        Height = 112
+        Height = 90
         Anchors = [akLeft, akTop, akRight, akBottom]
         ItemCount = 0
         ItemHeight = 26

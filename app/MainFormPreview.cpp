@@ -19,7 +19,7 @@ QString SizeText(int size) {
     return QStringLiteral("%1 \u00D7 %1").arg(size);
 }
 
-// "48 × 48, 32 and 8 bits per pixel".
+// "48 × 48: 32 and 8 bits per pixel".
 QString SizeHint(const GroupSize& size) {
     if (!size.Stored()) {
         return SizeText(size.size) + QStringLiteral(", scaled from another size of the group");
@@ -32,7 +32,7 @@ QString SizeHint(const GroupSize& size) {
     if (!depths.isEmpty()) {
         list = depths.join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
     }
-    return QStringLiteral("%1, %2 bits per pixel").arg(SizeText(size.size), list);
+    return QStringLiteral("%1: %2 bits per pixel").arg(SizeText(size.size), list);
 }
 
 } // namespace

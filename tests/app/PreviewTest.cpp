@@ -93,7 +93,7 @@ TEST_F(SizedWindow, SizeRowListsTheGroupsSizesWithTheStandardOneChosen) {
     EXPECT_EQ(form->CSizeRow1->ItemIndex(), 1);
     EXPECT_EQ(form->ChosenSize(), 32);
     EXPECT_EQ(form->CSizeRow1->Items()[3].Hint,
-              QStringLiteral("256 \u00D7 256, 32 bits per pixel"));
+              QStringLiteral("256 \u00D7 256: 32 bits per pixel"));
 
     ClickTile(kStandardOnly);
     EXPECT_EQ(RowTexts(), (QStringList{"32"}));
