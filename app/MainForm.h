@@ -5,7 +5,9 @@
 // Started plainly it browses the system directory. It can also browse
 // folders and files the user chose (arguments, the Open button, a drop, a
 // place of the settings panel), narrow the tiles to file names containing a
-// text, and it remembers its place, options and geometry between runs.
+// text, and it remembers its place, options and geometry between runs. The
+// selected icon is previewed from the group entry that fits the preview and
+// can leave the window at any of its group's sizes: saved, copied, dragged.
 #pragma once
 
 #include "app/PlaceText.h"
@@ -235,8 +237,6 @@ private:
     // or no longer gives the icon.
     std::shared_ptr<const PngImage> IconAtSize(const SelectedIcon& icon, int size,
                                                const QString& outcome) const;
-    // The image of tile `tile` at `size` (the selected icon's, or the catalogue's).
-    std::shared_ptr<const PngImage> TileImageAt(int tile, int size, const QString& outcome) const;
     // Asks `dialog` for a name, suggesting NAME-K with `extension` in the
     // folder last used (the name last chosen when the same icon is saved
     // again); the completed name, or nothing when cancelled.

@@ -230,6 +230,7 @@ TEST_F(Places, TheSettingsPanelListsThePlacesFoundAndOpensOneInOneClick) {
     Click(form->ControlList2, form->ControlList2->ItemRect(3).center());
     ASSERT_EQ(IconItems.size(), 1u);
     EXPECT_EQ(IconItems[0].FileName, office + QStringLiteral("/word.exe"));
+    form->ControlList2->MakeItemVisible(0);
     Click(form->ControlList2, form->ControlList2->ItemRect(0).center());
     ASSERT_EQ(IconItems.size(), 1u);
     EXPECT_EQ(IconItems[0].FileName, QStringLiteral("C:\\Windows\\system32\\shell32.dll"));
