@@ -26,7 +26,7 @@ public:
 
 private:
     // Enough for several screens of tiles.
-    static constexpr std::size_t kMaxImages = 2048;
+    static constexpr std::size_t kMaxImages = 512;
 
     std::map<std::pair<std::size_t, int>, std::shared_ptr<const PngImage>> images_;
     // Tiles come from few files at a time: the last one stays open.
