@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SourceFileSizes,
                          ::testing::Values(FileCase{"Executable", "sizes.dll", PeWithSizes()},
                                            FileCase{"IcoFile", "sizes.ico",
                                                     testing::IcoWithEntries({{16, 0xFFFF0000},
-                                                                             {48, 0xFF00FF00},
+                                                                             {48, 0xFF0000FF},
                                                                              {48, 0xFF0000FF}})}),
                          [](const auto& info) { return std::string(info.param.name); });
 
