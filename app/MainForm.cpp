@@ -8,6 +8,7 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
+#include "pack/Zorq.Visual.SizeRow.h"
 #include "platform/base/Errors.h"
 #include "platform/base/FileNames.h"
 #include "platform/controls/ErrorReport.h"
@@ -75,6 +76,8 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     Label9 = Member<TLabel>("Label9");
     CheckBox2 = Member<TCheckBox>("CheckBox2");
     CheckBox3 = Member<TCheckBox>("CheckBox3");
+    CheckBox4 = Member<TCheckBox>("CheckBox4");
+    CheckBox5 = Member<TCheckBox>("CheckBox5");
     Label12 = Member<TLabel>("Label12");
     ControlList2 = Member<TControlList>("ControlList2");
     Label13 = Member<TLabel>("Label13");
@@ -89,6 +92,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CheckBox1 = Member<TCheckBox>("CheckBox1");
     CButton2 = Member<CButton>("CButton2");
     CButton3 = Member<CButton>("CButton3");
+    CSizeRow1 = Member<CSizeRow>("CSizeRow1");
     Splitter1 = Member<TSplitter>("Splitter1");
     ControlList1 = Member<TControlList>("ControlList1");
     Image1 = Member<TImage>("Image1");
@@ -107,6 +111,11 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     FFoundPlaces = FindWinePlaces(CurrentWinePlaceRoots());
     ControlList2->SetItemCount(static_cast<int>(FFoundPlaces.size()));
     setAcceptDrops(true);
+    CSizeRow1->OnChoose = [this](CSizeRow*, int index) { SizeRowChoose(index); };
+    // The preview picks its entry by its size, which a splitter or the size
+    // row changes.
+    Image2->installEventFilter(this);
+    CreateTileMenuAndDrag();
     CreateShortcuts();
     if (const auto settings = ReadWindowSettings(WindowSettingsFile())) {
         ApplySettings(*settings);
@@ -125,6 +134,28 @@ TForm1::~TForm1() {
 void TForm1::CreateShortcuts() {
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { CButton5Click(CButton5); });
+    const auto addShortcut = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    addShortcut(QKeySequence(Qt::Key_F5), [this] { CButton1Click(CButton1); });
+    // Saving needs a selection, as the buttons do.
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (CButton2->Enabled()) {
+            CButton2Click(CButton2);
+        }
+    });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+        if (CButton3->Enabled()) {
+            CButton3Click(CButton3);
+        }
+    });
+    // A text box with the focus copies its own text first.
+    addShortcut(QKeySequence::Copy, [this] {
+        if (FSelected) {
+            CopySelectedIcon();
+        }
+    });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
         Edit1->SetFocus();
@@ -156,7 +187,8 @@ std::vector<QByteArray> DroppedPlaces(const QMimeData* data) {
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedPlaces(event->mimeData()).empty()) {
+    // A tile dragged out of this window is no place to open.
+    if (event->source() == nullptr && !DroppedPlaces(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
@@ -175,6 +207,9 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     CheckBox2->SetChecked(settings.smallExeIcons);
     CheckBox3->SetChecked(settings.includeSubfolders);
     CheckBox1->SetChecked(settings.stretch);
+    CheckBox4->SetChecked(settings.highResolutionPreview);
+    CheckBox5->SetChecked(settings.saveIcoAllSizes);
+    FSaveFolder = settings.saveFolder;
     CPanel7->SetVisible(settings.settingsPanelVisible);
     if (settings.previewWidth >= 0) {
         CPanel4->SetWidth(settings.previewWidth);
@@ -190,6 +225,9 @@ void TForm1::SaveSettings() const {
     settings.smallExeIcons = CheckBox2->Checked();
     settings.includeSubfolders = CheckBox3->Checked();
     settings.stretch = CheckBox1->Checked();
+    settings.highResolutionPreview = CheckBox4->Checked();
+    settings.saveIcoAllSizes = CheckBox5->Checked();
+    settings.saveFolder = FSaveFolder;
     settings.settingsPanelVisible = CPanel7->Visible();
     settings.geometry = saveGeometry();
     settings.previewWidth = CPanel4->Width();

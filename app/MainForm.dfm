@@ -415,24 +415,44 @@ object Form1: TForm1
       end
       object CheckBox3: TCheckBox
         Left = 24
-        Top = 168
+        Top = 162
         Width = 177
         Height = 24
         Caption = 'Include subfolders'
         TabOrder = 1
       end
+      object CheckBox4: TCheckBox
+        Left = 24
+        Top = 188
+        Width = 177
+        Height = 38
+        Caption = 'High-resolution preview'
+        Checked = True
+        TabOrder = 2
+        WordWrap = True
+        OnClick = CheckBox4Click
+      end
+      object CheckBox5: TCheckBox
+        Left = 24
+        Top = 226
+        Width = 177
+        Height = 38
+        Caption = 'Save ICO with every size'
+        TabOrder = 3
+        WordWrap = True
+      end
       object Label12: TLabel
         Left = 24
-        Top = 208
+        Top = 270
         Width = 44
         Height = 18
         Caption = 'Places'
       end
       object ControlList2: TControlList
         Left = 16
-        Top = 232
+        Top = 290
         Width = 180
-        Height = 148
+        Height = 90
         Anchors = [akLeft, akTop, akRight, akBottom]
         ItemCount = 0
         ItemHeight = 26
@@ -442,7 +462,7 @@ object Form1: TForm1
         ItemMargins.Bottom = 0
         EmptyText = 'No Wine prefix found'
         ParentColor = False
-        TabOrder = 2
+        TabOrder = 4
         OnBeforeDrawItem = ControlList2BeforeDrawItem
         OnItemClick = ControlList2ItemClick
         object Label13: TLabel
@@ -678,6 +698,25 @@ object Form1: TForm1
             Animations.FadeAnimation = True
             Animations.FASpeed = 10
           end
+        end
+        object CSizeRow1: CSizeRow
+          AlignWithMargins = True
+          Left = 8
+          Top = 200
+          Width = 286
+          Height = 26
+          Margins.Left = 8
+          Margins.Top = 2
+          Margins.Right = 3
+          Margins.Bottom = 4
+          Align = alBottom
+          Font.Charset = DEFAULT_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -14
+          Font.Name = 'Segoe UI Semibold'
+          Font.Style = []
+          ParentFont = False
+          Visible = False
         end
       end
       object Splitter1: TSplitter

@@ -5,10 +5,13 @@
 // Started plainly it browses the system directory. It can also browse
 // folders and files the user chose (arguments, the Open button, a drop, a
 // place of the settings panel), narrow the tiles to file names containing a
-// text, and it remembers its place, options and geometry between runs.
+// text, and it remembers its place, options and geometry between runs. The
+// selected icon is previewed from the group entry that fits the preview and
+// can leave the window at any of its group's sizes: saved, copied, dragged.
 #pragma once
 
 #include "app/PlaceText.h"
+#include "app/SharpTiles.h"
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
 #include "platform/controls/CheckBox.h"
@@ -24,17 +27,25 @@
 #include "platform/host/WinePlaces.h"
 
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <array>
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QMenu;
+class QMimeData;
 
 namespace morvane {
 
 class CButton;
 class CPanel;
 class CProgress;
+class CSizeRow;
 class InputBarrier;
+class SourceFile;
 struct WindowSettings;
 
 class TForm1 : public TForm {
@@ -82,6 +93,32 @@ public:
     // Writes what the window remembers (done when it is closed).
     void SaveSettings() const;
 
+    // The size Save PNG, Copy and a drag of the selected tile use: 32, the
+    // catalogue's own image, after every click on a tile, until one of the
+    // size row's choices is clicked.
+    int ChosenSize() const { return FChosenSize; }
+    // The width of the group entry the preview draws from; 0 while it shows
+    // the catalogue's image (nothing selected, the option off, a shell icon).
+    int PreviewSourceSize() const { return FSelected ? FSelected->previewSource : 0; }
+
+    // Copies the selected icon at the chosen size to the clipboard, as PNG
+    // data and as an image.
+    void CopySelectedIcon();
+    // Tile `tile`'s icon as a dragged object gives it: a PNG file named as a
+    // save suggests (in a folder of the window's own), the same PNG data and
+    // the image. The selected tile goes at the chosen size, any other at 32.
+    std::unique_ptr<QMimeData> TileDragData(int tile);
+    // The selected icon's location as a shortcut names it ("FILE,K").
+    QString SelectedIconLocation() const;
+    // Saves the selected icon's whole group as an ICO file, every entry as stored.
+    void SaveAllSizes();
+    // Copies the selected icon's location; opens the folder holding its file.
+    void CopyIconLocation();
+    void OpenContainingFolder();
+    // The right-click menu of the selected tile, shown at `globalPos`; it
+    // deletes itself when closed.
+    QMenu* ShowTileMenu(QPoint globalPos);
+
     CPanel* CPanel1;
     TLabel* Label6;
     TLabel* Label1;
@@ -100,6 +137,8 @@ public:
     TLabel* Label9;
     TCheckBox* CheckBox2;
     TCheckBox* CheckBox3;
+    TCheckBox* CheckBox4;
+    TCheckBox* CheckBox5;
     TLabel* Label12;
     TControlList* ControlList2;
     TLabel* Label13;
@@ -114,6 +153,7 @@ public:
     TCheckBox* CheckBox1;
     CButton* CButton2;
     CButton* CButton3;
+    CSizeRow* CSizeRow1;
     TSplitter* Splitter1;
     TControlList* ControlList1;
     TImage* Image1;
@@ -135,11 +175,13 @@ public slots:
                                     morvane::TOwnerDrawState AState);
     void ControlList2ItemClick(QObject* Sender);
     void CheckBox1Click(QObject* Sender);
+    void CheckBox4Click(QObject* Sender);
     void CButton2Click(QObject* Sender);
     void CButton3Click(QObject* Sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -163,6 +205,49 @@ private:
     // The selected tile's catalogue entry, or nothing.
     const TDataItems* SelectedEntry() const;
 
+    // The icon the preview, the size row and the exports describe, as it was
+    // when its tile was clicked (a reload leaves it, as it leaves the preview).
+    struct SelectedIcon {
+        QString fileName;
+        QByteArray localPath;
+        std::uint16_t index = 0;
+        bool shellIcon = false;
+        // The catalogue's image: what the standard size exports.
+        std::shared_ptr<const PngImage> image;
+        // The group's entries as stored (no images).
+        std::vector<pe::IconEntryInfo> entries;
+        // The width of the entry the preview shows; 0: the catalogue's image.
+        int previewSource = 0;
+        // The entry width last asked for (-1: none yet).
+        int previewRequest = -1;
+    };
+    // Reads the selected icon's entries and shows the preview and size row.
+    void SelectIcon(const TDataItems& entry);
+    // The preview from the entry best fitting its size, or the catalogue's
+    // image; `opened` is the icon's file when it is open already.
+    void ShowPreview(const SourceFile* opened = nullptr);
+    // The size row from the selected icon's entries, its chosen size marked.
+    void ShowSizeRow();
+    void SizeRowChoose(int index);
+    // The pixel size the preview shows a picture at (its shorter side on the display).
+    int PreviewPixels() const;
+    // The selected icon at `size`: the catalogue's image at the standard size,
+    // otherwise its group's entry read again from the file. Throws with a
+    // message ending in `outcome` ("nothing was saved.") when the file is gone
+    // or no longer gives the icon.
+    std::shared_ptr<const PngImage> IconAtSize(const SelectedIcon& icon, int size,
+                                               const QString& outcome) const;
+    // Asks `dialog` for a name, suggesting NAME-K with `extension` in the
+    // folder last used (the name last chosen when the same icon is saved
+    // again); the completed name, or nothing when cancelled.
+    std::optional<QString> AskSaveName(TSavePictureDialog* dialog, const QString& fileName,
+                                       const QByteArray& localPath, std::uint16_t index,
+                                       const QString& extension);
+    // Writes the whole group of the catalogue entry as stored.
+    void SaveGroupAsIco(const TDataItems& entry, const QString& fileName) const;
+    // Gives the tile list its drag and menu functions.
+    void CreateTileMenuAndDrag();
+
     std::optional<SystemDirectory> FSystemDirectory;
     std::vector<QByteArray> FPlaces;
     std::vector<WinePlace> FFoundPlaces;
@@ -174,6 +259,21 @@ private:
     InputBarrier* FBarrier;
     // The detail labels' captions from the form description.
     std::array<QString, 4> FDetailCaptions;
+
+    std::optional<SelectedIcon> FSelected;
+    int FChosenSize = pe::kLargeIconSize;
+    // The folder a save went to last, and what each dialog saved last.
+    QString FSaveFolder;
+    struct LastSaved {
+        QByteArray localPath;
+        std::uint16_t index = 0;
+        QString fileName;
+    };
+    std::map<const TSavePictureDialog*, LastSaved> FLastSaved;
+    // Sharp tiles on displays of a higher pixel ratio.
+    SharpTiles FSharpTiles;
+    // Where dragged icons are written as files.
+    std::unique_ptr<QTemporaryDir> FDragFolder;
 };
 
 // Registers the window's resources (form description, application icon).

@@ -45,6 +45,8 @@ void TForm1::LoadIcons() {
     }
     const SystemDirectory system = CurrentSystemDirectory();
     ShowPlace(system);
+    // Entry numbers change meaning with the new catalogue.
+    FSharpTiles.Clear();
     PlaceListing listing;
     bool listed = false;
     std::size_t listedFiles = 0;

@@ -1,39 +1,100 @@
-// Saving the selected icon: the preview's picture as PNG, or the icon read
-// again from its file as ICO.
+// Saving the selected icon: as PNG at the chosen size, or as ICO read again
+// from its file, the standard large icon or, by option, its whole group.
+#include "app/IconNames.h"
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
 #include "platform/base/Errors.h"
 #include "platform/base/FileNames.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace morvane {
 
-void TForm1::CButton2Click(QObject*) {
-    if (!SavePNG->Execute()) {
-        return;
-    }
-    const QString fileName = CompleteFileName(SavePNG->FileName(), QStringLiteral(".png"));
-    SavePNG->SetFileName(fileName);
-    SavePictureToFile(Image2->Picture(), fileName);
-}
+namespace {
 
-void TForm1::CButton3Click(QObject*) {
-    if (!SaveICO->Execute()) {
-        return;
-    }
-    const QString fileName = CompleteFileName(SaveICO->FileName(), QStringLiteral(".ico"));
-    SaveICO->SetFileName(fileName);
-    const TDataItems* selected = SelectedEntry();
-    if (selected == nullptr) {
-        return;
-    }
-    const TDataItems& e = *selected;
-    // Extracted again from its file, read where the listing found it (the
-    // shown name is never turned back into a path): the large indexed icon,
-    // whatever the tile shows.
+const QString kPngExtension = QStringLiteral(".png");
+const QString kIcoExtension = QStringLiteral(".ico");
+
+void ThrowIfGone(const TDataItems& e) {
     if (!LocalPathExists(e.LocalPath)) {
         throw EMorvaneError(QStringLiteral("The file \"%1\" is no longer there; nothing was saved.")
                                 .arg(e.FileName));
     }
+}
+
+void WriteFile(const QString& fileName, const std::vector<std::uint8_t>& bytes) {
+    // Written aside and renamed into place, as pictures are.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        throw EMorvaneError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    }
+}
+
+} // namespace
+
+std::optional<QString> TForm1::AskSaveName(TSavePictureDialog* dialog, const QString& fileName,
+                                           const QByteArray& localPath, std::uint16_t index,
+                                           const QString& extension) {
+    const auto last = FLastSaved.find(dialog);
+    const bool sameIcon = last != FLastSaved.end() && last->second.localPath == localPath &&
+                          last->second.index == index;
+    if (sameIcon) {
+        dialog->SetFileName(last->second.fileName); // saved before: offered again
+    } else if (!fileName.isEmpty()) {
+        const QString name = SuggestedIconFileName(fileName, index, extension);
+        dialog->SetFileName(FSaveFolder.isEmpty() ? name : QDir(FSaveFolder).filePath(name));
+    }
+    if (!dialog->Execute()) {
+        return std::nullopt;
+    }
+    const QString completed = CompleteFileName(dialog->FileName(), extension);
+    dialog->SetFileName(completed);
+    FSaveFolder = QFileInfo(completed).absolutePath();
+    FLastSaved[dialog] = LastSaved{localPath, index, completed};
+    return completed;
+}
+
+void TForm1::CButton2Click(QObject*) {
+    if (!FSelected) {
+        // Nothing to save: the dialog asks, and nothing is written.
+        SavePNG->Execute();
+        return;
+    }
+    const SelectedIcon icon = *FSelected;
+    const auto fileName =
+        AskSaveName(SavePNG, icon.fileName, icon.localPath, icon.index, kPngExtension);
+    if (!fileName) {
+        return;
+    }
+    IconAtSize(icon, FChosenSize, QStringLiteral("nothing was saved."))->SaveToFile(*fileName);
+}
+
+void TForm1::CButton3Click(QObject*) {
+    const TDataItems* selected = SelectedEntry();
+    const auto fileName = selected
+                              ? AskSaveName(SaveICO, selected->FileName, selected->LocalPath,
+                                            selected->Index, kIcoExtension)
+                              : AskSaveName(SaveICO, QString(), QByteArray(), 0, kIcoExtension);
+    // The selection is read again: the dialog may have run the event loop.
+    selected = SelectedEntry();
+    if (!fileName || selected == nullptr) {
+        return;
+    }
+    const TDataItems& e = *selected;
+    if (CheckBox5->Checked()) {
+        SaveGroupAsIco(e, *fileName);
+        return;
+    }
+    // Extracted again from its file, read where the listing found it (the
+    // shown name is never turned back into a path): the large indexed icon,
+    // whatever the tile shows.
+    ThrowIfGone(e);
     bool usable = false;
     const Icon icon = SourceFile(e.LocalPath).Extract(e.Index, &usable);
     if (!usable) {
@@ -42,7 +103,32 @@ void TForm1::CButton3Click(QObject*) {
                                 .arg(e.FileName)
                                 .arg(e.Index));
     }
-    icon.SaveToFile(fileName);
+    icon.SaveToFile(*fileName);
+}
+
+void TForm1::SaveAllSizes() {
+    const TDataItems* selected = SelectedEntry();
+    if (selected == nullptr) {
+        return;
+    }
+    const auto fileName = AskSaveName(SaveICO, selected->FileName, selected->LocalPath,
+                                      selected->Index, kIcoExtension);
+    selected = SelectedEntry();
+    if (fileName && selected != nullptr) {
+        SaveGroupAsIco(*selected, *fileName);
+    }
+}
+
+void TForm1::SaveGroupAsIco(const TDataItems& e, const QString& fileName) const {
+    ThrowIfGone(e);
+    const auto group = SourceFile(e.LocalPath).ReadGroup(e.Index);
+    if (!group) {
+        throw EMorvaneError(
+            QStringLiteral("The file \"%1\" no longer holds icon %2; nothing was saved.")
+                .arg(e.FileName, QString::number(e.Index)));
+    }
+    // Every entry byte for byte as the file stores it.
+    WriteFile(fileName, pe::EncodeIcoFile(*group));
 }
 
 } // namespace morvane

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace morvane {
 
@@ -107,9 +108,13 @@ void TForm1::ClearSelectionDetails() {
     Label4->SetCaption(FDetailCaptions[2]);
     Label5->SetCaption(FDetailCaptions[3]);
     Image2->Picture().Clear();
+    Image2->SetSmoothEnlarge(false);
     Image2->Repaint();
     CButton2->SetEnabled(false);
     CButton3->SetEnabled(false);
+    FSelected.reset();
+    FChosenSize = pe::kLargeIconSize;
+    ShowSizeRow();
 }
 
 QString TForm1::TileHint(int tile) const {
@@ -139,11 +144,22 @@ QString TForm1::TileHint(int tile) const {
 }
 
 void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawState) {
-    if (const auto entry = EntryOfTile(AIndex)) {
-        Image1->Picture().SetGraphic(IconItems[*entry].PNG.get());
-    } else {
+    const auto entry = EntryOfTile(AIndex);
+    if (!entry) {
         Image1->Picture().Clear();
+        return;
     }
+    const TDataItems& e = IconItems[*entry];
+    // On a display of a higher pixel ratio, the entry of the device size
+    // when the group has one; otherwise the catalogue's image as always.
+    const qreal ratio = ControlList1->devicePixelRatioF();
+    std::shared_ptr<const PngImage> sharp;
+    if (ratio > 1) {
+        const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
+        sharp = FSharpTiles.Get(*entry, e, deviceSize);
+    }
+    Image1->SetPicturePixelRatio(sharp ? ratio : 1);
+    Image1->Picture().SetGraphic(sharp ? sharp.get() : e.PNG.get());
 }
 
 void TForm1::ControlList1ItemClick(QObject*) {
@@ -158,7 +174,7 @@ void TForm1::ControlList1ItemClick(QObject*) {
     Label4->SetCaption(QStringLiteral("File Type: ") + FileExtension(e.FileName));
     // The entry's number in the whole catalogue, filtered or not.
     Label5->SetCaption(QStringLiteral("No. ") + QString::number(*entry));
-    Image2->Picture().SetGraphic(e.PNG.get());
+    SelectIcon(e);
     CButton2->SetEnabled(true);
     CButton3->SetEnabled(true);
 }

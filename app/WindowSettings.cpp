@@ -15,6 +15,9 @@ const QString kPlaces = QStringLiteral("places");
 const QString kSmallExeIcons = QStringLiteral("options/smallExeIcons");
 const QString kIncludeSubfolders = QStringLiteral("options/includeSubfolders");
 const QString kStretch = QStringLiteral("options/stretch");
+const QString kHighResolutionPreview = QStringLiteral("options/highResolutionPreview");
+const QString kSaveIcoAllSizes = QStringLiteral("options/saveIcoAllSizes");
+const QString kSaveFolder = QStringLiteral("window/saveFolder");
 const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kPreviewWidth = QStringLiteral("window/previewWidth");
@@ -49,6 +52,10 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
     settings.smallExeIcons = ReadBool(s, kSmallExeIcons, settings.smallExeIcons);
     settings.includeSubfolders = ReadBool(s, kIncludeSubfolders, settings.includeSubfolders);
     settings.stretch = ReadBool(s, kStretch, settings.stretch);
+    settings.highResolutionPreview =
+        ReadBool(s, kHighResolutionPreview, settings.highResolutionPreview);
+    settings.saveIcoAllSizes = ReadBool(s, kSaveIcoAllSizes, settings.saveIcoAllSizes);
+    settings.saveFolder = s.value(kSaveFolder).toString();
     settings.settingsPanelVisible = ReadBool(s, kSettingsPanel, settings.settingsPanelVisible);
     settings.geometry = s.value(kGeometry).toByteArray();
     bool ok = false;
@@ -68,6 +75,9 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kSmallExeIcons, settings.smallExeIcons);
     s.setValue(kIncludeSubfolders, settings.includeSubfolders);
     s.setValue(kStretch, settings.stretch);
+    s.setValue(kHighResolutionPreview, settings.highResolutionPreview);
+    s.setValue(kSaveIcoAllSizes, settings.saveIcoAllSizes);
+    s.setValue(kSaveFolder, settings.saveFolder);
     s.setValue(kSettingsPanel, settings.settingsPanelVisible);
     s.setValue(kGeometry, settings.geometry);
     s.setValue(kPreviewWidth, settings.previewWidth);

@@ -17,6 +17,10 @@ struct WindowSettings {
     bool smallExeIcons = false;
     bool includeSubfolders = false;
     bool stretch = true;
+    bool highResolutionPreview = true;
+    bool saveIcoAllSizes = false;
+    // The folder the last save went to; empty: the dialog's own default.
+    QString saveFolder;
     bool settingsPanelVisible = false;
     // QWidget::saveGeometry() of the window; empty: the platform's placement.
     QByteArray geometry;

@@ -95,6 +95,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
                 auto shell = std::make_unique<PngImage>();
                 GetShellIconPng(file.path, shell.get(), true);
                 entry.PNG = pool.Share(std::move(shell));
+                entry.ShellIcon = true;
             } else {
                 entry.PNG = pool.Share(std::move(icons.images[at]));
                 if (!icons.usable[at]) {

@@ -32,6 +32,9 @@ struct TDataItems {
     QByteArray LocalPath;
     // Position of the icon inside that file, from 0.
     std::uint16_t Index = 0;
+    // The image is the desktop's small icon for the file's type (the
+    // small-icon option), not one of the file's own.
+    bool ShellIcon = false;
 };
 
 // The catalogue of the program's run, empty until the first load.

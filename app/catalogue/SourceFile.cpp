@@ -99,6 +99,28 @@ bool SourceFile::ExtractPng(PngImage* image, std::uint16_t index) const {
     return usable;
 }
 
+std::optional<std::vector<pe::IconEntryInfo>> SourceFile::ListEntries(std::uint16_t index) const {
+    if (icoGroup_) {
+        return index == 0 ? std::optional(pe::ListIconEntries(*icoGroup_)) : std::nullopt;
+    }
+    return resources_ ? resources_->ListEntries(index) : std::nullopt;
+}
+
+bool SourceFile::DecodeBestPng(PngImage* image, std::uint16_t index, int size) const {
+    std::optional<pe::DecodedIcon> decoded;
+    if (icoGroup_) {
+        decoded = index == 0 ? pe::DecodeBestEntry(*icoGroup_, size, false) : std::nullopt;
+    } else if (resources_) {
+        decoded = resources_->DecodeBestEntry(index, size, false);
+    }
+    bool usable = false;
+    const Icon icon = IconOrTransparent(std::move(decoded), &usable);
+    if (usable) {
+        GraphicToAlphaPng(&icon, image);
+    }
+    return usable;
+}
+
 bool LocalPathExists(const QByteArray& localPath) {
     struct stat info {};
     return !localPath.isEmpty() && ::stat(localPath.constData(), &info) == 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace morvane {
 
@@ -36,6 +37,14 @@ public:
     // Fills `image` with icon `index` converted with its transparency; false
     // when it holds the transparent stand-in.
     bool ExtractPng(PngImage* image, std::uint16_t index) const;
+    // The entries of group `index` as stored (sizes and colour depths, no
+    // images); std::nullopt when there is no such group.
+    std::optional<std::vector<pe::IconEntryInfo>> ListEntries(std::uint16_t index) const;
+    // Fills `image` with the entry of group `index` best fitting `size`
+    // pixels (pe::DecodeBestEntry, never enlarged), converted with its
+    // transparency as the catalogue's images are. A broken entry gives way to
+    // the next best that decodes. False, with `image` untouched, when none does.
+    bool DecodeBestPng(PngImage* image, std::uint16_t index, int size) const;
 
 private:
     std::optional<pe::IconResources> resources_;

@@ -5,7 +5,9 @@
 #include "platform/graphics/QtColor.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -270,6 +272,10 @@ void TControlList::Resized() {
 
 // Painting ------------------------------------------------------------------------
 
+bool TControlList::DrawsSharp(const TImage& image) const {
+    return devicePixelRatioF() > 1 && image.PicturePixelRatio() > 1;
+}
+
 void TControlList::PaintTemplate(const QRect& tile) {
     const QRect content = tile.adjusted(FItemMargins->Left(), FItemMargins->Top(),
                                         -FItemMargins->Right(), -FItemMargins->Bottom());
@@ -281,6 +287,16 @@ void TControlList::PaintTemplate(const QRect& tile) {
         }
         const QRect bounds = control->geometry().translated(content.topLeft());
         if (const auto* image = qobject_cast<const TImage*>(control)) {
+            if (DrawsSharp(*image)) {
+                // The frame has one pixel per control pixel; the display more.
+                const QRect dest =
+                    TImage::DestRect(image->PictureSize(), bounds.size(), image->Center(),
+                                     image->Proportional(), image->Stretch())
+                        .translated(bounds.topLeft());
+                FSharpImages.push_back(
+                    SharpImage{content, dest, image->DisplayPixels(), image->SmoothInto(dest)});
+                continue;
+            }
             image->PaintTo(painter, bounds);
         } else {
             control->render(&painter, bounds.topLeft(), QRegion(),
@@ -354,6 +370,7 @@ void TControlList::PaintControl() {
     canvas.Brush().Color = Color();
     canvas.FillRect(TRect{0, 0, width(), height()});
     FDrawnItems = 0;
+    FSharpImages.clear();
     if (FItemCount == 0) {
         PaintEmptyText();
         return;
@@ -414,6 +431,19 @@ void TControlList::PaintControl() {
     }
 }
 
+void TControlList::paintEvent(QPaintEvent* event) {
+    TCustomControl::paintEvent(event);
+    if (FSharpImages.empty()) {
+        return;
+    }
+    QPainter painter(this);
+    for (const SharpImage& sharp : FSharpImages) {
+        painter.setClipRegion(event->region().intersected(sharp.clip));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, sharp.smooth);
+        painter.drawImage(sharp.dest, sharp.pixels);
+    }
+}
+
 // Input ----------------------------------------------------------------------------
 
 void TControlList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -422,6 +452,7 @@ void TControlList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
     FPressedIndex = Button == mbLeft ? ItemAtPos(QPoint(X, Y)) : -1;
+    FPressPos = QPoint(X, Y);
     if (FPressedIndex >= 0 && FPressedIndex != FItemIndex) {
         FItemIndex = FPressedIndex;
         Paint();
@@ -439,6 +470,13 @@ void TControlList::Click() {
 
 void TControlList::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
+    if (FPressedIndex >= 0 && Shift.testFlag(ssLeft) && FItemDrag &&
+        (QPoint(X, Y) - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        // A drag, not a click: the release goes to the drag.
+        const int dragged = std::exchange(FPressedIndex, -1);
+        FItemDrag(dragged);
+        return;
+    }
     const int hot = ItemAtPos(QPoint(X, Y));
     if (hot != FHotIndex) {
         FHotIndex = hot;
@@ -544,6 +582,25 @@ bool TControlList::event(QEvent* event) {
     // Shown until the mouse leaves the tile it describes.
     QToolTip::showText(help->globalPos(), text, this, ItemRect(index));
     return true;
+}
+
+void TControlList::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const int index = byMouse ? ItemAtPos(event->pos()) : FItemIndex;
+    if (index < 0 || !FItemMenu) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QPointer<TControlList> self(this);
+    if (index != FItemIndex) {
+        SelectAsClick(index);
+        if (!self) {
+            return;
+        }
+    }
+    const QPoint at = byMouse ? event->globalPos() : mapToGlobal(ItemRect(index).center());
+    FItemMenu(index, at);
 }
 
 void TControlList::wheelEvent(QWheelEvent* event) {

@@ -9,6 +9,14 @@
 // While the list has the keyboard focus the selected tile (the first one
 // when nothing is selected) carries a dotted focus mark inside its outline.
 //
+// On a display with a device pixel ratio above 1, a template image whose
+// picture has as many pixels per control pixel is drawn over its tile at the
+// display's resolution instead of into the list's frame.
+//
+// A tile dragged past the platform's drag distance is handed to the drag
+// function instead of clicked; a right click (or the menu key) on a tile
+// selects it as a click does, then calls the menu function.
+//
 // Selection: ItemIndex, -1 for none. A click on a tile, the arrow keys,
 // Home/End and Page Up/Down select an item and raise OnItemClick. Changing
 // ItemCount keeps the index while it is below the new count, moves it to
@@ -20,13 +28,16 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/StandardTypes.h"
 
+#include <QImage>
 #include <QPointer>
+#include <vector>
 
 class QScrollBar;
 
 namespace morvane {
 
 class TControlList;
+class TImage;
 
 // Space kept inside each tile around the item template (0 unless set).
 class TItemMargins : public TSideMargins {
@@ -101,6 +112,12 @@ public:
     // text shows none.
     using ItemHintFunction = std::function<QString(int index)>;
     void SetItemHint(ItemHintFunction hint) { FItemHint = std::move(hint); }
+    // Starts the drag of an item (none: tiles are not dragged).
+    using ItemDragFunction = std::function<void(int index)>;
+    void SetItemDrag(ItemDragFunction drag) { FItemDrag = std::move(drag); }
+    // Shows the menu of an item at a global position (none: no menu).
+    using ItemMenuFunction = std::function<void(int index, QPoint globalPos)>;
+    void SetItemMenu(ItemMenuFunction menu) { FItemMenu = std::move(menu); }
 
     const TControlListDrawItemEvent& OnBeforeDrawItem() const { return FOnBeforeDrawItem; }
     void SetOnBeforeDrawItem(const TControlListDrawItemEvent& e) { FOnBeforeDrawItem = e; }
@@ -149,6 +166,8 @@ protected:
     void DoExit() override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend class TItemMargins;
@@ -157,6 +176,14 @@ private:
     void UpdateTemplateBounds();
     void AdoptTemplateChildren();
     void PaintTemplate(const QRect& tile);
+    // Template images drawn at the display's resolution after the frame.
+    struct SharpImage {
+        QRect clip;
+        QRect dest;
+        QImage pixels;
+        bool smooth = false;
+    };
+    bool DrawsSharp(const TImage& image) const;
     void PaintEmptyText();
     // The dotted outline of the tile that has the keyboard focus.
     void PaintFocusMark(const QRect& tile);
@@ -177,6 +204,10 @@ private:
     TNotifyEvent FOnItemClick;
     QString FEmptyText;
     ItemHintFunction FItemHint;
+    ItemDragFunction FItemDrag;
+    ItemMenuFunction FItemMenu;
+    std::vector<SharpImage> FSharpImages;
+    QPoint FPressPos;
 
     TControl* FTemplate;
     QScrollBar* FScrollBar;

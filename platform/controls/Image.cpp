@@ -36,6 +36,28 @@ void TImage::SetStretch(bool value) {
     }
 }
 
+void TImage::SetSmoothEnlarge(bool value) {
+    if (FSmoothEnlarge != value) {
+        FSmoothEnlarge = value;
+        update();
+    }
+}
+
+void TImage::SetPicturePixelRatio(qreal value) {
+    value = value > 0 ? value : 1;
+    if (FPicturePixelRatio != value) {
+        FPicturePixelRatio = value;
+        update();
+    }
+}
+
+QSize TImage::PictureSize() const {
+    const auto logical = [this](int pixels) {
+        return static_cast<int>(std::ceil(pixels / FPicturePixelRatio));
+    };
+    return QSize(logical(FPicture.Width()), logical(FPicture.Height()));
+}
+
 void TImage::PictureChanged() {
     FPixelsValid = false;
     update();
@@ -45,6 +67,10 @@ const QImage& TImage::Pixels() const {
     if (!FPixelsValid) {
         const Graphic* graphic = FPicture.GetGraphic();
         FPixels = graphic != nullptr ? graphic->ToImage() : QImage();
+        // Drawn premultiplied: converted once here, not at every paint.
+        if (FPixels.hasAlphaChannel()) {
+            FPixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
         FPixelsValid = true;
     }
     return FPixels;
@@ -87,8 +113,17 @@ QRect TImage::DestRect(QSize picture, QSize client, bool center, bool proportion
 }
 
 QRect TImage::DestRect() const {
-    return DestRect(QSize(FPicture.Width(), FPicture.Height()), size(), FCenter, FProportional,
-                    FStretch);
+    return DestRect(PictureSize(), size(), FCenter, FProportional, FStretch);
+}
+
+bool TImage::SmoothInto(const QRect& dest) const {
+    // Enlarged pictures keep their pixels sharp (an icon's pixels are the
+    // point of a preview) unless asked otherwise; reduced ones are filtered
+    // so they do not alias.
+    const QImage& pixels = Pixels();
+    const bool enlarged = dest.width() * FPicturePixelRatio >= pixels.width() &&
+                          dest.height() * FPicturePixelRatio >= pixels.height();
+    return !enlarged || FSmoothEnlarge;
 }
 
 void TImage::PaintTo(QPainter& painter, const QRect& bounds) const {
@@ -96,7 +131,7 @@ void TImage::PaintTo(QPainter& painter, const QRect& bounds) const {
     if (pixels.isNull()) {
         return;
     }
-    const QRect dest = DestRect(pixels.size(), bounds.size(), FCenter, FProportional, FStretch)
+    const QRect dest = DestRect(PictureSize(), bounds.size(), FCenter, FProportional, FStretch)
                            .translated(bounds.topLeft());
     if (dest.isEmpty()) {
         return;
@@ -105,11 +140,8 @@ void TImage::PaintTo(QPainter& painter, const QRect& bounds) const {
         painter.drawImage(dest.topLeft(), pixels);
         return;
     }
-    // Enlarged pictures keep their pixels sharp (an icon's pixels are the
-    // point of a preview); reduced ones are filtered so they do not alias.
-    const bool enlarged = dest.width() >= pixels.width() && dest.height() >= pixels.height();
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, SmoothInto(dest));
     painter.drawImage(dest, pixels);
     painter.restore();
 }

@@ -43,11 +43,29 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value) { FTransparent = value; }
 
+    // Enlarged pictures are filtered smoothly instead of keeping their pixels
+    // sharp: for a picture drawn from a large source, not a view of its
+    // pixels. Off unless set.
+    bool SmoothEnlarge() const { return FSmoothEnlarge; }
+    void SetSmoothEnlarge(bool value);
+    // Picture pixels per control pixel: at 2 a 64 px picture takes 32 pixels
+    // of the control, each of a display's device pixels showing one of its
+    // own. 1 unless set.
+    qreal PicturePixelRatio() const { return FPicturePixelRatio; }
+    void SetPicturePixelRatio(qreal value);
+    // The picture's size in control pixels.
+    QSize PictureSize() const;
+
     // Where a picture of that size is drawn in a client area of that size.
     static QRect DestRect(QSize picture, QSize client, bool center, bool proportional,
                           bool stretch);
     // The same for this control's picture and size.
     QRect DestRect() const;
+
+    // The picture's pixels as they are drawn (see Graphic::ToImage); null when empty.
+    const QImage& DisplayPixels() const { return Pixels(); }
+    // Whether a picture drawn into `dest` is filtered smoothly.
+    bool SmoothInto(const QRect& dest) const;
 
     // Draws the picture as the control shows it into `bounds` of `painter`
     // (the tile list uses this to draw its item template).
@@ -67,6 +85,8 @@ private:
     bool FProportional = false;
     bool FStretch = false;
     bool FTransparent = false;
+    bool FSmoothEnlarge = false;
+    qreal FPicturePixelRatio = 1;
 };
 
 // Saves the picture's graphic to a file in its own format (a PNG image as

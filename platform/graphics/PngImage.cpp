@@ -505,9 +505,19 @@ QImage PngImage::ToImage() const {
         return image;
     }
     QImage image(w, h, mode == ptmNone ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    const bool truecolour = header_.ColorType == COLOR_RGB || header_.ColorType == COLOR_RGBALPHA;
     for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         const std::uint8_t* alpha = AlphaScanline(y);
+        const std::uint8_t* row = Scanline(y);
+        if (truecolour && mode != ptmBit && row != nullptr) {
+            // The common case read straight from the row (a large icon's
+            // preview draws it every time it is chosen).
+            for (int x = 0; x < w; ++x, row += 3) {
+                out[x] = qRgba(row[2], row[1], row[0], alpha ? alpha[x] : 255);
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const TColor c = Pixel(x, y);
             int a = alpha ? alpha[x] : 255;

@@ -74,8 +74,17 @@ TEST_F(Layout, TheWindowCannotShrinkBelowWhereEveryControlIsUsable) {
     EXPECT_EQ(form->CButton3->Width(), 130);
     EXPECT_GE(form->Image2->Height(), 100) << "the preview keeps room";
     EXPECT_GE(form->CProgress1->Width(), 200);
-    // The settings panel's notice stays below its check box.
-    EXPECT_GE(form->Label9->Top(), form->CheckBox2->Top() + form->CheckBox2->Height());
+    // The settings panel's check boxes do not overlap, its list of places
+    // keeps room for one place and its notice stays below them.
+    const std::vector<TCheckBox*> boxes = {form->CheckBox2, form->CheckBox3, form->CheckBox4,
+                                           form->CheckBox5};
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i]->Top(), boxes[i - 1]->Top() + boxes[i - 1]->Height())
+            << boxes[i]->Name().toStdString();
+    }
+    EXPECT_GE(form->ControlList2->Top(), form->CheckBox5->Top() + form->CheckBox5->Height());
+    EXPECT_GE(form->ControlList2->Height(), form->ControlList2->ItemHeight());
+    EXPECT_GE(form->Label9->Top(), form->CheckBox5->Top() + form->CheckBox5->Height());
     EXPECT_LE(form->Label9->Top() + form->Label9->Height(), form->CPanel7->Height());
 }
 

@@ -226,9 +226,11 @@ TEST_F(Places, TheSettingsPanelListsThePlacesFoundAndOpensOneInOneClick) {
     EXPECT_EQ(form->FoundPlaces()[2].name, QStringLiteral("~/.wine"));
     EXPECT_EQ(form->FoundPlaces()[2].tooltip,
               home.filePath(QStringLiteral(".wine/drive_c/windows/system32")));
+    form->ControlList2->MakeItemVisible(3);
     Click(form->ControlList2, form->ControlList2->ItemRect(3).center());
     ASSERT_EQ(IconItems.size(), 1u);
     EXPECT_EQ(IconItems[0].FileName, office + QStringLiteral("/word.exe"));
+    form->ControlList2->MakeItemVisible(0);
     Click(form->ControlList2, form->ControlList2->ItemRect(0).center());
     ASSERT_EQ(IconItems.size(), 1u);
     EXPECT_EQ(IconItems[0].FileName, QStringLiteral("C:\\Windows\\system32\\shell32.dll"));

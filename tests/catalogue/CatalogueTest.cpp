@@ -255,6 +255,9 @@ TEST_F(FakeWinePrefix, TheOptionIsReadForEachIcon) {
     EXPECT_EQ(items[0].PNG->Width(), 32);
     EXPECT_EQ(items[1].PNG->Width(), 16);
     EXPECT_EQ(items[2].PNG->Width(), 32);
+    EXPECT_EQ((std::vector<bool>{items[0].ShellIcon, items[1].ShellIcon, items[2].ShellIcon}),
+              (std::vector<bool>{false, true, false}))
+        << "marked where the image is the desktop's, not the file's";
 }
 
 TEST_F(FakeWinePrefix, AMissingDirectoryFailsAfterTheCatalogueWasEmptied) {

@@ -6,6 +6,7 @@
 #include "platform/graphics/PngImage.h"
 #include "platform/streaming/FormReader.h"
 
+#include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -128,6 +129,42 @@ TEST_F(ListFixture, ClickSelectsTheTileAndRaisesOnItemClick) {
     ClickAt(list, QPoint(380, 400)); // no tile there
     EXPECT_EQ(list->ItemIndex(), 9);
     EXPECT_EQ(itemClicks, 1);
+}
+
+TEST_F(ListFixture, ATileDraggedPastTheDragDistanceIsHandedOverNotClicked) {
+    list->SetItemCount(20);
+    std::vector<int> dragged;
+    list->SetItemDrag([&dragged](int index) { dragged.push_back(index); });
+    const QPoint start = list->ItemRect(4).center();
+    Press(list, start);
+    DragTo(list, start + QPoint(1, 0));
+    EXPECT_TRUE(dragged.empty()) << "within the drag distance";
+    DragTo(list, start + QPoint(QApplication::startDragDistance() + 1, 0));
+    EXPECT_EQ(dragged, std::vector<int>{4});
+    DragTo(list, start + QPoint(40, 0));
+    Release(list, start + QPoint(40, 0));
+    EXPECT_EQ(dragged.size(), 1u) << "one drag per press";
+    EXPECT_EQ(itemClicks, 0);
+}
+
+TEST_F(ListFixture, ARightClickSelectsTheTileAsAClickThenShowsItsMenu) {
+    list->SetItemCount(20);
+    std::vector<std::pair<int, int>> menus; // index, item index when the menu came
+    list->SetItemMenu(
+        [this, &menus](int index, QPoint) { menus.emplace_back(index, list->ItemIndex()); });
+    const QPoint at = list->ItemRect(7).center();
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
+    QApplication::sendEvent(list, &byMouse);
+    EXPECT_EQ(menus, (std::vector<std::pair<int, int>>{{7, 7}}));
+    EXPECT_EQ(clickedIndices, std::vector<int>{7});
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(list, &byKey);
+    EXPECT_EQ(menus.size(), 2u) << "the menu key: the selected tile's menu";
+    EXPECT_EQ(itemClicks, 1) << "already selected: no second click";
+    const QPoint beside(380, 400);
+    QContextMenuEvent outside(QContextMenuEvent::Mouse, beside, list->mapToGlobal(beside));
+    QApplication::sendEvent(list, &outside);
+    EXPECT_EQ(menus.size(), 2u);
 }
 
 TEST_F(ListFixture, SelectedTileIsHighlighted) {

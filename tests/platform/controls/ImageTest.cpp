@@ -103,6 +103,38 @@ TEST(ImageTest, EnlargedPicturesKeepSharpPixels) {
     }
 }
 
+TEST(ImageTest, SmoothEnlargeBlendsThePixelsInstead) {
+    Host host;
+    auto* image = new TImage(host.form.get());
+    image->SetParent(host.panel);
+    image->SetBounds(0, 0, 20, 20);
+    image->SetStretch(true);
+    image->SetSmoothEnlarge(true);
+    PngImage checker(COLOR_RGB, 8, 2, 2);
+    checker.Scanline(0)[0] = 255;
+    checker.Scanline(1)[3] = 255;
+    image->Picture().SetGraphic(&checker);
+    const QImage screen = Pixels(host.panel);
+    const QRgb middle = screen.pixel(10, 10);
+    EXPECT_GT(qBlue(middle), 0);
+    EXPECT_LT(qBlue(middle), 255) << "between the blue and the black pixel";
+}
+
+TEST(ImageTest, APicturePixelRatioDrawsThePictureThatManyTimesSmaller) {
+    Host host;
+    auto* image = new TImage(host.form.get());
+    image->SetParent(host.panel);
+    image->SetBounds(0, 0, 50, 50);
+    image->SetCenter(true);
+    image->SetProportional(true);
+    const PngImage icon = Solid(64, 64, 255);
+    image->Picture().SetGraphic(&icon);
+    EXPECT_EQ(image->DestRect(), QRect(0, 0, 50, 50)) << "64 px scaled down to fit";
+    image->SetPicturePixelRatio(2);
+    EXPECT_EQ(image->PictureSize(), QSize(32, 32));
+    EXPECT_EQ(image->DestRect(), QRect(9, 9, 32, 32)) << "32 control pixels in the middle";
+}
+
 TEST(ImageTest, TransparentPixelsShowTheParent) {
     Host host;
     auto* image = new TImage(host.form.get());

@@ -1,0 +1,157 @@
+// The selected icon: its preview drawn from the group entry that best fits
+// the preview's size, the row of the group's sizes and the icon at the size
+// chosen there, which saving, copying and dragging use.
+#include "app/MainForm.h"
+#include "app/catalogue/GroupSizes.h"
+#include "app/catalogue/SourceFile.h"
+#include "pack/Zorq.Visual.SizeRow.h"
+#include "platform/base/Errors.h"
+
+#include <QEvent>
+#include <QStringList>
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+
+QString SizeText(int size) {
+    return QStringLiteral("%1 \u00D7 %1").arg(size);
+}
+
+// "48 × 48: 32 and 8 bits per pixel".
+QString SizeHint(const GroupSize& size) {
+    if (!size.Stored()) {
+        return SizeText(size.size) + QStringLiteral(", scaled from another size of the group");
+    }
+    QStringList depths;
+    for (const int depth : size.depths) {
+        depths << (depth > 0 ? QString::number(depth) : QStringLiteral("unknown"));
+    }
+    QString list = depths.takeLast();
+    if (!depths.isEmpty()) {
+        list = depths.join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
+    }
+    return QStringLiteral("%1: %2 bits per pixel").arg(SizeText(size.size), list);
+}
+
+} // namespace
+
+void TForm1::SelectIcon(const TDataItems& entry) {
+    SelectedIcon icon;
+    icon.fileName = entry.FileName;
+    icon.localPath = entry.LocalPath;
+    icon.index = entry.Index;
+    icon.shellIcon = entry.ShellIcon;
+    icon.image = entry.PNG;
+    // Opened once for the row and the preview; a file gone since the load
+    // lists nothing, and the preview then shows the catalogue's image.
+    const SourceFile file(entry.LocalPath);
+    if (auto entries = file.ListEntries(entry.Index)) {
+        icon.entries = std::move(*entries);
+    }
+    FSelected = std::move(icon);
+    FChosenSize = pe::kLargeIconSize;
+    ShowSizeRow();
+    ShowPreview(&file);
+}
+
+int TForm1::PreviewPixels() const {
+    const int shorter = std::min(Image2->Width(), Image2->Height());
+    return static_cast<int>(std::lround(shorter * Image2->devicePixelRatioF()));
+}
+
+void TForm1::ShowPreview(const SourceFile* opened) {
+    if (!FSelected) {
+        return;
+    }
+    SelectedIcon& icon = *FSelected;
+    const bool sharp = CheckBox4->Checked() && !icon.shellIcon && !icon.entries.empty();
+    const int wanted = sharp ? PictureSourceSize(icon.entries, PreviewPixels()) : 0;
+    if (wanted == icon.previewRequest && Image2->Picture().GetGraphic() != nullptr) {
+        return; // already drawn from that entry
+    }
+    icon.previewRequest = wanted;
+    PngImage picture;
+    bool decoded = false;
+    if (wanted != 0) {
+        std::optional<SourceFile> own;
+        if (opened == nullptr) {
+            opened = &own.emplace(icon.localPath);
+        }
+        decoded = opened->DecodeBestPng(&picture, icon.index, wanted);
+    }
+    // Only the current icon's picture is kept: the image control's copy.
+    if (decoded) {
+        icon.previewSource = picture.Width();
+        Image2->Picture().SetGraphic(&picture);
+    } else {
+        icon.previewSource = 0;
+        Image2->Picture().SetGraphic(icon.image.get());
+    }
+    // A picture from a large entry is scaled smoothly; the catalogue's image
+    // keeps its pixels sharp, as it always did.
+    Image2->SetSmoothEnlarge(decoded);
+    Image2->Repaint();
+}
+
+void TForm1::ShowSizeRow() {
+    std::vector<CSizeRowItem> items;
+    int chosen = -1;
+    if (FSelected) {
+        for (const GroupSize& size : GroupSizes(FSelected->entries)) {
+            if (size.size == FChosenSize) {
+                chosen = static_cast<int>(items.size());
+            }
+            items.push_back(
+                CSizeRowItem{QString::number(size.size), SizeHint(size), !size.Stored()});
+        }
+    }
+    CSizeRow1->SetItems(std::move(items));
+    CSizeRow1->SetItemIndex(chosen);
+    CSizeRow1->SetVisible(FSelected.has_value());
+}
+
+void TForm1::SizeRowChoose(int index) {
+    if (!FSelected) {
+        return;
+    }
+    const std::vector<GroupSize> sizes = GroupSizes(FSelected->entries);
+    if (index >= 0 && static_cast<std::size_t>(index) < sizes.size()) {
+        FChosenSize = sizes[static_cast<std::size_t>(index)].size;
+    }
+}
+
+void TForm1::CheckBox4Click(QObject*) {
+    if (FSelected) {
+        FSelected->previewRequest = -1;
+        ShowPreview();
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image2 && event->type() == QEvent::Resize && FSelected) {
+        ShowPreview();
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int size,
+                                                   const QString& outcome) const {
+    if (size == pe::kLargeIconSize && icon.image) {
+        return icon.image;
+    }
+    if (!LocalPathExists(icon.localPath)) {
+        throw EMorvaneError(
+            QStringLiteral("The file \"%1\" is no longer there; %2").arg(icon.fileName, outcome));
+    }
+    auto image = std::make_shared<PngImage>();
+    if (!SourceFile(icon.localPath).DecodeBestPng(image.get(), icon.index, size)) {
+        throw EMorvaneError(
+            QStringLiteral("The file \"%1\" no longer holds icon %2 at %3; %4")
+                .arg(icon.fileName, QString::number(icon.index), SizeText(size), outcome));
+    }
+    return image;
+}
+
+} // namespace morvane

@@ -1,0 +1,47 @@
+// Tiles on a display of pixel ratio 2 draw from the group's 64 px entry.
+#include "app/WindowFixture.h"
+
+namespace morvane::test {
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+// Group 0: 32 px green and a 64 px entry of one-pixel blue and white stripes;
+// group 1: 32 px green only.
+testing::Bytes StripedLibrary() {
+    using namespace testing;
+    DibSpec stripes = SolidDib(64, 64, 32, kBlue);
+    stripes.pixel = [](int x, int) { return x % 2 == 0 ? kBlue : kWhite; };
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    AddIconGroup(resources, 1,
+                 {EntryFor(MakeDib(SolidDib(32, 32, 32, kGreen))), EntryFor(MakeDib(stripes))},
+                 nextId);
+    AddIconGroup(resources, 2, {EntryFor(MakeDib(SolidDib(32, 32, 32, kGreen)))}, nextId);
+    return BuildPe(PeKind::Pe32Plus, resources).bytes;
+}
+
+class SharpTiles : public WindowFixture {};
+
+TEST_F(SharpTiles, DrawFromTheEntryOfTheDeviceSizeWhenTheGroupHasOne) {
+    ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("stripes.dll")), StripedLibrary()));
+    CreateWindow();
+    Show();
+    ASSERT_EQ(form->ControlList1->devicePixelRatioF(), 2.0);
+    form->LoadIcons();
+    const QImage screen =
+        form->ControlList1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.devicePixelRatio(), 2.0);
+    // Tile 0: the stripes one device pixel wide each, as stored.
+    const QPoint sharp = form->ControlList1->ItemRect(0).center() * 2;
+    EXPECT_EQ(screen.pixel(sharp), kBlue | 0xFF000000u);
+    EXPECT_EQ(screen.pixel(sharp + QPoint(1, 0)), kWhite);
+    EXPECT_EQ(screen.pixel(sharp + QPoint(2, 0)), kBlue | 0xFF000000u);
+    // Tile 1: the catalogue's 32 px image, as always.
+    const QPoint plain = form->ControlList1->ItemRect(1).center() * 2;
+    EXPECT_EQ(screen.pixel(plain), kGreen | 0xFF000000u);
+    EXPECT_EQ(IconItems[0].PNG->Width(), 32) << "the catalogue keeps its 32 px images";
+}
+
+} // namespace
+} // namespace morvane::test
