@@ -1,6 +1,8 @@
 // ICO files: read as one icon group, whose directory names its images by file
 // offset; and written from a group.
+#include "pe/DibLayout.h"
 #include "pe/IconGroupDirectory.h"
+#include "pe/IconImage.h"
 #include "pe/IconLayout.h"
 #include "pe/IconReader.h"
 #include "pe/ResourceTable.h"
@@ -107,6 +109,68 @@ std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group) {
         offset += e.image.size();
     }
     return out;
+}
+
+namespace {
+
+// A 32-bit DIB of `icon` as an icon entry stores it: the header (its height
+// counts the colour and the mask rows), the colour rows bottom-up, then the
+// 1-bit mask rows. A colour bitmap without alpha gets the mask as its alpha:
+// Windows draws a 32-bit image whose alpha is all 0 through its mask, but
+// other readers take that alpha as it is and would show nothing.
+std::vector<std::uint8_t> Dib32Entry(const DecodedIcon& icon) {
+    const auto w = static_cast<std::size_t>(icon.width);
+    const auto h = static_cast<std::size_t>(icon.height);
+    const std::size_t colourBytes = w * h * kBgraBytes;
+    const std::size_t maskStride = (w + 31) / 32 * 4;
+    const std::size_t maskBytes = maskStride * h;
+    std::vector<std::uint8_t> out(BitmapInfoHeader::kSize + colourBytes + maskBytes, 0);
+    PutU32(out, BitmapInfoHeader::kSizeAt, BitmapInfoHeader::kSize);
+    PutU32(out, BitmapInfoHeader::kWidthAt, w);
+    PutU32(out, BitmapInfoHeader::kHeightAt, 2 * h);
+    PutU16(out, BitmapInfoHeader::kPlanesAt, 1);
+    PutU16(out, BitmapInfoHeader::kBitCountAt, 32);
+    PutU32(out, BitmapInfoHeader::kSizeImageAt, colourBytes + maskBytes);
+
+    bool alpha = false;
+    for (std::size_t i = 3; i < icon.bgra.size() && !alpha; i += kBgraBytes)
+        alpha = icon.bgra[i] != 0;
+    std::uint8_t* colour = out.data() + BitmapInfoHeader::kSize;
+    std::uint8_t* mask = colour + colourBytes;
+    for (std::size_t row = 0; row < h; ++row) {
+        const std::size_t y = h - 1 - row;
+        const std::uint8_t* source = icon.bgra.data() + y * w * kBgraBytes;
+        const std::uint8_t* transparent = icon.mask.data() + y * w;
+        std::uint8_t* to = colour + row * w * kBgraBytes;
+        std::copy(source, source + w * kBgraBytes, to);
+        for (std::size_t x = 0; x < w; ++x) {
+            if (!alpha)
+                to[x * kBgraBytes + 3] = transparent[x] ? 0 : 255;
+            if (transparent[x])
+                mask[row * maskStride + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeIcoFile(const DecodedIcon& icon) {
+    const auto pixels =
+        static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+    if (icon.width <= 0 || icon.height <= 0 || icon.width > kMaxEntryDimension ||
+        icon.height > kMaxEntryDimension || icon.bgra.size() != pixels * kBgraBytes ||
+        icon.mask.size() != pixels)
+        return {};
+    constexpr int kDirectoryZero = 256; // a directory's 0 means 256
+    IconGroup group;
+    RawIconEntry& entry = group.entries.emplace_back();
+    entry.width = static_cast<std::uint8_t>(icon.width >= kDirectoryZero ? 0 : icon.width);
+    entry.height = static_cast<std::uint8_t>(icon.height >= kDirectoryZero ? 0 : icon.height);
+    entry.planes = 1;
+    entry.bitCount = 32;
+    entry.image = Dib32Entry(icon);
+    return EncodeIcoFile(group);
 }
 
 } // namespace morvane::pe

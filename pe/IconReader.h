@@ -85,6 +85,10 @@ std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::u
 
 // Writes a complete ICO file image (directory + entries) for a group.
 std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
+// Writes an ICO file of one 32-bit entry holding `icon` (its mask as the AND
+// mask, and as its alpha where the colours carry none); empty when `icon` is
+// not a whole image.
+std::vector<std::uint8_t> EncodeIcoFile(const DecodedIcon& icon);
 
 // The icon groups of one file, its resource table read once for all of them:
 // the way to extract every icon of a file. (The one-call functions above read

@@ -126,5 +126,45 @@ TEST_P(IcoDamage, ReadsWhatIsThere) {
 INSTANTIATE_TEST_SUITE_P(Files, IcoDamage, ::testing::ValuesIn(Breakages()),
                          [](const auto& info) { return info.param.name; });
 
+// One decoded icon written as a one-entry ICO file and read back: pixels and
+// mask as they were; colours without alpha get the mask as their alpha.
+TEST(IcoFile, OneIconWrittenReadsBackAsItWas) {
+    for (const int side : {1, 33, 256}) {
+        for (const bool withAlpha : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << side << (withAlpha ? " alpha" : " no alpha"));
+            DecodedIcon icon;
+            icon.width = icon.height = side;
+            icon.bitDepth = 32;
+            const auto pixels = static_cast<std::size_t>(side * side);
+            for (std::size_t i = 0; i < pixels; ++i) {
+                const bool clear = i % 3 == 0;
+                const auto alpha = static_cast<std::uint8_t>(!withAlpha ? 0 : clear ? 0 : 200);
+                icon.bgra.insert(icon.bgra.end(), {static_cast<std::uint8_t>(i), 7,
+                                                   static_cast<std::uint8_t>(i >> 8), alpha});
+                icon.mask.push_back(clear ? 1 : 0);
+            }
+            const Bytes ico = EncodeIcoFile(icon);
+            ASSERT_FALSE(ico.empty());
+            EXPECT_EQ(ico[6], side == 256 ? 0 : side) << "the directory's width";
+            const auto back = IconResources::FromBytes(ico).DecodeBestEntry(0, side, false);
+            ASSERT_TRUE(back);
+            ASSERT_EQ(back->width, side);
+            EXPECT_EQ(back->mask, icon.mask);
+            for (std::size_t i = 0; i < pixels; ++i) {
+                const std::uint8_t alpha = withAlpha
+                                               ? icon.bgra[4 * i + 3]
+                                               : static_cast<std::uint8_t>(icon.mask[i] ? 0 : 255);
+                ASSERT_EQ(back->bgra[4 * i + 3], alpha) << i;
+                ASSERT_EQ(back->bgra[4 * i], icon.bgra[4 * i]) << i;
+            }
+        }
+    }
+    DecodedIcon broken;
+    broken.width = broken.height = 4;
+    broken.bgra.resize(60);
+    broken.mask.resize(16);
+    EXPECT_TRUE(EncodeIcoFile(broken).empty()) << "fewer pixels than its size";
+}
+
 } // namespace
 } // namespace morvane::pe::test
