@@ -42,12 +42,16 @@ void SharedPictures::store(std::span<const std::uint8_t> image, int width, int h
     const std::size_t hash = HashOf(image, width, height);
     const std::lock_guard lock(mutex_);
     const auto [first, last] = kept_.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
+    std::size_t sameHash = 0;
+    for (auto it = first; it != last; ++it, ++sameHash) {
         // Two files may decode one image at once; it is kept once.
         if (it->second.width == width && it->second.height == height &&
             it->second.image == kept.image)
             return;
     }
+    // Images made to share a hash would make every lookup compare them all.
+    if (sameHash >= kMaxPerHash)
+        return;
     while (bytes_ + cost > kMaxBytes && !order_.empty()) {
         // One picture kept under the oldest hash (images rarely share one).
         const auto oldest = kept_.find(order_.front());

@@ -24,6 +24,8 @@ public:
     static constexpr std::uint64_t kMinImageBytes = 8 << 10;
     // The stored entry images and pictures together stay within this.
     static constexpr std::uint64_t kMaxBytes = 32 << 20;
+    // Pictures kept under one hash at most, so a lookup compares few images.
+    static constexpr std::size_t kMaxPerHash = 4;
 
     // The picture `image` gave at width × height; nullptr when none is kept.
     std::shared_ptr<const DecodedIcon> find(std::span<const std::uint8_t> image, int width,
