@@ -7,6 +7,14 @@
 
 namespace morvane::pe {
 
+std::optional<std::vector<GroupEntryRef>> IconIdTable::groupEntries(std::size_t index) const {
+    const auto directory = groupDirectory(index);
+    if (!directory)
+        return std::nullopt;
+    return ReadGroupDirectory(source(), *directory,
+                              [this](std::uint16_t id) { return iconData(id); });
+}
+
 std::optional<std::vector<GroupEntryRef>>
 ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup) {
     // Only the part of the data a directory of the most entries can use is read.

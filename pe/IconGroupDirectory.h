@@ -31,6 +31,20 @@ using IconLookup = std::function<std::optional<Extent>(std::uint16_t id)>;
 std::optional<std::vector<GroupEntryRef>>
 ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup);
 
+// A table whose group directories name their entries by icon id (PE and NE
+// images): a group's entries are its directory's ids looked up among the
+// table's icons.
+class IconIdTable : public ResourceTable {
+public:
+    using ResourceTable::ResourceTable;
+
+    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const final;
+
+protected:
+    // Where the icon resource with this id lies; std::nullopt when there is none.
+    virtual std::optional<Extent> iconData(std::uint16_t id) const = 0;
+};
+
 // Which entry the platform takes for a size × size icon: exact size first,
 // deepest colour among those; otherwise the smallest entry larger than the
 // size; otherwise the largest. Headers that could not be read are passed over.

@@ -327,13 +327,23 @@ std::optional<DecodedIcon> IconResources::DecodeBestEntry(std::uint16_t index, i
     return DecodePicture(*opened_, index, size, allowEnlarge);
 }
 
-std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
-    if (size <= 0 || size > kMaxEntryDimension)
-        return std::nullopt;
+namespace {
+
+// The image headers of a group held in memory, entry by entry.
+std::vector<std::optional<EntryHeader>> ProbeGroup(const IconGroup& group) {
     std::vector<std::optional<EntryHeader>> headers;
     headers.reserve(group.entries.size());
     for (const RawIconEntry& entry : group.entries)
         headers.push_back(ProbeIconImage(ByteView(entry.image)));
+    return headers;
+}
+
+} // namespace
+
+std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
+    if (size <= 0 || size > kMaxEntryDimension)
+        return std::nullopt;
+    const auto headers = ProbeGroup(group);
     const auto chosen = ChooseIconEntry(headers, size);
     if (!chosen)
         return std::nullopt;
@@ -345,10 +355,7 @@ std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int si
                                                   bool allowEnlarge) {
     if (size <= 0 || size > kMaxEntryDimension)
         return std::nullopt;
-    std::vector<std::optional<EntryHeader>> headers;
-    headers.reserve(group.entries.size());
-    for (const RawIconEntry& entry : group.entries)
-        headers.push_back(ProbeIconImage(ByteView(entry.image)));
+    const auto headers = ProbeGroup(group);
     DecodeBudget budget(GroupBytes(group));
     for (const std::size_t i : RankForSize(headers, size)) {
         const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);

@@ -21,11 +21,11 @@ struct Location {
     Extent extent;
 };
 
-class NeResourceTable final : public ResourceTable {
+class NeResourceTable final : public IconIdTable {
 public:
     NeResourceTable(const ImageSource& source, std::uint64_t tableAt, std::vector<Location> groups,
                     std::vector<Location> icons)
-        : ResourceTable(source), tableAt_(tableAt), groups_(std::move(groups)),
+        : IconIdTable(source), tableAt_(tableAt), groups_(std::move(groups)),
           icons_(std::move(icons)) {
         // Sorted once by id, equal ids in stored order: every look-up is a
         // binary search, where a walk of the list for each entry of each group
@@ -63,21 +63,13 @@ public:
         return std::u16string(bytes.begin(), bytes.end());
     }
 
-    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
-        const auto directory = groupDirectory(index);
-        if (!directory)
-            return std::nullopt;
-        return ReadGroupDirectory(source(), *directory,
-                                  [this](std::uint16_t id) { return iconData(id); });
-    }
-
 private:
     bool inFile(Extent extent) const {
         return extent.offset <= source().size() && extent.size <= source().size() - extent.offset;
     }
 
     // The first icon stored with this (integer) id.
-    std::optional<Extent> iconData(std::uint16_t id) const {
+    std::optional<Extent> iconData(std::uint16_t id) const override {
         const std::uint16_t key = id | kNeIntegerId;
         const auto icon = std::lower_bound(
             icons_.begin(), icons_.end(), key,

@@ -17,10 +17,10 @@ struct Section {
     std::uint64_t fileOffset = 0;
 };
 
-class PeResourceTable final : public ResourceTable {
+class PeResourceTable final : public IconIdTable {
 public:
     PeResourceTable(const ImageSource& source, std::vector<Section> sections, std::uint32_t rootRva)
-        : ResourceTable(source), sections_(std::move(sections)), rootRva_(rootRva),
+        : IconIdTable(source), sections_(std::move(sections)), rootRva_(rootRva),
           entryBudget_(kEntryBudgetFloor +
                        source.size() / ResourceDirectoryEntry::kSize * kEntryReadsPerStoredEntry) {
         index();
@@ -58,14 +58,6 @@ public:
         return name;
     }
 
-    std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const override {
-        const auto directory = groupDirectory(index);
-        if (!directory)
-            return std::nullopt;
-        return ReadGroupDirectory(source(), *directory,
-                                  [this](std::uint16_t id) { return iconData(id); });
-    }
-
 private:
     // Directory entries are read at most this many times over per entry the
     // file could hold, plus a floor: each directory is walked once, so a real
@@ -77,7 +69,7 @@ private:
 
     // Where the icon resource with this id lies: the first language of the
     // first entry stored with that id.
-    std::optional<Extent> iconData(std::uint16_t id) const {
+    std::optional<Extent> iconData(std::uint16_t id) const override {
         if (!iconTypeDirectory_)
             return std::nullopt;
         const std::vector<ResourceDirectoryEntry>& ids = iconIds();

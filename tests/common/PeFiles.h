@@ -40,18 +40,11 @@ inline Bytes PeWithBrokenIcon() {
 
 // An ICO file with one 32-bit entry per (size, colour), as stored on disk.
 inline Bytes IcoWithEntries(const std::vector<std::pair<int, std::uint32_t>>& sizes) {
-    pe::IconGroup group;
+    std::vector<IconEntry> entries;
     for (const auto& [size, colour] : sizes) {
-        const IconEntry entry = EntryFor(MakeDib(SolidDib(size, size, 32, colour)));
-        pe::RawIconEntry raw;
-        raw.width = entry.width;
-        raw.height = entry.height;
-        raw.planes = entry.planes;
-        raw.bitCount = entry.bitCount;
-        raw.image = entry.image;
-        group.entries.push_back(std::move(raw));
+        entries.push_back(EntryFor(MakeDib(SolidDib(size, size, 32, colour))));
     }
-    return pe::EncodeIcoFile(group);
+    return BuildIco(entries);
 }
 
 inline bool WriteBytes(const QString& path, const Bytes& bytes) {

@@ -25,18 +25,7 @@ Bytes PeWithGroups(const std::vector<std::vector<IconEntry>>& groups) {
 }
 
 Bytes IcoFile(const std::vector<IconEntry>& entries) {
-    pe::IconGroup group;
-    for (const IconEntry& e : entries) {
-        pe::RawIconEntry raw;
-        raw.width = e.width;
-        raw.height = e.height;
-        raw.colorCount = e.colorCount;
-        raw.planes = e.planes;
-        raw.bitCount = e.bitCount;
-        raw.image = e.image;
-        group.entries.push_back(std::move(raw));
-    }
-    return pe::EncodeIcoFile(group);
+    return BuildIco(entries);
 }
 
 IconEntry GradientPngEntry(int size) {
