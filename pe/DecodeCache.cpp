@@ -50,6 +50,11 @@ void DecodeCache::store(const Key& key, std::shared_ptr<const DecodedIcon> icon)
     const std::uint64_t bytes = BytesOf(icon);
     if (bytes > kMaxBytes || icons_.count(key) != 0)
         return;
+    if (icon && storedOnce_.insert(key).second) {
+        if (storedOnce_.size() >= kMaxIcons)
+            storedOnce_.clear();
+        return;
+    }
     while (!order_.empty() && (bytes_ + bytes > kMaxBytes || icons_.size() >= kMaxIcons)) {
         const auto oldest = icons_.find(order_.front());
         bytes_ -= BytesOf(oldest->second);

@@ -1,6 +1,9 @@
 // Icons decoded from one file, kept so that what many groups share (one
-// directory, one entry image) is chosen and decoded once per size. Bounded in
-// memory: past the limits, the oldest go first.
+// directory, one entry image) is chosen once and decoded at most twice per
+// size. A picture is kept only when it is asked for a second time: nearly
+// every group has images of its own, and holding each file's pictures until
+// it closes grew the heap by a page fault every few icons. Bounded in memory:
+// past the limits, the oldest go first.
 #pragma once
 
 #include "pe/IconReader.h"
@@ -11,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace morvane::pe {
 
@@ -35,7 +39,8 @@ public:
     // std::nullopt when nothing is known of `key`; otherwise the icon, or
     // nullptr when it could not be decoded.
     std::optional<std::shared_ptr<const DecodedIcon>> find(const Key& key) const;
-    // `icon` nullptr: the entry could not be decoded at that size.
+    // `icon` nullptr: the entry could not be decoded at that size (always
+    // kept). A picture is kept from the second time its key is stored.
     void store(const Key& key, std::shared_ptr<const DecodedIcon> icon);
 
     // std::nullopt when nothing is known; otherwise the decode the choice led
@@ -52,6 +57,7 @@ private:
     std::unordered_map<Key, std::shared_ptr<const DecodedIcon>, Hash> icons_;
     std::deque<Key> order_; // oldest first
     std::uint64_t bytes_ = 0;
+    std::unordered_set<Key, Hash> storedOnce_; // pictures not kept yet
     std::unordered_map<ChoiceKey, std::optional<Key>, Hash> choices_;
 };
 

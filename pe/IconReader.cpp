@@ -9,6 +9,7 @@
 #include "pe/SystemResources.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace morvane::pe {
@@ -86,10 +87,26 @@ std::optional<EntryHeader> ProbeEntry(const ImageSource& source, Extent image) {
     return ProbeIconImage(head->view(), image.size);
 }
 
+// Asks the source for the span holding the heads of a group's entry images
+// in one read: they usually lie together, a few kilobytes apart.
+void ReadAheadHeads(const ImageSource& source, const std::vector<GroupEntryRef>& entries) {
+    if (entries.size() < 2)
+        return;
+    std::uint64_t first = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t end = 0;
+    for (const GroupEntryRef& entry : entries) {
+        first = std::min(first, entry.image.offset);
+        end = std::max(end, entry.image.offset + std::min(entry.image.size, kImageHeadBytes));
+    }
+    if (end > first)
+        source.readAhead(first, end - first);
+}
+
 std::vector<std::optional<EntryHeader>> ProbeEntries(const OpenedImage& image,
                                                      const std::vector<GroupEntryRef>& entries) {
     std::vector<std::optional<EntryHeader>> headers;
     headers.reserve(entries.size());
+    ReadAheadHeads(*image.source, entries);
     for (const GroupEntryRef& entry : entries)
         headers.push_back(ProbeEntry(*image.source, entry.image));
     return headers;
@@ -214,6 +231,7 @@ std::optional<std::vector<IconEntryInfo>> ListGroupEntries(const OpenedImage& im
         return std::nullopt;
     std::vector<IconEntryInfo> infos;
     infos.reserve(entries->size());
+    ReadAheadHeads(*image.source, *entries);
     for (const GroupEntryRef& entry : *entries) {
         const auto head =
             image.source->read(entry.image.offset, std::min(entry.image.size, kImageHeadBytes));

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
 
@@ -21,7 +22,10 @@ constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 32;
 // Headers and resource directories are read a few bytes at a time, mostly
 // close together; whole blocks of them are kept for the next read.
 constexpr std::uint64_t kBlockSize = 4096;
-constexpr std::size_t kCachedBlocks = 16;
+constexpr std::size_t kCachedBlocks = 32;
+// A read-ahead takes at most this many blocks, so the blocks of the resource
+// directory being walked stay cached beside it.
+constexpr std::size_t kMaxReadAheadBlocks = 24;
 
 // One pread asks for at most this much, well inside ssize_t.
 constexpr std::uint64_t kMaxReadChunk = std::uint64_t{1} << 30;
@@ -43,6 +47,8 @@ public:
                                          std::uint64_t length) const override {
         return read(offset, length);
     }
+
+    void readAhead(std::uint64_t, std::uint64_t) const override {}
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -95,17 +101,8 @@ public:
         if (length > kBlockSize)
             return readDirect(offset, length);
         std::vector<std::uint8_t> out(static_cast<std::size_t>(length));
-        std::uint64_t done = 0;
-        while (done < length) {
-            const std::uint64_t at = offset + done;
-            const Block* block = blockAt(at / kBlockSize);
-            if (block == nullptr)
-                return std::nullopt;
-            const std::uint64_t into = at - block->index * kBlockSize;
-            const std::uint64_t n = std::min(length - done, block->bytes.size() - into);
-            std::memcpy(out.data() + done, block->bytes.data() + into, static_cast<std::size_t>(n));
-            done += n;
-        }
+        if (!copyFromBlocks(offset, out, [this](std::uint64_t index) { return blockAt(index); }))
+            return std::nullopt;
         return ImageBytes(std::move(out));
     }
 
@@ -114,14 +111,55 @@ public:
         if (!inside(offset, length))
             return std::nullopt;
         std::vector<std::uint8_t> out(static_cast<std::size_t>(length));
+        if (length > 0 && length <= kCachedBlocks * kBlockSize &&
+            copyFromBlocks(offset, out, [this](std::uint64_t index) { return cached(index); }))
+            return ImageBytes(std::move(out));
         if (!ReadFully(fd_.get(), out.data(), length, offset))
             return std::nullopt;
         return ImageBytes(std::move(out));
     }
 
+    void readAhead(std::uint64_t offset, std::uint64_t length) const override {
+        if (length == 0 || !inside(offset, length))
+            return;
+        std::uint64_t first = offset / kBlockSize;
+        std::uint64_t last = (offset + length - 1) / kBlockSize;
+        // Blocks already cached at either end need no reading.
+        while (first <= last && cached(first))
+            ++first;
+        while (last > first && cached(last))
+            --last;
+        if (first > last || last - first + 1 > kMaxReadAheadBlocks)
+            return;
+        ++clock_;
+        std::array<Block*, kMaxReadAheadBlocks> slots{};
+        std::array<iovec, kMaxReadAheadBlocks> pieces{};
+        std::size_t count = 0;
+        std::uint64_t total = 0;
+        for (std::uint64_t index = first; index <= last; ++index, ++count) {
+            Block* slot = cachedSlot(index);
+            if (slot == nullptr)
+                slot = leastRecentlyUsed();
+            slot->index = kNoBlock;
+            slot->lastUse = clock_;
+            slot->bytes.resize(static_cast<std::size_t>(blockLength(index)));
+            slots[count] = slot;
+            pieces[count] = {slot->bytes.data(), slot->bytes.size()};
+            total += slot->bytes.size();
+        }
+        const ssize_t got = ::preadv(fd_.get(), pieces.data(), static_cast<int>(count),
+                                     static_cast<off_t>(first * kBlockSize));
+        if (got < 0 || static_cast<std::uint64_t>(got) != total)
+            return; // the slots stay empty; later reads go to the file
+        for (std::size_t i = 0; i < count; ++i)
+            slots[i]->index = first + i;
+    }
+
 private:
+    static constexpr std::uint64_t kNoBlock = std::numeric_limits<std::uint64_t>::max();
+
     struct Block {
-        std::uint64_t index = std::numeric_limits<std::uint64_t>::max();
+        std::uint64_t index = kNoBlock;
         std::uint64_t lastUse = 0;
         std::vector<std::uint8_t> bytes;
     };
@@ -130,27 +168,68 @@ private:
         return offset <= size_ && length <= size_ - offset;
     }
 
-    // Block `index` of the file (shorter at its end), from the cache or read
-    // into the least recently used slot; nullptr when it cannot be read.
-    const Block* blockAt(std::uint64_t index) const {
-        ++clock_;
+    // Block `index` is shorter at the end of the file.
+    std::uint64_t blockLength(std::uint64_t index) const {
+        return std::min(kBlockSize, size_ - index * kBlockSize);
+    }
+
+    // Fills `out` with the bytes from `offset` on, block by block, each got
+    // from `blockFor`; false as soon as one cannot be had.
+    template <typename BlockFor>
+    static bool copyFromBlocks(std::uint64_t offset, std::span<std::uint8_t> out,
+                               BlockFor&& blockFor) {
+        std::uint64_t done = 0;
+        while (done < out.size()) {
+            const std::uint64_t at = offset + done;
+            const Block* block = blockFor(at / kBlockSize);
+            if (block == nullptr)
+                return false;
+            const std::uint64_t into = at - block->index * kBlockSize;
+            const std::uint64_t n = std::min(out.size() - done, block->bytes.size() - into);
+            std::memcpy(out.data() + done, block->bytes.data() + into, static_cast<std::size_t>(n));
+            done += n;
+        }
+        return true;
+    }
+
+    Block* cachedSlot(std::uint64_t index) const {
+        for (Block& block : blocks_) {
+            if (block.index == index)
+                return &block;
+        }
+        return nullptr;
+    }
+
+    // Block `index` if it is cached (marked as just used), else nullptr.
+    const Block* cached(std::uint64_t index) const {
+        Block* block = cachedSlot(index);
+        if (block != nullptr)
+            block->lastUse = ++clock_;
+        return block;
+    }
+
+    Block* leastRecentlyUsed() const {
         Block* victim = &blocks_[0];
         for (Block& block : blocks_) {
-            if (block.index == index) {
-                block.lastUse = clock_;
-                return &block;
-            }
             if (block.lastUse < victim->lastUse)
                 victim = &block;
         }
-        const std::uint64_t start = index * kBlockSize;
-        const std::uint64_t length = std::min(kBlockSize, size_ - start);
-        victim->index = std::numeric_limits<std::uint64_t>::max();
+        return victim;
+    }
+
+    // Block `index` of the file, from the cache or read into the least
+    // recently used slot; nullptr when it cannot be read.
+    const Block* blockAt(std::uint64_t index) const {
+        if (const Block* block = cached(index))
+            return block;
+        Block* victim = leastRecentlyUsed();
+        const std::uint64_t length = blockLength(index);
+        victim->index = kNoBlock;
         victim->bytes.resize(static_cast<std::size_t>(length));
-        if (!ReadFully(fd_.get(), victim->bytes.data(), length, start))
+        if (!ReadFully(fd_.get(), victim->bytes.data(), length, index * kBlockSize))
             return nullptr;
         victim->index = index;
-        victim->lastUse = clock_;
+        victim->lastUse = ++clock_;
         return victim;
     }
 

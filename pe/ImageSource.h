@@ -55,10 +55,18 @@ public:
     // Small reads may be served from a cache of recently read blocks.
     virtual std::optional<ImageBytes> read(std::uint64_t offset, std::uint64_t length) const = 0;
 
-    // The same, always from the file itself: for icon images, which are read
-    // once each and may be large.
+    // The same without filling the cache: for icon images, which are read
+    // once each and may be large. Served from the cache when every block of
+    // the range is already there.
     virtual std::optional<ImageBytes> readDirect(std::uint64_t offset,
                                                  std::uint64_t length) const = 0;
+
+    // A hint that small reads inside [offset, offset + length) follow: a file
+    // source fetches the range in one read when it fits its cache (a group's
+    // entry headers lie a few kilobytes apart, and each read of its own costs
+    // a system call). Nothing happens otherwise, or when that read fails;
+    // the reads that follow decide.
+    virtual void readAhead(std::uint64_t offset, std::uint64_t length) const = 0;
 
     std::optional<ImageBytes> read(Extent extent) const { return read(extent.offset, extent.size); }
     std::optional<ImageBytes> readDirect(Extent extent) const {

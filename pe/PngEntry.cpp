@@ -149,9 +149,12 @@ struct Rows {
 };
 
 // Makes room for `bytes` more at the end of `buffer`, which will hold `full`
-// bytes once complete: it grows geometrically, up to exactly `full`.
+// bytes once complete: it grows geometrically, up to exactly `full`. The
+// first reservation holds a whole 256 x 256 image, the largest icons have:
+// reserving touches no page (only the rows read do), while growing would
+// copy the rows and fault in every smaller buffer on the way.
 std::uint8_t* Extend(Rows& rows, std::size_t bytes, std::size_t full) {
-    constexpr std::size_t kFirstReserve = 64 << 10;
+    constexpr std::size_t kFirstReserve = std::size_t{256} * 256 * kBytesPerPixel;
     std::vector<std::uint8_t>& buffer = *rows.pixels;
     const std::size_t size = buffer.size();
     if (size + bytes > buffer.capacity()) {

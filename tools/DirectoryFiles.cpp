@@ -43,8 +43,14 @@ bool IsRegularFile(const std::filesystem::path& directory, const dirent& entry) 
     return stat((directory / entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void AppendMatching(const std::string& name, const std::filesystem::path& local,
-                    std::string_view extension, std::vector<DirectoryFile>& files) {
+} // namespace
+
+std::string CatalogueListing::nameOf(std::size_t i) const {
+    const char separator = IsDrivePath(name_) ? '\\' : '/';
+    return name_ + separator + files_[i];
+}
+
+CatalogueListing CatalogueFiles(const std::string& name, const std::filesystem::path& local) {
     std::unique_ptr<DIR, DirCloser> dir(local.empty() ? nullptr : opendir(local.c_str()));
     if (!dir) {
         const int error = local.empty() ? ENOENT : errno;
@@ -53,22 +59,24 @@ void AppendMatching(const std::string& name, const std::filesystem::path& local,
         }
         throw std::runtime_error("Cannot list \"" + name + "\". " + ErrnoText(error));
     }
-    const char separator = IsDrivePath(name) ? '\\' : '/';
+    // One pass of the directory: libraries wait while the executables go first.
+    CatalogueListing listing(name, local);
+    std::vector<std::string> libraries;
     while (const dirent* entry = readdir(dir.get())) {
-        if (EndsWithIgnoringCase(entry->d_name, extension) && IsRegularFile(local, *entry)) {
-            files.push_back({name + separator + entry->d_name, local / entry->d_name});
+        const bool executable = EndsWithIgnoringCase(entry->d_name, ".exe");
+        if ((executable || EndsWithIgnoringCase(entry->d_name, ".dll")) &&
+            IsRegularFile(local, *entry)) {
+            if (executable) {
+                listing.add(entry->d_name);
+            } else {
+                libraries.emplace_back(entry->d_name);
+            }
         }
     }
-}
-
-} // namespace
-
-std::vector<DirectoryFile> CatalogueFiles(const std::string& name,
-                                          const std::filesystem::path& local) {
-    std::vector<DirectoryFile> files;
-    AppendMatching(name, local, ".exe", files);
-    AppendMatching(name, local, ".dll", files);
-    return files;
+    for (std::string& library : libraries) {
+        listing.add(std::move(library));
+    }
+    return listing;
 }
 
 } // namespace morvane::tools

@@ -90,7 +90,7 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
     summary.directory = name;
     const auto start = std::chrono::steady_clock::now();
     try {
-        const std::vector<DirectoryFile> files = CatalogueFiles(name, local);
+        const CatalogueListing files = CatalogueFiles(name, local);
         summary.files = files.size();
         // Files are read and decoded on every core, a batch at a time (most
         // take microseconds); their results are taken in file order, so the
@@ -100,13 +100,13 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
         constexpr std::size_t kBatch = 16;
         const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
         OrderedWork<FileScan> work(
-            files.size(), [&files](std::size_t i) { return ScanFile(files[i].local); }, threads,
+            files.size(), [&files](std::size_t i) { return ScanFile(files.localOf(i)); }, threads,
             files.size(), kBatch);
         int position = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const FileScan scan = work.Take(i);
             for (const std::uint16_t index : scan.blank) {
-                summary.blankIcons.push_back({files[i].name, index});
+                summary.blankIcons.push_back({files.nameOf(i), index});
             }
             summary.icons += scan.icons;
             if (const int p = Progress(i, files.size()); p != position) {
