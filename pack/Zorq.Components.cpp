@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -60,6 +62,22 @@ TDateTime CurrentTime() {
     return ClockSlot() ? ClockSlot()() : Now();
 }
 
+// When the real clock must be read again. Reading it means local time, and
+// so a stat of the time zone file, while a control asks for the accent a few
+// times every paint: a progress bar's hundred repaints of a load made that a
+// tenth of their cost. Normal passage of time cannot expire the cache before
+// `next`; a clock that is set is noticed within kLookAgain.
+struct WallClockLook {
+    std::chrono::steady_clock::time_point next;
+    TDateTime lastLoad = -1; // the load `next` was worked out from
+};
+constexpr std::chrono::milliseconds kLookAgain{100};
+
+WallClockLook& NextLook() {
+    static WallClockLook look;
+    return look;
+}
+
 } // namespace
 
 TDateTime Now() {
@@ -108,11 +126,19 @@ void LoadAccentColor() {
 }
 
 void UpdateAccentColor() {
+    const TDateTime lastLoad = AccentColorState().AccentLastLoad;
+    const auto steadyNow = std::chrono::steady_clock::now();
+    WallClockLook& look = NextLook();
+    if (!ClockSlot() && look.lastLoad == lastLoad && steadyNow < look.next)
+        return;
     const std::int64_t now = DateTimeToMilliseconds(CurrentTime());
-    const std::int64_t last = DateTimeToMilliseconds(AccentColorState().AccentLastLoad);
-    if (std::llabs(now - last) / 1000 > kCacheSeconds) {
+    const std::int64_t elapsed = std::llabs(now - DateTimeToMilliseconds(lastLoad));
+    if (elapsed / 1000 > kCacheSeconds) {
         LoadAccentColor();
+        return;
     }
+    const std::chrono::milliseconds fresh{(kCacheSeconds + 1) * 1000 - elapsed};
+    look = {steadyNow + std::min(fresh, kLookAgain), lastLoad};
 }
 
 TColor GetAccentColor(CAccentColor Kind) {
