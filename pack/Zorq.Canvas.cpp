@@ -251,6 +251,7 @@ TRoundRectCopyPlan::TRoundRectCopyPlan(const TRoundRect& source, const TRect& de
     transfers_.clear();
     for (const TRect& r : cover.Rectangles())
         transfers_.push_back({r, r});
+    identity_ = true;
 }
 
 bool TRoundRectCopyPlan::IsFor(const TRoundRect& source, const TRect& destRect, int inset) const {
@@ -260,6 +261,21 @@ bool TRoundRectCopyPlan::IsFor(const TRoundRect& source, const TRect& destRect, 
 void TRoundRectCopyPlan::Copy(const Canvas& sourceCanvas, Canvas& destCanvas) const {
     for (const Transfer& t : transfers_)
         destCanvas.CopyRect(t.to, sourceCanvas, t.from);
+}
+
+void TRoundRectCopyPlan::Copy(const Canvas& sourceCanvas, Canvas& destCanvas,
+                              const TRect& within) const {
+    if (!identity_) {
+        Copy(sourceCanvas, destCanvas);
+        return;
+    }
+    for (const Transfer& t : transfers_) {
+        const TRect part =
+            Rect(std::max(t.to.Left, within.Left), std::max(t.to.Top, within.Top),
+                 std::min(t.to.Right, within.Right), std::min(t.to.Bottom, within.Bottom));
+        if (part.Left < part.Right && part.Top < part.Bottom)
+            destCanvas.CopyRect(part, sourceCanvas, part);
+    }
 }
 
 void DrawHorizontalGradient(Canvas& canvas, const TRect& rect, TColor fromColor, TColor toColor) {

@@ -52,6 +52,10 @@ public:
     bool IsFor(const TRoundRect& source, const TRect& destRect, int inset) const;
     // The canvases must draw on two different images.
     void Copy(const Canvas& sourceCanvas, Canvas& destCanvas) const;
+    // The same, for the pixels inside `within` only when every strip lands
+    // on the pixels it comes from (otherwise the whole copy): a shape whose
+    // other pixels the destination still holds from an earlier copy.
+    void Copy(const Canvas& sourceCanvas, Canvas& destCanvas, const TRect& within) const;
     std::size_t TransferCount() const { return transfers_.size(); }
 
 private:
@@ -62,6 +66,7 @@ private:
     TRoundRect source_;
     TRect dest_;
     int inset_;
+    bool identity_ = false; // every transfer copies pixels onto themselves
     std::vector<Transfer> transfers_;
 };
 

@@ -179,9 +179,11 @@ bool TProgressPainter::UpdateFill(const TProgressPaintOption& option) {
         return false;
     const int before = FillEnd(*drawn_, option.Width);
     const int after = FillEnd(option, option.Width);
+    changed_ = Rect(0, 0, 0, 0);
     if (before != after) {
         const TRect changed =
             Rect(std::min(before, after), 0, std::max(before, after), option.Height);
+        changed_ = changed;
         Canvas& work = work_.Canvas();
         work.Brush().Style = bsSolid;
         work.Brush().Color = after > before ? option.Foreground : option.Background;
@@ -212,10 +214,15 @@ std::exception_ptr TProgressPainter::DrawAll(const TProgressPaintOption& option)
     return failure;
 }
 
-void TProgressPainter::CopyToTarget(const TProgressPaintOption& option, Canvas& target) {
+void TProgressPainter::CopyToTarget(const TProgressPaintOption& option, Canvas& target,
+                                    const TRect& within) {
     const TRect client = Rect(0, 0, option.Width, option.Height);
     if (!option.TrueTransparency) {
-        target.CopyRect(client, output_.Canvas(), client);
+        const TRect part =
+            Rect(std::max(client.Left, within.Left), std::max(client.Top, within.Top),
+                 std::min(client.Right, within.Right), std::min(client.Bottom, within.Bottom));
+        if (part.Left < part.Right && part.Top < part.Bottom)
+            target.CopyRect(part, output_.Canvas(), part);
         return;
     }
     // Inset 1 takes back the pixel by which the copied strips overreach, so
@@ -223,13 +230,28 @@ void TProgressPainter::CopyToTarget(const TProgressPaintOption& option, Canvas& 
     const TRoundRect shape = MakeRoundRect(client, option.BorderRadius, option.BorderRadius);
     if (!plan_ || !plan_->IsFor(shape, client, 1))
         plan_.emplace(shape, client, 1);
-    plan_->Copy(output_.Canvas(), target);
+    if (within == client)
+        plan_->Copy(output_.Canvas(), target);
+    else
+        plan_->Copy(output_.Canvas(), target, within);
+}
+
+std::optional<TRect> TProgressPainter::PaintChanges(const TProgressPaintOption& option,
+                                                    Canvas& target) {
+    // The target's corners hold what the last copy left: another kind of
+    // copy must cover them too.
+    if (!drawn_ || drawn_->TrueTransparency != option.TrueTransparency || !UpdateFill(option))
+        return std::nullopt;
+    partial_ = true;
+    CopyToTarget(option, target, changed_);
+    return changed_;
 }
 
 void TProgressPainter::Paint(const TProgressPaintOption& option, Canvas& target) {
+    const TRect client = Rect(0, 0, option.Width, option.Height);
     partial_ = UpdateFill(option);
     if (partial_) {
-        CopyToTarget(option, target);
+        CopyToTarget(option, target, client);
         return;
     }
     drawn_.reset();
@@ -239,7 +261,7 @@ void TProgressPainter::Paint(const TProgressPaintOption& option, Canvas& target)
     output_.SetSize(option.Width, option.Height);
     const std::exception_ptr failure = DrawAll(option);
     // The bar reaches the target also when drawing failed.
-    CopyToTarget(option, target);
+    CopyToTarget(option, target, client);
     if (failure)
         std::rethrow_exception(failure);
 }

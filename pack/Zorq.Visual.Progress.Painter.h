@@ -6,7 +6,8 @@
 // plan of the rounded copy from one paint to the next. When only the value
 // has changed on a bar without band or text (a catalogue load moving the
 // bar), it redraws just the columns between the old and the new end of the
-// fill. Every paint still copies the whole bar onto its target.
+// fill. Paint() still copies the whole bar onto its target, PaintChanges()
+// only those columns.
 #pragma once
 
 #include "pack/Zorq.Canvas.h"
@@ -27,6 +28,12 @@ public:
     // while drawing on the work surface still lets the bar reach `target`,
     // then goes on to the caller.
     void Paint(const TProgressPaintOption& option, Canvas& target);
+    // When only the value changed since the last paint (see above), onto a
+    // target that still holds that paint: redraws and copies just the
+    // columns between the old and the new end of the fill, and returns them
+    // (empty when the end did not move). Otherwise std::nullopt, drawing
+    // nothing: the whole bar must be painted.
+    std::optional<TRect> PaintChanges(const TProgressPaintOption& option, Canvas& target);
 
     // Whether the last paint redrew only the columns its value changed.
     bool LastPaintWasPartial() const { return partial_; }
@@ -40,13 +47,15 @@ private:
         std::vector<TRect> rects;
     };
 
-    // Only the columns the value moved; false when more than that changed.
+    // Only the columns the value moved (`changed_`); false, drawing nothing,
+    // when more than that changed.
     bool UpdateFill(const TProgressPaintOption& option);
     // Both surfaces anew; hands back a failure of the work surface's drawing.
     std::exception_ptr DrawAll(const TProgressPaintOption& option);
     void PaintOutlines(const TProgressPaintOption& option, int fromColumn, int toColumn);
     const Outlines& OutlinesFor(int width, int height, int radius);
-    void CopyToTarget(const TProgressPaintOption& option, Canvas& target);
+    // The output surface's pixels inside `within` onto the target.
+    void CopyToTarget(const TProgressPaintOption& option, Canvas& target, const TRect& within);
 
     Bitmap work_{0, 0, pf32bit};
     Bitmap output_{0, 0, pf32bit};
@@ -55,6 +64,7 @@ private:
     Outlines outlines_;
     std::optional<TRoundRectCopyPlan> plan_;
     bool partial_ = false;
+    TRect changed_{}; // the columns the last UpdateFill() redrew
 };
 
 } // namespace morvane

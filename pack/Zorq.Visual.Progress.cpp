@@ -396,13 +396,30 @@ void CProgress::InitPaintOption(TProgressPaintOption* option) {
     option->FontSize = overlay.FontSize();
 }
 
-void CProgress::PaintControl() {
+TProgressPaintOption CProgress::PreparePaint() {
     ApplyAccentColor();
     SyncBorderColor();
     SetPresets(FPreset);
-
     TProgressPaintOption option;
     InitPaintOption(&option);
+    return option;
+}
+
+std::optional<QRect> CProgress::PaintChanges() {
+    TProgressPaintOption option = PreparePaint();
+    // A bar sized to its text may change width: that is a whole paint.
+    if (option.TextEnabled && FProgressText->FitToText())
+        return std::nullopt;
+    const std::optional<TRect> changed = FPainter.PaintChanges(option, *Canvas());
+    if (!changed)
+        return std::nullopt;
+    FBand.currentp = option.NextBandCentre();
+    return QRect(changed->Left, changed->Top, changed->Right - changed->Left,
+                 changed->Bottom - changed->Top);
+}
+
+void CProgress::PaintControl() {
+    TProgressPaintOption option = PreparePaint();
     if (option.TextEnabled && FProgressText->FitToText()) {
         const int oldWidth = Width();
         SetWidth(Canvas()->TextWidth(option.Text) + 25);

@@ -350,8 +350,13 @@ protected:
     // The whole bar: accent, border colour, preset, work surface, fill, band,
     // overlay, corners and the (rounded) copy onto the control's canvas.
     void PaintControl() override;
+    // When only the value moved (a catalogue load), just the columns between
+    // the old and the new end of the fill.
+    std::optional<QRect> PaintChanges() override;
 
 private:
+    // What every paint starts from: accent, border colour and preset applied.
+    TProgressPaintOption PreparePaint();
     void ApplyAccentColor();
     void SyncBorderColor();
     // " <Position - Min>%" when IncludePercent is set, else empty.

@@ -25,7 +25,9 @@
 // off-screen frame (QImage) through Canvas(), then shows that frame at once
 // with QWidget::repaint(). paintEvent shows the last frame and runs
 // PaintControl() itself only when no Paint() prepared one since the last
-// Invalidate() or resize. Override PaintControl(), call Paint().
+// Invalidate() or resize. Override PaintControl(), call Paint(). A control
+// that can tell what changed since its last paint also overrides
+// PaintChanges(): then only that part is drawn and shown.
 #pragma once
 
 #include "platform/base/Colors.h"
@@ -41,6 +43,7 @@
 #include <QSize>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace morvane {
 
@@ -452,6 +455,12 @@ protected:
     // Whether undrawn pixels let the parent show through. The frame is then
     // cleared to transparent before every PaintControl().
     virtual bool TransparentFrame() const { return false; }
+    // Draws only what changed since the last paint onto the frame as that
+    // paint left it (not cleared): the rectangle it changed, the only part
+    // shown; std::nullopt, having drawn nothing, when the whole control must
+    // be drawn by PaintControl(). Asked only while the last frame is valid
+    // and of the control's size. The base never draws in part.
+    virtual std::optional<QRect> PaintChanges() { return std::nullopt; }
     void UpdateFrameFormat();
 
     void paintEvent(QPaintEvent* event) override;
@@ -463,6 +472,7 @@ private:
     QImage FFrame;
     morvane::Canvas FCanvas;
     int FPaintCount = 0;
+    QRect FChangedPart; // of the frame, by the last DrawFrame()
     bool FFrameValid = false;
     bool FPainting = false;
     bool FInPaintEvent = false;

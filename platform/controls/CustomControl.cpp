@@ -29,8 +29,10 @@ void TCustomControl::Paint() {
         return;
     }
     DrawFrame();
-    if (isVisible() && !FInPaintEvent) {
-        repaint();
+    // Only what the paint changed is sent to the screen: a progress bar's
+    // step is a few columns, not the whole bar.
+    if (isVisible() && !FInPaintEvent && !FChangedPart.isEmpty()) {
+        repaint(FChangedPart);
     }
 }
 
@@ -38,6 +40,24 @@ void TCustomControl::DrawFrame() {
     const QSize wanted(std::max(1, width()), std::max(1, height()));
     const QImage::Format format =
         TransparentFrame() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (FFrameValid && FFrame.size() == wanted && FFrame.format() == format) {
+        FPainting = true;
+        std::optional<QRect> changed;
+        try {
+            changed = PaintChanges();
+        } catch (...) {
+            FPainting = false;
+            FFrameValid = false; // drawn in part, perhaps: the next paint draws it all
+            throw;
+        }
+        FPainting = false;
+        if (changed) {
+            ++FPaintCount;
+            FChangedPart = changed->intersected(FFrame.rect());
+            return;
+        }
+    }
+    FChangedPart = QRect(QPoint(0, 0), wanted);
     if (FFrame.size() != wanted || FFrame.format() != format) {
         FFrame = QImage(wanted, format);
         const TColor rgb = ColorToRGB(Color());

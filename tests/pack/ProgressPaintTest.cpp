@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
@@ -498,11 +499,14 @@ TEST(ProgressOverlayTest, CustomResolutionScalesTheWorkSurfaceUp) {
 class PaintEventCounter : public QObject {
 public:
     int count = 0;
+    QRect lastRect; // what the last paint event covered
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            lastRect = static_cast<QPaintEvent*>(event)->rect();
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -523,8 +527,14 @@ TEST(ProgressPaintTest, PositionsSetInABusyLoopReachTheScreenAtOnce) {
         if (filled < 820) {
             ASSERT_EQ(FrameColor(bar.Frame(), filled, 15), clWhite) << p;
         }
+        // Only the columns the step filled are sent to the screen.
+        EXPECT_TRUE(counter.lastRect.contains(filled - 1, 15)) << p;
+        EXPECT_LE(counter.lastRect.width(), 9) << p;
     }
     bar.removeEventFilter(&counter);
+    MainBar fresh;
+    fresh.bar->SetPosition(100);
+    EXPECT_TRUE(bar.Frame() == fresh.bar->Frame());
 }
 
 // --- the painter's reuse of the last paint -------------------------------------------
@@ -553,16 +563,16 @@ TProgressPaintOption MainBarOption(int position) {
     return o;
 }
 
-// A painter that keeps its last paint draws every step of a sequence exactly
-// as a painter that starts afresh; only value changes of a plain bar are
-// redrawn in part.
-TEST(ProgressPainterTest, ReusingTheLastPaintGivesTheSamePixels) {
-    struct Step {
-        const char* what;
-        std::function<void(TProgressPaintOption&)> change;
-        bool partial;
-    };
-    std::vector<Step> steps;
+// Changes to a bar's paint option, one after another: whether a painter
+// that keeps its last paint redraws each of them in part.
+struct PainterStep {
+    const char* what;
+    std::function<void(TProgressPaintOption&)> change;
+    bool partial;
+};
+
+std::vector<PainterStep> PainterSteps() {
+    std::vector<PainterStep> steps;
     for (int p = 1; p <= 100; ++p)
         steps.push_back({"climb", [p](auto& o) { o.Position = p; }, true});
     for (const int p : {100, 37, 0, 150, -20, 99, 50})
@@ -602,16 +612,57 @@ TEST(ProgressPainterTest, ReusingTheLastPaintGivesTheSamePixels) {
     steps.push_back({"size", [](auto& o) { o.Width = o.WorkWidth = 300; }, false});
     steps.push_back({"size", [](auto& o) { o.Position = 20; }, true});
 
+    return steps;
+}
+
+// A painter that keeps its last paint draws every step of a sequence exactly
+// as a painter that starts afresh; only value changes of a plain bar are
+// redrawn in part.
+TEST(ProgressPainterTest, ReusingTheLastPaintGivesTheSamePixels) {
     TProgressPainter kept;
     TProgressPaintOption option = MainBarOption(0);
     PaintedFrame(kept, option);
     int index = 0;
-    for (const Step& step : steps) {
+    for (const PainterStep& step : PainterSteps()) {
         step.change(option);
         const QImage reused = PaintedFrame(kept, option);
         EXPECT_EQ(kept.LastPaintWasPartial(), step.partial) << step.what << " " << index;
         TProgressPainter fresh;
         EXPECT_TRUE(reused == PaintedFrame(fresh, option)) << step.what << " " << index;
+        ++index;
+    }
+}
+
+// The same steps onto a frame that keeps every paint, as the control draws
+// them: a change the painter cannot draw in part is drawn whole on a cleared
+// frame. Either way the frame is what a fresh painter draws, and a paint in
+// part changes no pixel outside the columns it returns.
+TEST(ProgressPainterTest, PaintingOnlyTheChangesOntoTheKeptFrameGivesTheSamePixels) {
+    TProgressPainter kept;
+    TProgressPaintOption option = MainBarOption(0);
+    QImage frame = PaintedFrame(kept, option);
+    int index = 0;
+    for (const PainterStep& step : PainterSteps()) {
+        step.change(option);
+        const QImage before = frame;
+        std::optional<TRect> changed;
+        if (frame.size() == QSize(option.Width, option.Height)) {
+            Canvas canvas(&frame);
+            changed = kept.PaintChanges(option, canvas);
+        }
+        if (!changed)
+            frame = PaintedFrame(kept, option);
+        TProgressPainter fresh;
+        EXPECT_TRUE(frame == PaintedFrame(fresh, option)) << step.what << " " << index;
+        if (changed) {
+            const QRect part(changed->Left, changed->Top, changed->Right - changed->Left,
+                             changed->Bottom - changed->Top);
+            int outside = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    outside += !part.contains(x, y) && frame.pixel(x, y) != before.pixel(x, y);
+            EXPECT_EQ(outside, 0) << step.what << " " << index;
+        }
         ++index;
     }
 }
