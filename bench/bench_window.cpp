@@ -1,6 +1,7 @@
 // The main window's speed: from start-up to the catalogue shown for Wine's
 // PE library directory, the window's load against the bare catalogue build
-// (the progress bar's repaints must not dominate), and scrolling the tile
+// measured in turn with it (the progress bar's repaints and the tiles must
+// not dominate), and scrolling the tile
 // list of a 10,000-icon catalogue one screenful at a time.
 #include "app/MainForm.h"
 #include "bench/support/CatalogueCorpus.h"
@@ -10,11 +11,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -83,8 +86,26 @@ void BM_StartToCatalogueShown(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToCatalogueShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The bare catalogue build of a directory, as the window's load makes it but
+// with no window: no bar, no tiles.
+CatalogueTouchPoints BareTouchPoints(int& position) {
+    CatalogueTouchPoints touchPoints;
+    touchPoints.smallExeIcons = [] { return false; };
+    touchPoints.position = [&position] { return position; };
+    touchPoints.setPosition = [&position](int p) { position = p; };
+    touchPoints.systemDirectory = LocalDirectory(WineDirectory());
+    return touchPoints;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
 // The window's LoadIcons (progress bar repainting after each file, tiles
-// drawn at the end) and the bare catalogue build over the same directory.
+// drawn at the end), each paired with a bare build of the same directory
+// right after it, so both see the same machine: x_bare is the ratio of their
+// medians.
 void BM_WindowLoadIcons(benchmark::State& state) {
     TForm1 form;
     form.DelayLoad->SetEnabled(false);
@@ -92,15 +113,31 @@ void BM_WindowLoadIcons(benchmark::State& state) {
     form.Show();
     QApplication::processEvents();
     const int paintsBefore = form.CProgress1->PaintCount();
+    std::vector<TDataItems> bareItems;
+    int barePosition = 0;
+    const CatalogueTouchPoints bare = BareTouchPoints(barePosition);
+    std::vector<double> loads;
+    std::vector<double> bares;
+    QElapsedTimer timer;
     for (auto _ : state) {
+        timer.start();
         form.LoadIcons();
+        loads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        timer.start();
+        BuildCatalogue(bareItems, bare);
+        bares.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        state.ResumeTiming();
     }
     state.counters["icons"] = static_cast<double>(IconItems.size());
     state.counters["bar_paints_per_load"] =
         static_cast<double>(form.CProgress1->PaintCount() - paintsBefore) /
         static_cast<double>(state.iterations());
+    state.counters["load_median_ms"] = Median(loads);
+    state.counters["bare_median_ms"] = Median(bares);
+    state.counters["x_bare"] = Median(loads) / Median(bares);
 }
-BENCHMARK(BM_WindowLoadIcons)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WindowLoadIcons)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The bar's share of a load: 100 new positions, each drawn and shown at once.
 void BM_ProgressHundredSteps(benchmark::State& state) {
@@ -119,11 +156,7 @@ BENCHMARK(BM_ProgressHundredSteps)->Unit(benchmark::kMillisecond);
 void BM_CatalogueBuildOnly(benchmark::State& state) {
     std::vector<TDataItems> items;
     int position = 0;
-    CatalogueTouchPoints touchPoints;
-    touchPoints.smallExeIcons = [] { return false; };
-    touchPoints.position = [&] { return position; };
-    touchPoints.setPosition = [&](int p) { position = p; };
-    touchPoints.systemDirectory = LocalDirectory(WineDirectory());
+    const CatalogueTouchPoints touchPoints = BareTouchPoints(position);
     for (auto _ : state) {
         BuildCatalogue(items, touchPoints);
     }
