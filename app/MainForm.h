@@ -12,6 +12,7 @@
 
 #include "app/PlaceText.h"
 #include "app/SharpTiles.h"
+#include "app/TileImages.h"
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
 #include "platform/controls/CheckBox.h"
@@ -272,6 +273,7 @@ private:
     std::map<const TSavePictureDialog*, LastSaved> FLastSaved;
     // Sharp tiles on displays of a higher pixel ratio.
     SharpTiles FSharpTiles;
+    TileImages FTileImages;
     // Where dragged icons are written as files.
     std::unique_ptr<QTemporaryDir> FDragFolder;
 };

@@ -47,6 +47,7 @@ void TForm1::LoadIcons() {
     ShowPlace(system);
     // Entry numbers change meaning with the new catalogue.
     FSharpTiles.Clear();
+    FTileImages.Clear();
     PlaceListing listing;
     bool listed = false;
     std::size_t listedFiles = 0;

@@ -159,7 +159,7 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
         sharp = FSharpTiles.Get(*entry, e, deviceSize);
     }
     Image1->SetPicturePixelRatio(sharp ? ratio : 1);
-    Image1->Picture().SetGraphic(sharp ? sharp.get() : e.PNG.get());
+    Image1->Picture().SetGraphic(sharp ? sharp.get() : FTileImages.Get(e.PNG).get());
 }
 
 void TForm1::ControlList1ItemClick(QObject*) {

@@ -66,11 +66,9 @@ void TImage::PictureChanged() {
 const QImage& TImage::Pixels() const {
     if (!FPixelsValid) {
         const Graphic* graphic = FPicture.GetGraphic();
-        FPixels = graphic != nullptr ? graphic->ToImage() : QImage();
-        // Drawn premultiplied: converted once here, not at every paint.
-        if (FPixels.hasAlphaChannel()) {
-            FPixels.convertTo(QImage::Format_ARGB32_Premultiplied);
-        }
+        // Drawn premultiplied: converted once here (or by whoever made the
+        // graphic), not at every paint.
+        FPixels = graphic != nullptr ? graphic->DrawnImage() : QImage();
         FPixelsValid = true;
     }
     return FPixels;

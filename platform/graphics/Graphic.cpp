@@ -6,6 +6,14 @@ namespace morvane {
 
 Graphic::~Graphic() = default;
 
+QImage Graphic::DrawnImage() const {
+    QImage image = ToImage();
+    if (image.hasAlphaChannel()) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    return image;
+}
+
 namespace {
 
 std::vector<PictureFormat>& Formats() {

@@ -28,6 +28,9 @@ public:
     // The pixels for display: straight-alpha ARGB32 when the graphic has any
     // transparency, RGB32 otherwise; a null image when empty.
     virtual QImage ToImage() const = 0;
+    // The pixels as a control draws them: ToImage(), premultiplied when it
+    // has alpha. A graphic that keeps them ready hands them over as they are.
+    virtual QImage DrawnImage() const;
 };
 
 using GraphicFactory = std::function<std::unique_ptr<Graphic>()>;

@@ -15,6 +15,10 @@
 namespace morvane {
 
 namespace {
+constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+} // namespace
+
+namespace {
 
 bool IsTruecolour(std::uint8_t colorType) {
     return colorType == COLOR_RGB || colorType == COLOR_RGBALPHA;
@@ -205,6 +209,7 @@ PngImage::PngImage(std::uint8_t colorType, std::uint8_t bitDepth, int width, int
 }
 
 void PngImage::CreateBlank(std::uint8_t colorType, std::uint8_t bitDepth, int width, int height) {
+    Changed();
     if (!IsValidCombination(colorType, bitDepth)) {
         throw EMorvaneError(QStringLiteral("Invalid PNG colour type %1 with bit depth %2")
                                 .arg(colorType)
@@ -265,26 +270,40 @@ TPngTransparencyMode PngImage::TransparencyMode() const {
     }
 }
 
-std::uint8_t* PngImage::Scanline(int y) {
+std::size_t PngImage::SampleRowAt(int y) const {
     if (y < 0 || y >= header_.Height) {
-        return nullptr;
+        return kNoRow;
     }
-    return samples_.data() + RowBytes() * static_cast<std::size_t>(y);
+    return RowBytes() * static_cast<std::size_t>(y);
+}
+
+std::size_t PngImage::AlphaRowAt(int y) const {
+    if (!HasAlphaChannel() || y < 0 || y >= header_.Height) {
+        return kNoRow;
+    }
+    return static_cast<std::size_t>(header_.Width) * static_cast<std::size_t>(y);
+}
+
+std::uint8_t* PngImage::Scanline(int y) {
+    Changed();
+    const std::size_t at = SampleRowAt(y);
+    return at == kNoRow ? nullptr : samples_.data() + at;
 }
 
 const std::uint8_t* PngImage::Scanline(int y) const {
-    return const_cast<PngImage*>(this)->Scanline(y);
+    const std::size_t at = SampleRowAt(y);
+    return at == kNoRow ? nullptr : samples_.data() + at;
 }
 
 std::uint8_t* PngImage::AlphaScanline(int y) {
-    if (!HasAlphaChannel() || y < 0 || y >= header_.Height) {
-        return nullptr;
-    }
-    return alpha_.data() + static_cast<std::size_t>(header_.Width) * static_cast<std::size_t>(y);
+    Changed();
+    const std::size_t at = AlphaRowAt(y);
+    return at == kNoRow ? nullptr : alpha_.data() + at;
 }
 
 const std::uint8_t* PngImage::AlphaScanline(int y) const {
-    return const_cast<PngImage*>(this)->AlphaScanline(y);
+    const std::size_t at = AlphaRowAt(y);
+    return at == kNoRow ? nullptr : alpha_.data() + at;
 }
 
 TColor PngImage::PaletteColor(int index) const {
@@ -296,11 +315,13 @@ TColor PngImage::PaletteColor(int index) const {
 }
 
 void PngImage::SetTransparentColor(TColor color) {
+    Changed();
     hasTransparentColor_ = true;
     transparentColor_ = ColorToRGB(color) & 0xFFFFFF;
 }
 
 void PngImage::RemoveTransparentColor() {
+    Changed();
     hasTransparentColor_ = false;
     transparentColor_ = clBlack;
 }
@@ -323,6 +344,7 @@ TColor PngImage::Pixel(int x, int y) const {
 }
 
 void PngImage::CreateAlpha() {
+    Changed();
     switch (header_.ColorType) {
     case COLOR_RGB:
     case COLOR_GRAYSCALE: {
@@ -358,6 +380,7 @@ void PngImage::CreateAlpha() {
 }
 
 void PngImage::Assign(const Bitmap& source) {
+    Changed();
     const int w = source.Width();
     const int h = source.Height();
     const bool withAlpha = source.PixelFormat() == pf32bit && source.AlphaFormat() != afIgnored;
@@ -409,6 +432,7 @@ void PngImage::LoadFromFile(const QString& fileName) {
 }
 
 void PngImage::LoadFromMemory(std::span<const std::uint8_t> data) {
+    Changed();
     if (data.size() > kMaxFileSize) {
         throw EMorvaneError("The PNG image is too large");
     }
@@ -481,6 +505,14 @@ void PngImage::LoadFromMemory(std::span<const std::uint8_t> data) {
         }
     }
     *this = std::move(image);
+}
+
+QImage PngImage::DrawnImage() const {
+    return drawn_.isNull() ? Graphic::DrawnImage() : drawn_;
+}
+
+void PngImage::KeepDrawnImage() {
+    drawn_ = Graphic::DrawnImage();
 }
 
 QImage PngImage::ToImage() const {

@@ -11,6 +11,7 @@
 #include "platform/base/Colors.h"
 #include "platform/graphics/Graphic.h"
 
+#include <QImage>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,11 @@ public:
     int Height() const override { return header_.Height; }
     std::unique_ptr<Graphic> Clone() const override;
     QImage ToImage() const override;
+    QImage DrawnImage() const override;
+    // Works DrawnImage() out now and keeps it until the image is changed (any
+    // non-const member drops it; a row taken before is not watched): for an
+    // image made once and drawn often, such as a catalogue's tile.
+    void KeepDrawnImage();
 
     const PngHeader& Header() const { return header_; }
     TPngTransparencyMode TransparencyMode() const;
@@ -75,14 +81,20 @@ public:
     std::uint8_t* AlphaScanline(int y);
     const std::uint8_t* AlphaScanline(int y) const;
 
-    std::vector<PngPaletteEntry>& Palette() { return palette_; }
+    std::vector<PngPaletteEntry>& Palette() {
+        Changed();
+        return palette_;
+    }
     const std::vector<PngPaletteEntry>& Palette() const { return palette_; }
     // The palette entry as a colour value; black for an index outside it.
     TColor PaletteColor(int index) const;
 
     // The tRNS chunk: for palette images one alpha per palette index (indices
     // beyond it are opaque); empty when the image has none.
-    std::vector<std::uint8_t>& TransparencyTable() { return trns_; }
+    std::vector<std::uint8_t>& TransparencyTable() {
+        Changed();
+        return trns_;
+    }
     const std::vector<std::uint8_t>& TransparencyTable() const { return trns_; }
     // For greyscale and truecolour images: the one transparent colour of the
     // tRNS chunk, when there is one.
@@ -114,6 +126,11 @@ public:
 
 private:
     std::size_t RowBytes() const;
+    // Where row y starts in the samples and in the alpha plane; npos when
+    // there is no such row.
+    std::size_t SampleRowAt(int y) const;
+    std::size_t AlphaRowAt(int y) const;
+    void Changed() { drawn_ = QImage(); }
 
     PngHeader header_;
     std::vector<std::uint8_t> samples_;
@@ -122,6 +139,7 @@ private:
     std::vector<std::uint8_t> trns_;
     bool hasTransparentColor_ = false;
     TColor transparentColor_ = clBlack;
+    QImage drawn_; // DrawnImage(), when kept
 };
 
 } // namespace morvane

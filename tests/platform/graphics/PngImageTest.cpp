@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <png.h>
@@ -308,6 +309,35 @@ TEST(PngImage, CopyIsCompleteAndIndependent) {
     EXPECT_EQ(b.Header().ColorType, COLOR_RGBALPHA);
     EXPECT_EQ(b.Scanline(0)[0], 9);
     EXPECT_EQ(b.AlphaScanline(1)[1], 77);
+}
+
+// The kept drawn pixels are what would be worked out anew, and any change
+// to the image drops them: a kept copy never shows stale pixels.
+TEST(PngImage, KeptDrawnPixelsFollowEveryChange) {
+    const auto fresh = [](const PngImage& image) { return image.Graphic::DrawnImage(); };
+    struct Change {
+        const char* name;
+        std::function<void(PngImage&)> apply;
+    };
+    const Change changes[] = {
+        {"sample", [](PngImage& i) { i.Scanline(1)[2] = 200; }},
+        {"alpha", [](PngImage& i) { i.AlphaScanline(0)[1] = 3; }},
+        {"blank", [](PngImage& i) { i.CreateBlank(COLOR_RGB, 8, 2, 2); }},
+        {"assigned", [](PngImage& i) { i.Assign(PngImage(COLOR_RGBALPHA, 8, 1, 1)); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        PngImage image(COLOR_RGBALPHA, 8, 3, 2);
+        image.Scanline(0)[0] = 90;
+        image.AlphaScanline(1)[2] = 128;
+        image.KeepDrawnImage();
+        EXPECT_EQ(image.DrawnImage(), fresh(image));
+        EXPECT_EQ(image.DrawnImage().format(), QImage::Format_ARGB32_Premultiplied);
+        const PngImage copy = image;
+        change.apply(image);
+        EXPECT_EQ(image.DrawnImage(), fresh(image));
+        EXPECT_EQ(copy.DrawnImage(), fresh(copy));
+    }
 }
 
 struct BrokenCase {
