@@ -3,8 +3,30 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace morvane {
+
+namespace {
+
+// Whether every pixel of `image` inside `area` is opaque (premultiplied ARGB).
+bool IsOpaque(const QImage& image, const QRect& area) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return !image.hasAlphaChannel();
+    }
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qAlpha(row[x]) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // TCustomControl
@@ -31,9 +53,22 @@ void TCustomControl::Paint() {
     DrawFrame();
     // Only what the paint changed is sent to the screen: a progress bar's
     // step is a few columns, not the whole bar.
-    if (isVisible() && !FInPaintEvent && !FChangedPart.isEmpty()) {
-        repaint(FChangedPart);
+    if (!isVisible() || FInPaintEvent || FChangedPart.isEmpty()) {
+        return;
     }
+    // Where a transparent frame's changed pixels are all opaque, nothing of
+    // the parent shows through them: Qt need not paint it beneath first.
+    const bool coversParent = TransparentFrame() && !testAttribute(Qt::WA_OpaquePaintEvent) &&
+                              IsOpaque(FFrame, FChangedPart);
+    if (coversParent) {
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+    }
+    const auto restore = qScopeGuard([&] {
+        if (coversParent) {
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
+    });
+    repaint(FChangedPart);
 }
 
 void TCustomControl::DrawFrame() {

@@ -516,6 +516,8 @@ TEST(ProgressPaintTest, PositionsSetInABusyLoopReachTheScreenAtOnce) {
     CProgress& bar = *host.bar;
     PaintEventCounter counter;
     bar.installEventFilter(&counter);
+    PaintEventCounter beneath;
+    host.panel->installEventFilter(&beneath);
     const TColor accent = GetAccentColor(CAccentColor::AccentAdjust);
     // No event is processed inside this loop, as in a catalogue load.
     for (int p = 1; p <= 100; ++p) {
@@ -527,11 +529,19 @@ TEST(ProgressPaintTest, PositionsSetInABusyLoopReachTheScreenAtOnce) {
         if (filled < 820) {
             ASSERT_EQ(FrameColor(bar.Frame(), filled, 15), clWhite) << p;
         }
-        // Only the columns the step filled are sent to the screen.
+        // Only the columns the step filled are sent to the screen, and where
+        // they are opaque (away from the rounded ends) the panel beneath is
+        // not painted first.
         EXPECT_TRUE(counter.lastRect.contains(filled - 1, 15)) << p;
         EXPECT_LE(counter.lastRect.width(), 9) << p;
+        if (p >= 5 && p <= 95) {
+            EXPECT_EQ(beneath.count, 0) << p;
+        }
+        beneath.count = 0;
     }
     bar.removeEventFilter(&counter);
+    host.panel->removeEventFilter(&beneath);
+    EXPECT_FALSE(bar.testAttribute(Qt::WA_OpaquePaintEvent));
     MainBar fresh;
     fresh.bar->SetPosition(100);
     EXPECT_TRUE(bar.Frame() == fresh.bar->Frame());
