@@ -270,10 +270,8 @@ void TRoundRectCopyPlan::Copy(const Canvas& sourceCanvas, Canvas& destCanvas,
         return;
     }
     for (const Transfer& t : transfers_) {
-        const TRect part =
-            Rect(std::max(t.to.Left, within.Left), std::max(t.to.Top, within.Top),
-                 std::min(t.to.Right, within.Right), std::min(t.to.Bottom, within.Bottom));
-        if (part.Left < part.Right && part.Top < part.Bottom)
+        const TRect part = Intersection(t.to, within);
+        if (!part.IsEmpty())
             destCanvas.CopyRect(part, sourceCanvas, part);
     }
 }

@@ -218,10 +218,8 @@ void TProgressPainter::CopyToTarget(const TProgressPaintOption& option, Canvas& 
                                     const TRect& within) {
     const TRect client = Rect(0, 0, option.Width, option.Height);
     if (!option.TrueTransparency) {
-        const TRect part =
-            Rect(std::max(client.Left, within.Left), std::max(client.Top, within.Top),
-                 std::min(client.Right, within.Right), std::min(client.Bottom, within.Bottom));
-        if (part.Left < part.Right && part.Top < part.Bottom)
+        const TRect part = Intersection(client, within);
+        if (!part.IsEmpty())
             target.CopyRect(part, output_.Canvas(), part);
         return;
     }

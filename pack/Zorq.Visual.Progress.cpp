@@ -414,8 +414,7 @@ std::optional<QRect> CProgress::PaintChanges() {
     if (!changed)
         return std::nullopt;
     FBand.currentp = option.NextBandCentre();
-    return QRect(changed->Left, changed->Top, changed->Right - changed->Left,
-                 changed->Bottom - changed->Top);
+    return QRect(changed->Left, changed->Top, changed->Width(), changed->Height());
 }
 
 void CProgress::PaintControl() {

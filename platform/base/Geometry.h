@@ -42,6 +42,11 @@ constexpr TPoint Point(std::int32_t x, std::int32_t y) {
 constexpr TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     return {left, top, right, bottom};
 }
+// The part both rectangles cover; IsEmpty() when they do not meet.
+constexpr TRect Intersection(const TRect& a, const TRect& b) {
+    return {a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
+            a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
+}
 // A rectangle from its top-left corner and its size.
 constexpr TRect Bounds(std::int32_t left, std::int32_t top, std::int32_t width,
                        std::int32_t height) {

@@ -665,8 +665,7 @@ TEST(ProgressPainterTest, PaintingOnlyTheChangesOntoTheKeptFrameGivesTheSamePixe
         TProgressPainter fresh;
         EXPECT_TRUE(frame == PaintedFrame(fresh, option)) << step.what << " " << index;
         if (changed) {
-            const QRect part(changed->Left, changed->Top, changed->Right - changed->Left,
-                             changed->Bottom - changed->Top);
+            const QRect part(changed->Left, changed->Top, changed->Width(), changed->Height());
             int outside = 0;
             for (int y = 0; y < frame.height(); ++y)
                 for (int x = 0; x < frame.width(); ++x)
