@@ -43,7 +43,7 @@ public:
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        slotFreed_.notify_all();
         for (std::thread& worker : workers_) {
             worker.join();
         }
@@ -53,11 +53,18 @@ public:
     Result Take(std::size_t i) {
         std::unique_lock lock(mutex_);
         Slot& slot = slots_[i % slots_.size()];
-        changed_.wait(lock, [&] { return slot.done; });
+        if (!slot.done) {
+            awaited_ = i;
+            resultReady_.wait(lock, [&] { return slot.done; });
+            awaited_ = kNothingAwaited;
+        }
         Slot taken = std::exchange(slot, Slot{});
         taken_ = i + 1;
+        const bool workersWait = waitingWorkers_ > 0;
         lock.unlock();
-        changed_.notify_all();
+        if (workersWait) {
+            slotFreed_.notify_all();
+        }
         if (taken.error) {
             std::rethrow_exception(taken.error);
         }
@@ -79,8 +86,10 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 // Claim the next indices once their slots are free (within the window).
-                changed_.wait(lock,
-                              [&] { return stopping_ || next_ >= n_ || next_ < taken_ + window_; });
+                ++waitingWorkers_;
+                slotFreed_.wait(
+                    lock, [&] { return stopping_ || next_ >= n_ || next_ < taken_ + window_; });
+                --waitingWorkers_;
                 if (stopping_ || next_ >= n_) {
                     return;
                 }
@@ -98,25 +107,34 @@ private:
                     done[j].error = std::current_exception();
                 }
             }
+            bool awaitedIsHere = false;
             {
                 const std::lock_guard lock(mutex_);
                 for (std::size_t j = 0; j < count; ++j) {
                     slots_[(first + j) % slots_.size()] = std::move(done[j]);
                 }
+                awaitedIsHere = awaited_ >= first && awaited_ - first < count;
             }
-            changed_.notify_all();
+            if (awaitedIsHere) {
+                resultReady_.notify_one();
+            }
         }
     }
+
+    static constexpr std::size_t kNothingAwaited = static_cast<std::size_t>(-1);
 
     const std::size_t n_;
     const std::function<Result(std::size_t)> work_;
     const std::size_t window_;
     const std::size_t batch_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable resultReady_; // the taker's
+    std::condition_variable slotFreed_;   // the workers'
     std::vector<Slot> slots_;
     std::size_t next_ = 0;
     std::size_t taken_ = 0;
+    std::size_t awaited_ = kNothingAwaited; // the index the taker waits for
+    unsigned waitingWorkers_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
