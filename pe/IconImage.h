@@ -5,6 +5,8 @@
 #include "pe/ByteView.h"
 #include "pe/IconReader.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace morvane::pe {
@@ -57,5 +59,36 @@ std::optional<DecodedIcon> DecodePngImage(ByteView image, std::uint64_t* allocat
 // pixel the weighted mean of the source area it covers). Colours of pixels
 // with alpha are weighted by it when the icon has an alpha channel.
 DecodedIcon ScaleIcon(const DecodedIcon& icon, int width, int height);
+
+// ScaleIcon for an image that arrives a row at a time, top to bottom, scaled
+// to a size no larger on either axis: the same pixels, while only the sums of
+// the (at most two) target rows the current source row falls in are held,
+// never the image itself.
+class ShrinkingScaler {
+public:
+    // 0 < width <= sourceWidth and 0 < height <= sourceHeight.
+    ShrinkingScaler(int sourceWidth, int sourceHeight, int width, int height);
+    ShrinkingScaler(const ShrinkingScaler&) = delete;
+    ShrinkingScaler& operator=(const ShrinkingScaler&) = delete;
+    ~ShrinkingScaler();
+
+    // The next source row: sourceWidth BGRA pixels and as many mask bytes.
+    void AddRow(const std::uint8_t* bgra, const std::uint8_t* mask);
+    // Once every source row is in: the scaled icon; std::nullopt before.
+    std::optional<DecodedIcon> Finish(int bitDepth);
+    // Every byte the scaler allocated.
+    std::uint64_t allocatedBytes() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The PNG stream decoded and scaled to width × height: the pixels
+// ScaleIcon(DecodePngImage(image)) gives. A plain (not interlaced) stream
+// shrunk on both axes goes row by row through a ShrinkingScaler, so the whole
+// image is never held. `allocated` as for DecodePngImage, scaling included.
+std::optional<DecodedIcon> DecodePngImageScaled(ByteView image, int width, int height,
+                                                std::uint64_t* allocated = nullptr);
 
 } // namespace morvane::pe

@@ -70,6 +70,12 @@ std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int width, int height,
     if (!header || !budget.affords(*header, bytes.size(), outputPixels))
         return std::nullopt;
     std::uint64_t allocated = 0;
+    if (header->isPng && (header->width != width || header->height != height)) {
+        // Shrunk as its rows are read: a large PNG never lies whole in memory.
+        auto icon = DecodePngImageScaled(bytes, width, height, &allocated);
+        budget.charge(allocated);
+        return icon;
+    }
     auto icon = DecodeIconImage(bytes, &allocated);
     budget.charge(allocated);
     if (!icon)

@@ -11,6 +11,7 @@
 #include "pe/IconImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -62,15 +63,14 @@ std::uint8_t Divide(std::uint64_t numerator, std::uint64_t denominator) {
         std::min<std::uint64_t>(255, (numerator + denominator / 2) / denominator));
 }
 
-// Adds weight × the sums of source row `y` to `sums`, or with kFirst stores
-// them there; without kWeighted every weight is 1. A column sum stays below
-// 65025 × the source height: 32 bits. The alpha products are left out when
-// the image has no alpha (they would all be 0); colour × alpha fits 16 bits.
+// Adds weight × the sums of one source row (`sw` pixels and their mask
+// bytes) to `sums`, or with kFirst stores them there; without kWeighted every
+// weight is 1. A column sum stays below 65025 × the source height: 32 bits.
+// The alpha products are left out when the image has no alpha (they would
+// all be 0); colour × alpha fits 16 bits.
 template <bool kFirst, bool kWeighted, bool kAlpha>
-void AddRow(const DecodedIcon& icon, std::size_t y, std::uint32_t weight, ColumnSums& sums) {
-    const auto sw = static_cast<std::size_t>(icon.width);
-    const std::uint8_t* px = icon.bgra.data() + y * sw * kBgraBytes;
-    const std::uint8_t* mask = icon.mask.data() + y * sw;
+void AddRow(const std::uint8_t* px, const std::uint8_t* mask, std::size_t sw, std::uint32_t weight,
+            ColumnSums& sums) {
     Lanes* out = sums.lanes.data();
     for (std::size_t x = 0; x < sw; ++x, px += kBgraBytes, out += kGroups) {
         const ShortLanes bytes{px[0], px[1], px[2], px[3]};
@@ -92,12 +92,15 @@ void AddRow(const DecodedIcon& icon, std::size_t y, std::uint32_t weight, Column
 template <bool kFirst>
 void AddRow(const DecodedIcon& icon, std::size_t y, std::uint32_t weight, bool weighted, bool alpha,
             ColumnSums& sums) {
+    const auto sw = static_cast<std::size_t>(icon.width);
+    const std::uint8_t* px = icon.bgra.data() + y * sw * kBgraBytes;
+    const std::uint8_t* mask = icon.mask.data() + y * sw;
     if (weighted)
-        alpha ? AddRow<kFirst, true, true>(icon, y, weight, sums)
-              : AddRow<kFirst, true, false>(icon, y, weight, sums);
+        alpha ? AddRow<kFirst, true, true>(px, mask, sw, weight, sums)
+              : AddRow<kFirst, true, false>(px, mask, sw, weight, sums);
     else
-        alpha ? AddRow<kFirst, false, true>(icon, y, weight, sums)
-              : AddRow<kFirst, false, false>(icon, y, weight, sums);
+        alpha ? AddRow<kFirst, false, true>(px, mask, sw, weight, sums)
+              : AddRow<kFirst, false, false>(px, mask, sw, weight, sums);
 }
 
 // One target pixel from the sums over its area of `area` weight units.
@@ -131,6 +134,25 @@ void SumColumns(const ColumnSums& sums, const Taps& column, bool box, std::uint6
         weighted[q] = w[q];
     }
     masked = m;
+}
+
+// The sums of one target pixel over the source area it covers, in weight
+// units: from one target row's column sums, across the columns `column`
+// covers. Plain box sums (box) are brought to weight units by boxWeight.
+void TargetSums(const ColumnSums& sums, const Taps& column, bool narrow, bool box,
+                std::uint64_t boxWeight, std::uint64_t (&colour)[4], std::uint64_t (&weighted)[4],
+                std::uint64_t& masked) {
+    if (narrow)
+        SumColumns<Lanes>(sums, column, box, colour, weighted, masked);
+    else
+        SumColumns<WideLanes>(sums, column, box, colour, weighted, masked);
+    if (box) {
+        for (std::size_t q = 0; q < 4; ++q) {
+            colour[q] *= boxWeight;
+            weighted[q] *= boxWeight;
+        }
+        masked *= boxWeight;
+    }
 }
 
 } // namespace
@@ -179,21 +201,114 @@ DecodedIcon ScaleIcon(const DecodedIcon& icon, int width, int height) {
             std::uint64_t colour[4];
             std::uint64_t weighted[4];
             std::uint64_t masked = 0;
-            if (narrow)
-                SumColumns<Lanes>(sums, columns[x], box, colour, weighted, masked);
-            else
-                SumColumns<WideLanes>(sums, columns[x], box, colour, weighted, masked);
-            if (box) {
-                for (std::size_t q = 0; q < 4; ++q) {
-                    colour[q] *= boxWeight;
-                    weighted[q] *= boxWeight;
-                }
-                masked *= boxWeight;
-            }
+            TargetSums(sums, columns[x], narrow, box, boxWeight, colour, weighted, masked);
             Resolve(colour, weighted, masked, area, hasAlpha, bgra, mask);
         }
     }
     return out;
+}
+
+struct ShrinkingScaler::State {
+    std::size_t sourceWidth = 0;
+    std::size_t sourceHeight = 0;
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::vector<Taps> rows;
+    std::vector<Taps> columns;
+    std::uint64_t area = 0;
+    bool narrow = false;
+    // The sums of target rows d and d + 1, at d % 2. Always weighted and with
+    // the alpha products: whether the image has alpha is known only at the end.
+    std::array<ColumnSums, 2> sums;
+    std::size_t sourceRowsAdded = 0;
+    std::size_t rowsResolved = 0; // target rows done, top first
+    bool hasAlpha = false;
+    // Each target pixel both ways, as if the image had alpha and as if not;
+    // Finish keeps the one that holds.
+    std::vector<std::uint8_t> plain;
+    std::vector<std::uint8_t> alphaWeighted;
+    std::vector<std::uint8_t> mask;
+
+    void Resolve(std::size_t y) {
+        const ColumnSums& row = sums[y % 2];
+        const std::size_t at = y * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            std::uint64_t colour[4];
+            std::uint64_t weighted[4];
+            std::uint64_t masked = 0;
+            TargetSums(row, columns[x], narrow, false, 1, colour, weighted, masked);
+            std::uint8_t unusedMask = 0;
+            morvane::pe::Resolve(colour, weighted, masked, area, false,
+                                 plain.data() + (at + x) * kBgraBytes, mask.data() + at + x);
+            morvane::pe::Resolve(colour, weighted, masked, area, true,
+                                 alphaWeighted.data() + (at + x) * kBgraBytes, &unusedMask);
+        }
+    }
+};
+
+ShrinkingScaler::ShrinkingScaler(int sourceWidth, int sourceHeight, int width, int height)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.sourceWidth = static_cast<std::size_t>(sourceWidth);
+    s.sourceHeight = static_cast<std::size_t>(sourceHeight);
+    s.width = static_cast<std::size_t>(width);
+    s.height = static_cast<std::size_t>(height);
+    s.rows = AxisTaps(sourceHeight, height);
+    s.columns = AxisTaps(sourceWidth, width);
+    s.area = std::uint64_t{s.sourceWidth} * s.sourceHeight;
+    s.narrow = s.area * 65025 <= 0xFFFFFFFFu;
+    for (ColumnSums& row : s.sums)
+        row = ColumnSums{std::vector<Lanes>(s.sourceWidth * kGroups),
+                         std::vector<std::uint32_t>(s.sourceWidth)};
+    s.plain.resize(s.width * s.height * kBgraBytes);
+    s.alphaWeighted.resize(s.width * s.height * kBgraBytes);
+    s.mask.resize(s.width * s.height);
+}
+
+ShrinkingScaler::~ShrinkingScaler() = default;
+
+void ShrinkingScaler::AddRow(const std::uint8_t* bgra, const std::uint8_t* mask) {
+    State& s = *state_;
+    if (s.sourceRowsAdded >= s.sourceHeight)
+        return;
+    const std::size_t y = s.sourceRowsAdded++;
+    for (std::size_t x = 0; x < s.sourceWidth && !s.hasAlpha; ++x)
+        s.hasAlpha = bgra[x * kBgraBytes + 3] != 0;
+    // Shrinking, a source row falls in the lowest target row not yet done
+    // and perhaps the one below it, never further.
+    for (std::size_t d = s.rowsResolved; d < s.height && d <= s.rowsResolved + 1; ++d) {
+        const Taps& row = s.rows[d];
+        if (y < row.first || y - row.first >= row.weights.size())
+            continue;
+        const std::uint32_t weight = row.weights[y - row.first];
+        if (y == row.first)
+            pe::AddRow<true, true, true>(bgra, mask, s.sourceWidth, weight, s.sums[d % 2]);
+        else
+            pe::AddRow<false, true, true>(bgra, mask, s.sourceWidth, weight, s.sums[d % 2]);
+    }
+    while (s.rowsResolved < s.height &&
+           s.rows[s.rowsResolved].first + s.rows[s.rowsResolved].weights.size() == y + 1)
+        s.Resolve(s.rowsResolved++);
+}
+
+std::optional<DecodedIcon> ShrinkingScaler::Finish(int bitDepth) {
+    State& s = *state_;
+    if (s.rowsResolved < s.height)
+        return std::nullopt;
+    DecodedIcon out;
+    out.width = static_cast<int>(s.width);
+    out.height = static_cast<int>(s.height);
+    out.bitDepth = bitDepth;
+    out.bgra = std::move(s.hasAlpha ? s.alphaWeighted : s.plain);
+    out.mask = std::move(s.mask);
+    return out;
+}
+
+std::uint64_t ShrinkingScaler::allocatedBytes() const {
+    const State& s = *state_;
+    return 2 * (s.sourceWidth * (kGroups * sizeof(Lanes) + sizeof(std::uint32_t))) +
+           s.width * s.height * (2 * kBgraBytes + 1) +
+           (s.rows.size() + s.columns.size()) * sizeof(Taps);
 }
 
 } // namespace morvane::pe

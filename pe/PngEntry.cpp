@@ -135,42 +135,16 @@ void DiscardAncillaryChunks(png_structp png) {
 constexpr int kAdam7Passes = 7;
 constexpr std::size_t kBytesPerPixel = kBgraBytes;
 
-// Where the pixel rows go as libpng delivers them: for a plain image the
-// image's own rows, top to bottom; for an interlaced one each pass's rows in
-// turn, as many pixels wide as the pass has columns. Either way the buffer
-// grows with what has been read, so a stream that fails early never costs a
-// whole image.
-struct Rows {
+// The stream's size and layout as libpng reports them after its header.
+struct Layout {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     bool interlaced = false;
-    std::vector<std::uint8_t>* pixels = nullptr;
-    std::uint64_t reserved = 0; // bytes allocated for `pixels` as it grew
 };
 
-// Makes room for `bytes` more at the end of `buffer`, which will hold `full`
-// bytes once complete: it grows geometrically, up to exactly `full`. The
-// first reservation holds a whole 256 x 256 image, the largest icons have:
-// reserving touches no page (only the rows read do), while growing would
-// copy the rows and fault in every smaller buffer on the way.
-std::uint8_t* Extend(Rows& rows, std::size_t bytes, std::size_t full) {
-    constexpr std::size_t kFirstReserve = std::size_t{256} * 256 * kBytesPerPixel;
-    std::vector<std::uint8_t>& buffer = *rows.pixels;
-    const std::size_t size = buffer.size();
-    if (size + bytes > buffer.capacity()) {
-        buffer.reserve(
-            std::min(full, std::max({size + bytes, 2 * buffer.capacity(), kFirstReserve})));
-        rows.reserved += buffer.capacity();
-    }
-    buffer.resize(size + bytes);
-    return buffer.data() + size;
-}
-
-// Reads the stream's header and every pixel row into `rows` as 8-bit BGRA.
-// Only the image data must be whole: what follows the last row (the rest of
-// the stream, IEND) is never read, so a missing or damaged trailer costs
-// nothing. Returns false on any libpng error.
-bool ReadRows(PngReader& reader, Source& source, Rows& rows) {
+// Reads the stream's header into `layout` and sets libpng to hand rows over
+// as 8-bit BGRA. Returns false on any libpng error.
+bool ReadHeader(PngReader& reader, Source& source, Layout& layout) {
     png_structp png = reader.png();
     png_infop info = reader.info();
     if (setjmp(png_jmpbuf(png)) != 0)
@@ -184,9 +158,9 @@ bool ReadRows(PngReader& reader, Source& source, Rows& rows) {
     // checksum over the inflated data would cost a sixth of the decode.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
-    rows.width = png_get_image_width(png, info);
-    rows.height = png_get_image_height(png, info);
-    rows.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    layout.width = png_get_image_width(png, info);
+    layout.height = png_get_image_height(png, info);
+    layout.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
     const int colorType = png_get_color_type(png, info);
     png_set_expand(png); // palette and low-depth grey to 8 bits, tRNS to alpha
@@ -196,22 +170,91 @@ bool ReadRows(PngReader& reader, Source& source, Rows& rows) {
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(rows.width) * kBytesPerPixel)
-        return false;
+    return png_get_rowbytes(png, info) == static_cast<png_size_t>(layout.width) * kBytesPerPixel;
+}
 
-    // Without interlace handling libpng hands over each pass's rows as they
-    // are stored, and skips the passes an image too small has no pixels for.
-    const std::size_t full = std::size_t{rows.width} * rows.height * kBytesPerPixel;
-    for (int pass = 0; pass < (rows.interlaced ? kAdam7Passes : 1); ++pass) {
-        const png_uint_32 columns = rows.interlaced ? PNG_PASS_COLS(rows.width, pass) : rows.width;
-        const png_uint_32 count = rows.interlaced ? PNG_PASS_ROWS(rows.height, pass) : rows.height;
+// Reads every pixel row, handing each to `sink`: sink.Next(bytes) gives where
+// the next row of `bytes` goes, sink.Done() follows once it is there. Without
+// interlace handling libpng hands over each pass's rows as they are stored,
+// and skips the passes an image too small has no pixels for. Only the image
+// data must be whole: what follows the last row (the rest of the stream,
+// IEND) is never read, so a missing or damaged trailer costs nothing.
+// Returns false on any libpng error.
+template <typename Sink> bool ReadPixelRows(PngReader& reader, const Layout& layout, Sink& sink) {
+    png_structp png = reader.png();
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    for (int pass = 0; pass < (layout.interlaced ? kAdam7Passes : 1); ++pass) {
+        const png_uint_32 columns =
+            layout.interlaced ? PNG_PASS_COLS(layout.width, pass) : layout.width;
+        const png_uint_32 count =
+            layout.interlaced ? PNG_PASS_ROWS(layout.height, pass) : layout.height;
         if (columns == 0)
             continue;
-        for (png_uint_32 row = 0; row < count; ++row)
-            png_read_row(png, Extend(rows, columns * kBytesPerPixel, full), nullptr);
+        for (png_uint_32 row = 0; row < count; ++row) {
+            png_read_row(png, sink.Next(std::size_t{columns} * kBytesPerPixel), nullptr);
+            sink.Done();
+        }
     }
     return true;
 }
+
+// Rows kept as they come: for a plain image the image's own rows, top to
+// bottom; for an interlaced one each pass's rows in turn, as many pixels wide
+// as the pass has columns. Either way the buffer grows with what has been
+// read, so a stream that fails early never costs a whole image.
+class KeptRows {
+public:
+    KeptRows(std::vector<std::uint8_t>& pixels, const Layout& layout)
+        : pixels_(pixels), full_(std::size_t{layout.width} * layout.height * kBytesPerPixel) {}
+
+    // Makes room for `bytes` more at the end: the buffer grows geometrically,
+    // up to exactly the whole image. The first reservation holds a whole
+    // 256 x 256 image, the largest icons have: reserving touches no page
+    // (only the rows read do), while growing would copy the rows and fault
+    // in every smaller buffer on the way.
+    std::uint8_t* Next(std::size_t bytes) {
+        constexpr std::size_t kFirstReserve = std::size_t{256} * 256 * kBytesPerPixel;
+        const std::size_t size = pixels_.size();
+        if (size + bytes > pixels_.capacity()) {
+            pixels_.reserve(
+                std::min(full_, std::max({size + bytes, 2 * pixels_.capacity(), kFirstReserve})));
+            reserved_ += pixels_.capacity();
+        }
+        pixels_.resize(size + bytes);
+        return pixels_.data() + size;
+    }
+    void Done() {}
+
+    // Bytes allocated for the rows as they grew.
+    std::uint64_t reserved() const { return reserved_; }
+
+private:
+    std::vector<std::uint8_t>& pixels_;
+    std::size_t full_;
+    std::uint64_t reserved_ = 0;
+};
+
+// Rows passed on one at a time to a scaler, each read into the same buffer.
+class ScaledRows {
+public:
+    ScaledRows(ShrinkingScaler& scaler, png_uint_32 width)
+        : scaler_(scaler), row_(std::size_t{width} * kBytesPerPixel), mask_(width) {}
+
+    std::uint8_t* Next(std::size_t) { return row_.data(); }
+    void Done() {
+        for (std::size_t x = 0; x < mask_.size(); ++x)
+            mask_[x] = row_[x * kBytesPerPixel + 3] == 0 ? 1 : 0;
+        scaler_.AddRow(row_.data(), mask_.data());
+    }
+
+    std::uint64_t allocated() const { return row_.size() + mask_.size(); }
+
+private:
+    ShrinkingScaler& scaler_;
+    std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> mask_;
+};
 
 // Places the rows of the seven passes where they belong in the image.
 void Deinterlace(const std::vector<std::uint8_t>& passes, png_uint_32 width, png_uint_32 height,
@@ -258,30 +301,27 @@ std::optional<EntryHeader> ProbePngImage(ByteView image) {
     return EntryHeader{static_cast<int>(width), static_cast<int>(height), 32, true};
 }
 
-std::optional<DecodedIcon> DecodePngImage(ByteView image, std::uint64_t* allocated) {
-    if (!ProbePngImage(image))
-        return std::nullopt;
-    PngReader reader;
-    if (!reader.ok())
-        return std::nullopt;
-    Source source{image.bytes().data(), image.bytes().size(), 0};
-    DecodedIcon icon;
+namespace {
+
+// The whole image at its own size, its header already read into `layout`.
+std::optional<DecodedIcon> DecodeWholeImage(PngReader& reader, const Layout& layout,
+                                            std::uint64_t* allocated) {
     std::vector<std::uint8_t> passes;
-    Rows rows;
-    rows.pixels = &passes;
-    const bool read = ReadRows(reader, source, rows);
-    const std::size_t pixels = std::size_t{rows.width} * rows.height;
+    KeptRows rows(passes, layout);
+    const bool read = ReadPixelRows(reader, layout, rows);
+    const std::size_t pixels = std::size_t{layout.width} * layout.height;
     if (allocated != nullptr)
-        *allocated += reader.memory().total() + rows.reserved +
-                      (read ? pixels * ((rows.interlaced ? kBytesPerPixel : 0) + 1) : 0);
+        *allocated +=
+            rows.reserved() + (read ? pixels * ((layout.interlaced ? kBytesPerPixel : 0) + 1) : 0);
     if (!read)
         return std::nullopt;
-    icon.width = static_cast<int>(rows.width);
-    icon.height = static_cast<int>(rows.height);
+    DecodedIcon icon;
+    icon.width = static_cast<int>(layout.width);
+    icon.height = static_cast<int>(layout.height);
     icon.bitDepth = 32;
-    if (rows.interlaced) {
+    if (layout.interlaced) {
         icon.bgra.resize(pixels * kBytesPerPixel);
-        Deinterlace(passes, rows.width, rows.height, icon.bgra.data());
+        Deinterlace(passes, layout.width, layout.height, icon.bgra.data());
     } else {
         icon.bgra = std::move(passes); // the rows were read straight into place
     }
@@ -289,6 +329,64 @@ std::optional<DecodedIcon> DecodePngImage(ByteView image, std::uint64_t* allocat
     for (std::size_t i = 0; i < pixels; ++i)
         icon.mask[i] = icon.bgra[i * kBytesPerPixel + 3] == 0 ? 1 : 0;
     return icon;
+}
+
+} // namespace
+
+namespace {
+
+// Reads the stream's header and hands the reader and the layout on to
+// `decode`; libpng's own memory is added to `allocated` after it.
+template <typename Decode>
+std::optional<DecodedIcon> DecodeStream(ByteView image, std::uint64_t* allocated, Decode&& decode) {
+    if (!ProbePngImage(image))
+        return std::nullopt;
+    PngReader reader;
+    if (!reader.ok())
+        return std::nullopt;
+    Source source{image.bytes().data(), image.bytes().size(), 0};
+    Layout layout;
+    std::optional<DecodedIcon> icon;
+    if (ReadHeader(reader, source, layout))
+        icon = decode(reader, layout);
+    if (allocated != nullptr)
+        *allocated += reader.memory().total();
+    return icon;
+}
+
+} // namespace
+
+std::optional<DecodedIcon> DecodePngImage(ByteView image, std::uint64_t* allocated) {
+    return DecodeStream(image, allocated, [allocated](PngReader& reader, const Layout& layout) {
+        return DecodeWholeImage(reader, layout, allocated);
+    });
+}
+
+std::optional<DecodedIcon> DecodePngImageScaled(ByteView image, int width, int height,
+                                                std::uint64_t* allocated) {
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    const auto decode = [&](PngReader& reader, const Layout& layout) -> std::optional<DecodedIcon> {
+        const bool shrinks = std::uint64_t{layout.width} >= static_cast<std::uint64_t>(width) &&
+                             std::uint64_t{layout.height} >= static_cast<std::uint64_t>(height);
+        if (layout.interlaced || !shrinks) {
+            auto icon = DecodeWholeImage(reader, layout, allocated);
+            if (!icon || (icon->width == width && icon->height == height))
+                return icon;
+            if (allocated != nullptr)
+                *allocated += static_cast<std::uint64_t>(width) *
+                              static_cast<std::uint64_t>(height) * (kBgraBytes + 1);
+            return ScaleIcon(*icon, width, height);
+        }
+        ShrinkingScaler scaler(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                               width, height);
+        ScaledRows rows(scaler, layout.width);
+        const bool read = ReadPixelRows(reader, layout, rows);
+        if (allocated != nullptr)
+            *allocated += scaler.allocatedBytes() + rows.allocated();
+        return read ? scaler.Finish(32) : std::nullopt;
+    };
+    return DecodeStream(image, allocated, decode);
 }
 
 } // namespace morvane::pe

@@ -1,6 +1,7 @@
 // Scaling to the requested size gives exactly the weighted area average: each
 // target pixel the mean of the source area it covers, written out here the
 // plain way (every source pixel of every target pixel, with its weight).
+#include "pe/IconImage.h"
 #include "tests/pe/TestIcons.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,20 @@ namespace {
 
 using testing::DibSpec;
 using testing::MakeDib;
+
+// A stream whose rows break off partway fails scaled as it fails whole,
+// however far the scaler got.
+TEST(PngScaling, ABrokenRowFailsTheScaledDecodeToo) {
+    for (const int badRow : {0, 100, 255}) {
+        testing::PngSpec spec;
+        spec.width = 256;
+        spec.height = 256;
+        spec.badFilterRow = badRow;
+        const Bytes image = testing::MakePng(spec);
+        EXPECT_FALSE(DecodePngImage(ByteView(image))) << badRow;
+        EXPECT_FALSE(DecodePngImageScaled(ByteView(image), 32, 32)) << badRow;
+    }
+}
 
 std::uint8_t Divide(std::uint64_t n, std::uint64_t d) {
     return static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (n + d / 2) / d));
@@ -83,6 +98,19 @@ struct ScaleCase {
 
 class Scaling : public ::testing::TestWithParam<ScaleCase> {};
 
+// The entry `image` (decoding to `stored`) alone in a group, taken at
+// size × size: the area average of `stored`.
+void ExpectScaledAsAreaAverage(const Bytes& image, const DecodedIcon& stored, int size) {
+    IconGroup group;
+    group.entries.push_back({0, 0, 0, 0, 1, 32, image});
+    const auto scaled = DecodeIconGroup(group, size);
+    ASSERT_TRUE(scaled);
+    const DecodedIcon expected = AreaAverage(stored, size);
+    EXPECT_EQ(scaled->bgra, expected.bgra);
+    EXPECT_EQ(scaled->mask, expected.mask);
+    EXPECT_EQ(scaled->bitDepth, stored.bitDepth);
+}
+
 TEST_P(Scaling, EqualsTheWeightedAreaAverage) {
     const ScaleCase c = GetParam();
     for (bool alpha : {true, false}) {
@@ -95,16 +123,38 @@ TEST_P(Scaling, EqualsTheWeightedAreaAverage) {
             return alpha ? v : v & 0xFFFFFF;
         };
         spec.transparent = [](int x, int y) { return (Noise(y, x) & 3) == 0; };
+        SCOPED_TRACE(alpha ? "with alpha" : "without alpha");
         const Bytes image = MakeDib(spec);
         const auto stored = DecodeIconEntry(image);
         ASSERT_TRUE(stored);
-        IconGroup group;
-        group.entries.push_back({0, 0, 0, 0, 1, 32, image});
-        const auto scaled = DecodeIconGroup(group, c.size);
-        ASSERT_TRUE(scaled);
-        const DecodedIcon expected = AreaAverage(*stored, c.size);
-        ASSERT_EQ(scaled->bgra, expected.bgra) << (alpha ? "with" : "without") << " alpha";
-        ASSERT_EQ(scaled->mask, expected.mask) << (alpha ? "with" : "without") << " alpha";
+        ExpectScaledAsAreaAverage(image, *stored, c.size);
+    }
+}
+
+// PNG entries are shrunk as their rows are read, without the whole image;
+// the result must be the same average. Interlaced streams and sizes that grow
+// go through the whole image instead, with the same result.
+TEST_P(Scaling, PngEntriesEqualTheWeightedAreaAverage) {
+    const ScaleCase c = GetParam();
+    for (const bool alpha : {true, false}) {
+        for (const bool interlaced : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (alpha ? "with" : "without") << " alpha, "
+                                              << (interlaced ? "interlaced" : "plain"));
+            testing::PngSpec spec;
+            spec.width = c.width;
+            spec.height = c.height;
+            spec.interlaced = interlaced;
+            spec.compressed = true;
+            spec.argb = [alpha](int x, int y) {
+                const std::uint32_t v = Noise(x, y);
+                // Whole transparent patches, so the mask varies too.
+                return alpha ? ((v & 0x7000000) == 0 ? v & 0xFFFFFF : v) : v & 0xFFFFFF;
+            };
+            const Bytes image = testing::MakePng(spec);
+            const auto stored = DecodePngImage(ByteView(image));
+            ASSERT_TRUE(stored);
+            ExpectScaledAsAreaAverage(image, *stored, c.size);
+        }
     }
 }
 
