@@ -45,16 +45,19 @@ OpenedImage OpenImage(std::unique_ptr<ImageSource> source) {
 }
 
 // The file's own icon groups or, when it (which must exist) has none, those
-// of its .mun file.
-OpenedImage OpenWithIcons(const std::filesystem::path& path) {
-    OpenedImage image = OpenImage(OpenFileSource(path));
+// of the .mun file `munFile()` names, if any.
+template <typename MunFile> OpenedImage WithMunFallback(OpenedImage image, MunFile&& munFile) {
     if (!image.source || image.groupCount() > 0)
         return image;
-    const auto mun = MunFileFor(path);
+    const std::optional<std::filesystem::path> mun = munFile();
     if (!mun)
         return image;
     OpenedImage fallback = OpenImage(OpenFileSource(*mun));
     return fallback.groupCount() > 0 ? std::move(fallback) : std::move(image);
+}
+
+OpenedImage OpenWithIcons(const std::filesystem::path& path) {
+    return WithMunFallback(OpenImage(OpenFileSource(path)), [&path] { return MunFileFor(path); });
 }
 
 int CountGroups(const OpenedImage& image) {
@@ -314,6 +317,16 @@ IconResources IconResources::Open(const std::filesystem::path& path,
                                   std::shared_ptr<SharedPictures> shared) {
     auto opened = std::make_unique<Opened>();
     static_cast<OpenedImage&>(*opened) = OpenWithIcons(path);
+    opened->shared = std::move(shared);
+    return IconResources(std::move(opened));
+}
+
+IconResources IconResources::Open(const OpenDirectory& directory, const std::string& name,
+                                  std::shared_ptr<SharedPictures> shared) {
+    auto opened = std::make_unique<Opened>();
+    static_cast<OpenedImage&>(*opened) =
+        WithMunFallback(OpenImage(directory.openFile(name)),
+                        [&directory, &name] { return directory.munFileFor(name); });
     opened->shared = std::move(shared);
     return IconResources(std::move(opened));
 }

@@ -61,6 +61,7 @@ struct IconEntryInfo {
 };
 
 class SharedPictures;
+class OpenDirectory;
 
 // A resource's name: an integer id or a string.
 using ResourceName = std::variant<std::uint16_t, std::u16string>;
@@ -104,6 +105,9 @@ public:
     // `shared`, when given, holds pictures decoded from large entry images
     // for the other files reading through it (see SharedPictures).
     static IconResources Open(const std::filesystem::path& path,
+                              std::shared_ptr<SharedPictures> shared = nullptr);
+    // The file `name` of a directory held open, the same way.
+    static IconResources Open(const OpenDirectory& directory, const std::string& name,
                               std::shared_ptr<SharedPictures> shared = nullptr);
     // An image in memory; the bytes must outlive this object.
     static IconResources FromBytes(std::span<const std::uint8_t> image);

@@ -1,5 +1,7 @@
 #include "pe/ImageSource.h"
 
+#include "pe/SystemResources.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -247,9 +249,12 @@ std::unique_ptr<ImageSource> MemorySource(std::span<const std::uint8_t> bytes) {
     return std::make_unique<MemoryImage>(bytes);
 }
 
-std::unique_ptr<ImageSource> OpenFileSource(const std::filesystem::path& path) {
+namespace {
+
+// `name` opened relative to the directory `directory` (AT_FDCWD: as a path).
+std::unique_ptr<ImageSource> OpenRegularFile(int directory, const char* name) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is rejected below.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::openat(directory, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return nullptr;
     struct stat info {};
@@ -259,6 +264,34 @@ std::unique_ptr<ImageSource> OpenFileSource(const std::filesystem::path& path) {
     if (size > kMaxFileBytes)
         return nullptr;
     return std::make_unique<FileImage>(std::move(fd), size);
+}
+
+} // namespace
+
+std::unique_ptr<ImageSource> OpenFileSource(const std::filesystem::path& path) {
+    return OpenRegularFile(AT_FDCWD, path.c_str());
+}
+
+OpenDirectory::OpenDirectory(std::filesystem::path path)
+    : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      systemResources_(HasSystemResourcesBeside(path_)) {}
+
+OpenDirectory::~OpenDirectory() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::unique_ptr<ImageSource> OpenDirectory::openFile(const std::string& name) const {
+    // A name that is not one plain entry of this directory goes by its path.
+    if (fd_ < 0 || name.empty() || name.find('/') != std::string::npos)
+        return OpenFileSource(path_ / name);
+    return OpenRegularFile(fd_, name.c_str());
+}
+
+std::optional<std::filesystem::path> OpenDirectory::munFileFor(const std::string& name) const {
+    if (!systemResources_ || name.empty())
+        return std::nullopt;
+    return MunFileBeside(path_, name);
 }
 
 } // namespace morvane::pe

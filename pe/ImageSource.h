@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace morvane::pe {
@@ -80,5 +81,29 @@ std::unique_ptr<ImageSource> MemorySource(std::span<const std::uint8_t> bytes);
 // The regular file at `path`, kept open for the life of the source; nullptr
 // when it is not a readable regular file or is too large to be an image.
 std::unique_ptr<ImageSource> OpenFileSource(const std::filesystem::path& path);
+
+// A directory kept open, so that its files are opened by their names alone:
+// the kernel does not walk the directory's own path again for each of them,
+// which for a directory of hundreds of small files is a good part of opening
+// one. Whether a SystemResources folder lies beside it is asked once, here.
+class OpenDirectory {
+public:
+    explicit OpenDirectory(std::filesystem::path path);
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+    ~OpenDirectory();
+
+    const std::filesystem::path& path() const { return path_; }
+    // The file `name` (a name in this directory, no separator) as
+    // OpenFileSource(path() / name) opens it.
+    std::unique_ptr<ImageSource> openFile(const std::string& name) const;
+    // Where the icons of file `name` may be instead (see MunFileFor).
+    std::optional<std::filesystem::path> munFileFor(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+    int fd_; // -1 when the directory could not be opened: files go by path
+    bool systemResources_;
+};
 
 } // namespace morvane::pe

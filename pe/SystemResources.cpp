@@ -36,20 +36,27 @@ bool HasSystemResources(const std::filesystem::path& directory) {
         slot = remembered.begin() + static_cast<std::ptrdiff_t>(next);
         next = (next + 1) % remembered.size();
     }
-    std::error_code error;
-    const bool exists = std::filesystem::is_directory(directory / ".." / "SystemResources", error);
+    const bool exists = HasSystemResourcesBeside(directory);
     *slot = {directory, exists, now};
     return exists;
 }
 
 } // namespace
 
+bool HasSystemResourcesBeside(const std::filesystem::path& directory) {
+    std::error_code error;
+    return std::filesystem::is_directory(directory / ".." / "SystemResources", error);
+}
+
+std::filesystem::path MunFileBeside(const std::filesystem::path& directory,
+                                    const std::string& name) {
+    return directory / ".." / "SystemResources" / (name + ".mun");
+}
+
 std::optional<std::filesystem::path> MunFileFor(const std::filesystem::path& file) {
     if (!file.has_filename() || !HasSystemResources(file.parent_path()))
         return std::nullopt;
-    std::filesystem::path mun = file.parent_path() / ".." / "SystemResources" / file.filename();
-    mun += ".mun";
-    return mun;
+    return MunFileBeside(file.parent_path(), file.filename().string());
 }
 
 } // namespace morvane::pe

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace morvane::pe {
 
@@ -14,5 +15,13 @@ namespace morvane::pe {
 // (and again only after a few seconds), so a directory of icon-less files
 // costs one look-up, not one per file.
 std::optional<std::filesystem::path> MunFileFor(const std::filesystem::path& file);
+
+// Whether a SystemResources folder lies beside `directory` (asked anew).
+bool HasSystemResourcesBeside(const std::filesystem::path& directory);
+
+// ..\SystemResources\NAME.mun for the file `name` of `directory`, whether
+// or not it exists.
+std::filesystem::path MunFileBeside(const std::filesystem::path& directory,
+                                    const std::string& name);
 
 } // namespace morvane::pe

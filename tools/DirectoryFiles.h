@@ -17,8 +17,9 @@ public:
     std::size_t size() const { return files_.size(); }
     // Directory name, one separator, file name ("C:\Windows\system32\x.dll").
     std::string nameOf(std::size_t i) const;
-    // Where file i is read: the listing's own bytes, never re-encoded.
-    std::filesystem::path localOf(std::size_t i) const { return local_ / files_[i]; }
+    // File i's own name in the directory `local()`.
+    const std::string& fileNameOf(std::size_t i) const { return files_[i]; }
+    const std::filesystem::path& local() const { return local_; }
 
     void add(std::string fileName) { files_.push_back(std::move(fileName)); }
 

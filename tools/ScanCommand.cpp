@@ -1,4 +1,5 @@
 #include "app/catalogue/OrderedWork.h"
+#include "pe/ImageSource.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
@@ -67,11 +68,11 @@ struct FileScan {
     std::vector<std::uint16_t> blank; // icons with no usable image
 };
 
-FileScan ScanFile(const std::filesystem::path& local) {
+FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name) {
     // The catalogue's build without its pictures: every icon decoded, so the
     // counts and the blank entries are the window's.
     FileScan scan;
-    const pe::IconResources icons = pe::IconResources::Open(local);
+    const pe::IconResources icons = pe::IconResources::Open(directory, name);
     const int count = std::min(icons.GroupCount(), 65536);
     for (int k = 0; k < count; ++k) {
         const auto index = static_cast<std::uint16_t>(k);
@@ -92,6 +93,7 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
     try {
         const CatalogueListing files = CatalogueFiles(name, local);
         summary.files = files.size();
+        const pe::OpenDirectory directory(files.local());
         // Files are read and decoded on every core, a batch at a time (most
         // take microseconds); their results are taken in file order, so the
         // report and the progress read as one pass. A file's result is a few
@@ -100,8 +102,11 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
         constexpr std::size_t kBatch = 16;
         const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
         OrderedWork<FileScan> work(
-            files.size(), [&files](std::size_t i) { return ScanFile(files.localOf(i)); }, threads,
-            files.size(), kBatch);
+            files.size(),
+            [&files, &directory](std::size_t i) {
+                return ScanFile(directory, files.fileNameOf(i));
+            },
+            threads, files.size(), kBatch);
         int position = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const FileScan scan = work.Take(i);

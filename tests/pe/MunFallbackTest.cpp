@@ -1,4 +1,5 @@
 // Windows 10/11 layout: icons of system files kept in ..\SystemResources\NAME.mun.
+#include "pe/ImageSource.h"
 #include "tests/pe/TestIcons.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,33 @@ TEST(MunFallback, EveryFileOfADirectory) {
     TempDir elsewhere; // no SystemResources beside this one
     for (const char* name : {"a.dll", "b.dll"})
         EXPECT_EQ(IconGroupCount(elsewhere.write(std::string("system32/") + name, kNoIcons)), 0);
+}
+
+// A directory held open answers for its files, by name, as their paths do:
+// the .mun fall-back included, and names that are not plain regular files
+// of the directory included.
+TEST(MunFallback, ADirectoryHeldOpenAnswersAsPathsDo) {
+    TempDir root;
+    root.write("system32/a.dll", kNoIcons);
+    root.write("SystemResources/a.dll.mun", ImageWithGroups(PeKind::Pe32Plus, {1, 2}));
+    root.write("system32/own.dll", ImageWithGroups(PeKind::Pe32, {1}));
+    root.write("system32/lone.dll", kNoIcons);
+    root.write("system32/sub/deep.dll", ImageWithGroups(PeKind::Pe32, {1, 2, 3}));
+    TempDir elsewhere;
+    elsewhere.write("system32/a.dll", kNoIcons);
+    const std::vector<std::string> names = {"a.dll", "own.dll",      "lone.dll", "gone.dll",
+                                            "sub",   "sub/deep.dll", "",         "."};
+    for (const auto& directory :
+         {root.path() / "system32", elsewhere.path() / "system32", root.path() / "missing"}) {
+        const OpenDirectory opened(directory);
+        for (const std::string& name : names) {
+            EXPECT_EQ(IconResources::Open(opened, name).GroupCount(),
+                      IconResources::Open(directory / name).GroupCount())
+                << directory << " " << name;
+        }
+    }
+    EXPECT_EQ(IconResources::Open(OpenDirectory(root.path() / "system32"), "a.dll").GroupCount(),
+              2);
 }
 
 TEST(MunFallback, InMemoryImagesHaveNoFallback) {
