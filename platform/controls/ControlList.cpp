@@ -194,8 +194,10 @@ int TControlList::RowCount() const {
 }
 
 QRect TControlList::ItemRect(int index) const {
-    const int columns = ColumnCount();
-    const int w = EffectiveItemWidth();
+    return ItemRectIn(index, ColumnCount(), EffectiveItemWidth());
+}
+
+QRect TControlList::ItemRectIn(int index, int columns, int w) const {
     const long long top = static_cast<long long>(index / columns) * FItemHeight - FScrollTop;
     return QRect((index % columns) * w, static_cast<int>(top), w, FItemHeight);
 }
@@ -375,7 +377,10 @@ void TControlList::PaintControl() {
         PaintEmptyText();
         return;
     }
+    // Asked once: the width depends on the scroll bar's size hint, which the
+    // style computes anew at each call.
     const int columns = ColumnCount();
+    const int itemWidth = EffectiveItemWidth();
     const int focusIndex = FocusMarkIndex();
     const int firstRow = FScrollTop / FItemHeight;
     const int lastRow = static_cast<int>(std::min<long long>(
@@ -388,7 +393,7 @@ void TControlList::PaintControl() {
                 break;
             }
             const int index = static_cast<int>(wide);
-            const QRect tile = ItemRect(index);
+            const QRect tile = ItemRectIn(index, columns, itemWidth);
             TOwnerDrawState state;
             if (index == FItemIndex) {
                 state |= odSelected;

@@ -170,6 +170,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // ItemRect for a layout of `columns` columns of `width` pixels.
+    QRect ItemRectIn(int index, int columns, int width) const;
     friend class TItemMargins;
     void LayoutChanged();
     void UpdateScrollBar();
