@@ -199,6 +199,12 @@ template <typename Sink> bool ReadPixelRows(PngReader& reader, const Layout& lay
     return true;
 }
 
+// A PNG pixel is transparent for the mask where its alpha is 0.
+void MaskFromAlpha(const std::uint8_t* bgra, std::size_t pixels, std::uint8_t* mask) {
+    for (std::size_t i = 0; i < pixels; ++i)
+        mask[i] = bgra[i * kBytesPerPixel + 3] == 0 ? 1 : 0;
+}
+
 // Rows kept as they come: for a plain image the image's own rows, top to
 // bottom; for an interlaced one each pass's rows in turn, as many pixels wide
 // as the pass has columns. Either way the buffer grows with what has been
@@ -243,8 +249,7 @@ public:
 
     std::uint8_t* Next(std::size_t) { return row_.data(); }
     void Done() {
-        for (std::size_t x = 0; x < mask_.size(); ++x)
-            mask_[x] = row_[x * kBytesPerPixel + 3] == 0 ? 1 : 0;
+        MaskFromAlpha(row_.data(), mask_.size(), mask_.data());
         scaler_.AddRow(row_.data(), mask_.data());
     }
 
@@ -326,14 +331,9 @@ std::optional<DecodedIcon> DecodeWholeImage(PngReader& reader, const Layout& lay
         icon.bgra = std::move(passes); // the rows were read straight into place
     }
     icon.mask.resize(pixels);
-    for (std::size_t i = 0; i < pixels; ++i)
-        icon.mask[i] = icon.bgra[i * kBytesPerPixel + 3] == 0 ? 1 : 0;
+    MaskFromAlpha(icon.bgra.data(), pixels, icon.mask.data());
     return icon;
 }
-
-} // namespace
-
-namespace {
 
 // Reads the stream's header and hands the reader and the layout on to
 // `decode`; libpng's own memory is added to `allocated` after it.
