@@ -140,6 +140,8 @@ struct Layout {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     bool interlaced = false;
+    // What libpng writes for each row it hands over.
+    std::size_t rowBytes = 0;
 };
 
 // Reads the stream's header into `layout` and sets libpng to hand rows over
@@ -170,7 +172,8 @@ bool ReadHeader(PngReader& reader, Source& source, Layout& layout) {
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
     png_read_update_info(png, info);
-    return png_get_rowbytes(png, info) == static_cast<png_size_t>(layout.width) * kBytesPerPixel;
+    layout.rowBytes = png_get_rowbytes(png, info);
+    return layout.rowBytes == static_cast<png_size_t>(layout.width) * kBytesPerPixel;
 }
 
 // Reads every pixel row, handing each to `sink`: sink.Next(bytes) gives where
@@ -180,7 +183,14 @@ bool ReadHeader(PngReader& reader, Source& source, Layout& layout) {
 // data must be whole: what follows the last row (the rest of the stream,
 // IEND) is never read, so a missing or damaged trailer costs nothing.
 // Returns false on any libpng error.
-template <typename Sink> bool ReadPixelRows(PngReader& reader, const Layout& layout, Sink& sink) {
+//
+// libpng writes png_get_rowbytes() bytes for every row, a whole image row
+// even for a pass of an interlaced image, whose own pixels come first. A
+// pass's rows are therefore read into a row of that size and only their
+// pixels passed on; a plain image's rows are exactly that size and go
+// straight into place.
+template <typename Sink>
+bool ReadRows(PngReader& reader, const Layout& layout, Sink& sink, std::uint8_t* passRow) {
     png_structp png = reader.png();
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
@@ -191,12 +201,23 @@ template <typename Sink> bool ReadPixelRows(PngReader& reader, const Layout& lay
             layout.interlaced ? PNG_PASS_ROWS(layout.height, pass) : layout.height;
         if (columns == 0)
             continue;
+        const std::size_t bytes = std::size_t{columns} * kBytesPerPixel;
         for (png_uint_32 row = 0; row < count; ++row) {
-            png_read_row(png, sink.Next(std::size_t{columns} * kBytesPerPixel), nullptr);
+            if (layout.interlaced) {
+                png_read_row(png, passRow, nullptr);
+                std::memcpy(sink.Next(bytes), passRow, bytes);
+            } else {
+                png_read_row(png, sink.Next(bytes), nullptr);
+            }
             sink.Done();
         }
     }
     return true;
+}
+
+template <typename Sink> bool ReadPixelRows(PngReader& reader, const Layout& layout, Sink& sink) {
+    std::vector<std::uint8_t> passRow(layout.interlaced ? layout.rowBytes : 0);
+    return ReadRows(reader, layout, sink, passRow.data());
 }
 
 // A PNG pixel is transparent for the mask where its alpha is 0.

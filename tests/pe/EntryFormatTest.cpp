@@ -1,4 +1,5 @@
 // Every stored entry format decoded against known pixels.
+#include "pe/IconImage.h"
 #include "tests/pe/TestIcons.h"
 
 #include <functional>
@@ -197,6 +198,42 @@ TEST_P(EntryFormat, OddSizesAtTheirOwnSize) {
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, EntryFormat, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// Adam7 streams of every size class, at 8 and 16 bits a sample: the same
+// pixels as a plain encoding of the image, whole and scaled. libpng writes a
+// whole image row for each row of a pass, so large ones once overran the
+// pass rows' buffer.
+TEST(EntryInterlace, InterlacedPngEqualsThePlainEncoding) {
+    for (const int depth : {8, 16}) {
+        for (const auto& [w, h] :
+             {std::pair{1, 1}, std::pair{3, 5}, std::pair{9, 9}, std::pair{33, 17},
+              std::pair{256, 256}, std::pair{300, 260}, std::pair{1024, 1024}}) {
+            SCOPED_TRACE(::testing::Message() << w << "x" << h << ", " << depth << " bits");
+            testing::PngSpec spec;
+            spec.width = w;
+            spec.height = h;
+            spec.bitDepth = depth;
+            spec.argb = PngPixels;
+            const Bytes plainPng = MakePng(spec);
+            spec.interlaced = true;
+            const Bytes interlacedPng = MakePng(spec);
+            const auto plain = DecodeIconEntry(plainPng);
+            const auto interlaced = DecodeIconEntry(interlacedPng);
+            ASSERT_TRUE(plain);
+            ASSERT_TRUE(interlaced);
+            EXPECT_TRUE(interlaced->bgra == plain->bgra);
+            EXPECT_TRUE(interlaced->mask == plain->mask);
+            EXPECT_EQ(Argb(*interlaced, w - 1, h - 1), PngPixels(w - 1, h - 1));
+
+            const int side = std::min({w, h, 256});
+            const auto scaled = DecodePngImageScaled(ByteView(interlacedPng), side, side);
+            const auto scaledPlain = DecodePngImageScaled(ByteView(plainPng), side, side);
+            ASSERT_TRUE(scaled);
+            ASSERT_TRUE(scaledPlain);
+            EXPECT_TRUE(scaled->bgra == scaledPlain->bgra);
+        }
+    }
+}
 
 TEST(EntryAlpha, ThirtyTwoBitsWithoutAlphaKeepsItsMask) {
     const auto icon = DecodeIconEntry(Dib(32, 8, 8, Rgb24));

@@ -56,10 +56,7 @@ std::uint32_t DataEntryRef(const PeImage& pe, std::uint16_t type, std::size_t in
 
 // Makes groups 1.. of a built image share the directory data of group 0.
 void ShareFirstGroupDirectory(PeImage& pe, std::size_t groups) {
-    const std::uint32_t shared = DataEntryRef(pe, testing::kRtGroupIcon, 0);
-    for (std::size_t g = 1; g < groups; ++g)
-        PutU32(pe.bytes, PeImage::Entry(pe.languageDirectory.at({testing::kRtGroupIcon, g}), 0) + 4,
-               shared);
+    testing::ShareFirstResourceData(pe, testing::kRtGroupIcon, groups);
 }
 
 // NE: thousands of groups, each naming 256 icons that sit at the end of a long

@@ -177,19 +177,20 @@ constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4
 void AppendScanLines(Bytes& raw, const PngSpec& spec, const Pass& pass) {
     if (pass.x0 >= spec.width)
         return;
-    const auto columns = static_cast<std::size_t>((spec.width - pass.x0 + pass.dx - 1) / pass.dx);
     for (int y = pass.y0; y < spec.height; y += pass.dy) {
         constexpr std::uint8_t kNone = 0;
         constexpr std::uint8_t kInvalid = 9; // filter types end at 4 (Paeth)
         raw.push_back(y == spec.badFilterRow ? kInvalid : kNone);
-        std::size_t at = raw.size();
-        raw.resize(at + 4 * columns);
-        for (int x = pass.x0; x < spec.width; x += pass.dx, at += 4) {
+        // 16-bit samples carry the 8-bit value in their high byte and a
+        // low byte that a reader reducing them to 8 bits must drop.
+        const bool wide = spec.bitDepth == 16;
+        for (int x = pass.x0; x < spec.width; x += pass.dx) {
             const std::uint32_t c = spec.argb(x, y);
-            raw[at] = static_cast<std::uint8_t>(c >> 16);
-            raw[at + 1] = static_cast<std::uint8_t>(c >> 8);
-            raw[at + 2] = static_cast<std::uint8_t>(c);
-            raw[at + 3] = static_cast<std::uint8_t>(c >> 24);
+            for (const int shift : {16, 8, 0, 24}) {
+                raw.push_back(static_cast<std::uint8_t>(c >> shift));
+                if (wide)
+                    raw.push_back(static_cast<std::uint8_t>(0x5A ^ x ^ y));
+            }
         }
     }
 }
@@ -201,8 +202,9 @@ Bytes MakePng(const PngSpec& spec) {
     Bytes header;
     PutBigU32(header, static_cast<std::uint32_t>(spec.width));
     PutBigU32(header, static_cast<std::uint32_t>(spec.height));
-    // 8-bit RGBA, deflate, adaptive filtering, interlace method.
-    header.insert(header.end(), {8, 6, 0, 0, static_cast<std::uint8_t>(spec.interlaced ? 1 : 0)});
+    // RGBA, deflate, adaptive filtering, interlace method.
+    header.insert(header.end(), {static_cast<std::uint8_t>(spec.bitDepth), 6, 0, 0,
+                                 static_cast<std::uint8_t>(spec.interlaced ? 1 : 0)});
     PutChunk(out, "IHDR", header);
     out.insert(out.end(), spec.beforeImage.begin(), spec.beforeImage.end());
     Bytes raw;
@@ -211,6 +213,7 @@ Bytes MakePng(const PngSpec& spec) {
             AppendScanLines(raw, spec, pass);
     else
         AppendScanLines(raw, spec, Pass{0, 0, 1, 1});
+    raw.resize(raw.size() + spec.extraImageBytes);
     const Bytes data = spec.compressed ? Deflate(raw) : StoredZlib(raw);
     const std::size_t step = spec.idatChunkSize == 0 ? data.size() : spec.idatChunkSize;
     for (std::size_t at = 0; at < data.size(); at += step) {

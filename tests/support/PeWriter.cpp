@@ -307,4 +307,14 @@ Bytes BuildNe(const std::vector<Resource>& resources, std::uint16_t alignShift) 
     return out;
 }
 
+void ShareFirstResourceData(PeImage& pe, std::uint16_t type, std::size_t count) {
+    // Each language directory's first entry: name offset, then the data entry's.
+    const auto dataEntryRefAt = [&pe, type](std::size_t index) {
+        return PeImage::Entry(pe.languageDirectory.at({type, index}), 0) + 4;
+    };
+    const std::uint32_t shared = GetU32(pe.bytes, dataEntryRefAt(0));
+    for (std::size_t i = 1; i < count; ++i)
+        PutU32(pe.bytes, dataEntryRefAt(i), shared);
+}
+
 } // namespace morvane::testing

@@ -88,6 +88,10 @@ struct PeImage {
 // at the end of the section and of the file.
 PeImage BuildPe(PeKind kind, const std::vector<Resource>& resources);
 
+// Makes names 1 .. count - 1 of resource type `type` point at the data of
+// name 0: a small image whose every group is one large group.
+void ShareFirstResourceData(PeImage& pe, std::uint16_t type, std::size_t count);
+
 // ---- NE images -------------------------------------------------------------
 
 // A 16-bit NE image with integer-typed resources (string types are left out),
@@ -136,13 +140,15 @@ struct PngSpec {
     int width = 32;
     int height = 32;
     std::function<std::uint32_t(int x, int y)> argb = [](int, int) { return 0xFF000000u; };
-    bool compressed = false;       // deflate the image data (stored blocks otherwise)
-    bool interlaced = false;       // Adam7
-    Bytes beforeImage;             // whole chunks between IHDR and IDAT
-    Bytes afterImage;              // whole chunks between IDAT and IEND
-    bool withEnd = true;           // write IEND
-    std::size_t idatChunkSize = 0; // split the image data into chunks of this size (0: one)
-    int badFilterRow = -1;         // this scan line gets an invalid filter type
+    bool compressed = false;         // deflate the image data (stored blocks otherwise)
+    bool interlaced = false;         // Adam7
+    int bitDepth = 8;                // 8 or 16 bits a sample
+    Bytes beforeImage;               // whole chunks between IHDR and IDAT
+    Bytes afterImage;                // whole chunks between IDAT and IEND
+    bool withEnd = true;             // write IEND
+    std::size_t idatChunkSize = 0;   // split the image data into chunks of this size (0: one)
+    int badFilterRow = -1;           // this scan line gets an invalid filter type
+    std::size_t extraImageBytes = 0; // zero bytes inflated after the last row
 };
 Bytes MakePng(const PngSpec& spec);
 
