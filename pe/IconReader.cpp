@@ -186,8 +186,8 @@ std::optional<DecodedIcon> Extract(const OpenedImage& image, std::uint16_t index
 
 // The picture of group `index` `size` wide (see DecodeBestEntry); which entry
 // gave it is remembered per group directory.
-std::optional<DecodedIcon> DecodePicture(const OpenedImage& image, std::uint16_t index, int size,
-                                         bool allowEnlarge) {
+std::optional<PlacedPicture> DecodePicture(const OpenedImage& image, std::uint16_t index, int size,
+                                           bool allowEnlarge) {
     if (!image.table || size <= 0 || size > kMaxEntryDimension)
         return std::nullopt;
     const auto directory = image.table->groupDirectory(index);
@@ -199,7 +199,7 @@ std::optional<DecodedIcon> DecodePicture(const OpenedImage& image, std::uint16_t
         if (!*known)
             return std::nullopt;
         if (const auto icon = DecodeEntry(image, **known))
-            return *icon;
+            return PlacedPicture{*icon, (*known)->image.offset, (*known)->image.size};
     }
     const auto entries = image.table->groupEntries(index);
     if (!entries)
@@ -210,11 +210,15 @@ std::optional<DecodedIcon> DecodePicture(const OpenedImage& image, std::uint16_t
         const DecodeCache::Key key{(*entries)[i].image, width, height};
         if (const auto icon = DecodeEntry(image, key)) {
             image.decoded.storeChoice(choice, key);
-            return *icon;
+            return PlacedPicture{*icon, key.image.offset, key.image.size};
         }
     }
     image.decoded.storeChoice(choice, std::nullopt);
     return std::nullopt;
+}
+
+bool IsBitDepth(std::uint32_t bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
 IconEntryInfo InfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t size) {
@@ -223,7 +227,11 @@ IconEntryInfo InfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t si
     info.width = fields.width == 0 ? kDirectoryZero : fields.width;
     info.height = fields.height == 0 ? kDirectoryZero : fields.height;
     info.isPng = IsPngStream(head);
-    info.bitDepth = fields.bitCount;
+    // Windows 3.x icons record 16 colours as 4 planes of 1 bit: the depth is
+    // their product, where that is a depth at all.
+    const std::uint32_t depth =
+        std::uint32_t{fields.bitCount} * std::max<std::uint32_t>(fields.planes, 1);
+    info.bitDepth = IsBitDepth(depth) ? static_cast<int>(depth) : fields.bitCount;
     if (info.bitDepth == 0) {
         if (const auto header = ProbeIconImage(head, size))
             info.bitDepth = header->bitDepth;
@@ -337,6 +345,10 @@ IconResources IconResources::FromBytes(std::span<const std::uint8_t> image) {
     return IconResources(std::move(opened));
 }
 
+bool IconResources::IsOpen() const {
+    return opened_->source != nullptr;
+}
+
 int IconResources::GroupCount() const {
     return CountGroups(*opened_);
 }
@@ -361,6 +373,12 @@ std::optional<ResourceName> IconResources::GroupName(std::uint16_t index) const 
 
 std::optional<DecodedIcon> IconResources::DecodeBestEntry(std::uint16_t index, int size,
                                                           bool allowEnlarge) const {
+    auto picture = DecodePicture(*opened_, index, size, allowEnlarge);
+    return picture ? std::optional(std::move(picture->icon)) : std::nullopt;
+}
+
+std::optional<PlacedPicture> IconResources::DecodeBestEntryPlaced(std::uint16_t index, int size,
+                                                                  bool allowEnlarge) const {
     return DecodePicture(*opened_, index, size, allowEnlarge);
 }
 

@@ -63,6 +63,14 @@ struct IconEntryInfo {
 class SharedPictures;
 class OpenDirectory;
 
+// A picture and where in its file the stored image it came from lies: two
+// pictures of one image at one size are the same.
+struct PlacedPicture {
+    DecodedIcon icon;
+    std::uint64_t imageOffset = 0;
+    std::uint64_t imageSize = 0;
+};
+
 // A resource's name: an integer id or a string.
 using ResourceName = std::variant<std::uint16_t, std::u16string>;
 
@@ -116,6 +124,9 @@ public:
     IconResources& operator=(IconResources&&) noexcept;
     ~IconResources();
 
+    // Whether the file could be opened as a regular file to read: a file
+    // that is no executable at all is open, with no groups.
+    bool IsOpen() const;
     int GroupCount() const;
     std::optional<DecodedIcon> ExtractIcon(std::uint16_t index) const;
     std::optional<IconGroup> ReadIconGroup(std::uint16_t index) const;
@@ -132,6 +143,9 @@ public:
     // size however often it is asked for.
     std::optional<DecodedIcon> DecodeBestEntry(std::uint16_t index, int size,
                                                bool allowEnlarge) const;
+    // The same, with where the chosen entry's image lies in the file.
+    std::optional<PlacedPicture> DecodeBestEntryPlaced(std::uint16_t index, int size,
+                                                       bool allowEnlarge) const;
 
 private:
     struct Opened;
@@ -165,6 +179,11 @@ std::vector<IconEntryInfo> ListIconEntries(const IconGroup& group);
 // decoded, the next best that can is taken. Sizes come from the image
 // headers; std::nullopt when no entry decodes or `size` is not in 1..1024.
 std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge);
+
+// `icon` made square, its picture kept in proportion and centred between
+// transparent margins: a side of `size`, or of its longer side where that is
+// shorter (never enlarged). A square icon is returned as it is.
+DecodedIcon SquareIcon(DecodedIcon icon, int size);
 
 // DecodeBestEntry's picture with the position in `group.entries` of the entry
 // it came from, for a caller that can use the stored bytes themselves.

@@ -311,4 +311,38 @@ std::uint64_t ShrinkingScaler::allocatedBytes() const {
            (s.rows.size() + s.columns.size()) * sizeof(Taps);
 }
 
+DecodedIcon SquareIcon(DecodedIcon icon, int size) {
+    if (icon.width == icon.height || icon.width <= 0 || icon.height <= 0 || size <= 0)
+        return icon;
+    const int longer = std::max(icon.width, icon.height);
+    const int side = std::min(size, longer);
+    if (longer > side) {
+        // The longer side becomes `side`; the shorter keeps the proportion.
+        const auto fit = [&](int length) {
+            return std::max(1,
+                            static_cast<int>((std::int64_t{length} * side + longer / 2) / longer));
+        };
+        icon = ScaleIcon(icon, fit(icon.width), fit(icon.height));
+    }
+    DecodedIcon square;
+    square.width = square.height = side;
+    square.bitDepth = icon.bitDepth;
+    const auto sideBytes = static_cast<std::size_t>(side);
+    square.bgra.assign(sideBytes * sideBytes * kBgraBytes, 0);
+    square.mask.assign(sideBytes * sideBytes, 1); // margins are transparent
+    const auto left = static_cast<std::size_t>((side - icon.width) / 2);
+    const auto top = static_cast<std::size_t>((side - icon.height) / 2);
+    const auto width = static_cast<std::size_t>(icon.width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(icon.height); ++y) {
+        std::copy_n(icon.bgra.begin() + static_cast<std::ptrdiff_t>(y * width * kBgraBytes),
+                    width * kBgraBytes,
+                    square.bgra.begin() +
+                        static_cast<std::ptrdiff_t>(((top + y) * sideBytes + left) * kBgraBytes));
+        std::copy_n(icon.mask.begin() + static_cast<std::ptrdiff_t>(y * width), width,
+                    square.mask.begin() +
+                        static_cast<std::ptrdiff_t>((top + y) * sideBytes + left));
+    }
+    return square;
+}
+
 } // namespace morvane::pe

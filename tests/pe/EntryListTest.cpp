@@ -38,6 +38,28 @@ std::vector<Listed> Entries() {
         {"DirectoryWinsOverTheImage", WithFields(EntryFor(dib32), 48, 40, 8), {48, 40, 8, false}},
         {"ZeroMeans256", EntryFor(png), {256, 256, 32, true}},
         {"PngDepthFromItsHeader", WithFields(EntryFor(png), 0, 0, 0), {256, 256, 32, true}},
+        // Windows 3.x: 16 colours as 4 planes of 1 bit.
+        {"PlanesTimesBits",
+         [&] {
+             IconEntry e = WithFields(EntryFor(dib4), 16, 16, 1);
+             e.planes = 4;
+             return e;
+         }(),
+         {16, 16, 4, false}},
+        {"PlanesThatMakeNoDepthAreLeftOut",
+         [&] {
+             IconEntry e = WithFields(EntryFor(dib32), 32, 32, 32);
+             e.planes = 3;
+             return e;
+         }(),
+         {32, 32, 32, false}},
+        {"LargestFieldsDoNotOverflow",
+         [&] {
+             IconEntry e = WithFields(EntryFor(dib32), 32, 32, 0xFFFF);
+             e.planes = 0xFFFF;
+             return e;
+         }(),
+         {32, 32, 0xFFFF, false}},
         {"UnreadableImageHasNoDepth",
          WithFields(EntryFor(Bytes(30, 0xEE)), 24, 24, 0),
          {24, 24, 0, false}},
