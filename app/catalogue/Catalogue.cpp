@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <unordered_map>
 
 namespace morvane {
 
@@ -83,6 +84,9 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     for (std::size_t i = 0; i < n; ++i) {
         const ListedFile& file = files[i];
         FileIcons icons = decoded.Take(i);
+        // A file's icons come shared already: each of its images is pooled
+        // once, however many of its icons show it.
+        std::unordered_map<const PngImage*, std::shared_ptr<const PngImage>> pooledOfFile;
         for (int k = 0; k < icons.count; ++k) {
             const std::size_t at = static_cast<std::size_t>(k);
             TDataItems& entry = items.emplace_back();
@@ -97,7 +101,11 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
                 entry.PNG = pool.Share(std::move(shell));
                 entry.ShellIcon = true;
             } else {
-                entry.PNG = pool.Share(std::move(icons.images[at]));
+                std::shared_ptr<const PngImage>& pooled = pooledOfFile[icons.images[at].get()];
+                if (!pooled) {
+                    pooled = pool.Share(icons.images[at]);
+                }
+                entry.PNG = pooled;
                 if (!icons.usable[at]) {
                     report.blankEntries.push_back(items.size() - 1);
                 }

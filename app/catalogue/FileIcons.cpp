@@ -1,5 +1,6 @@
 #include "app/catalogue/FileIcons.h"
 
+#include "app/catalogue/ImagePool.h"
 #include "app/catalogue/SourceFile.h"
 
 #include <algorithm>
@@ -17,10 +18,19 @@ FileIcons ReadFileIcons(const QByteArray& localPath,
     result.count = std::min(icons.Count(), kMaxIconsPerFile);
     result.images.reserve(static_cast<std::size_t>(result.count));
     result.usable.reserve(static_cast<std::size_t>(result.count));
+    ImagePool pool;
+    std::shared_ptr<const PngImage> blank;
     for (int k = 0; k < result.count; ++k) {
         auto png = std::make_unique<PngImage>();
-        result.usable.push_back(icons.ExtractPng(png.get(), static_cast<std::uint16_t>(k)));
-        result.images.push_back(std::move(png));
+        const bool usable = icons.ExtractPng(png.get(), static_cast<std::uint16_t>(k));
+        result.usable.push_back(usable);
+        if (!usable && blank) {
+            result.images.push_back(blank);
+            continue;
+        }
+        result.images.push_back(pool.Share(std::move(png)));
+        if (!usable)
+            blank = result.images.back();
     }
     return result;
 }

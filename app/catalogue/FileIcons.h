@@ -15,10 +15,11 @@ namespace morvane {
 struct FileIcons {
     // The file's icon count (capped at 65,536: indices are 16-bit).
     int count = 0;
-    // One per icon.
-    std::vector<std::unique_ptr<PngImage>> images;
+    // One per icon. Identical icons of the file share one image as they are
+    // made, so a file promising 65,536 icons costs memory by distinct ones.
+    std::vector<std::shared_ptr<const PngImage>> images;
     // False where the file promised an icon it could not deliver: the image
-    // is then the fully transparent 32 × 32 stand-in.
+    // is then the fully transparent 32 × 32 stand-in, one for all of them.
     std::vector<bool> usable;
 };
 

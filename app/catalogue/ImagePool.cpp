@@ -66,9 +66,13 @@ bool SameImage(const PngImage& a, const PngImage& b) {
 } // namespace
 
 std::shared_ptr<const PngImage> ImagePool::Share(std::unique_ptr<PngImage> image) {
+    return Share(std::shared_ptr<const PngImage>(std::move(image)));
+}
+
+std::shared_ptr<const PngImage> ImagePool::Share(std::shared_ptr<const PngImage> image) {
     std::vector<std::shared_ptr<const PngImage>>& bucket = byHash_[HashRows(*image)];
     for (const std::shared_ptr<const PngImage>& pooled : bucket) {
-        if (SameImage(*pooled, *image)) {
+        if (pooled == image || SameImage(*pooled, *image)) {
             return pooled;
         }
     }

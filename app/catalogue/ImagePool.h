@@ -17,6 +17,8 @@ public:
     // The pooled image equal to `image` (samples, alpha, header, palette and
     // transparency), adding it when it is new.
     std::shared_ptr<const PngImage> Share(std::unique_ptr<PngImage> image);
+    // The same for an image that may be shared elsewhere already.
+    std::shared_ptr<const PngImage> Share(std::shared_ptr<const PngImage> image);
 
 private:
     std::unordered_map<std::size_t, std::vector<std::shared_ptr<const PngImage>>> byHash_;

@@ -113,6 +113,10 @@ bool SourceFile::DecodeBestPng(PngImage* image, std::uint16_t index, int size) c
     } else if (resources_) {
         decoded = resources_->DecodeBestEntry(index, size, false);
     }
+    if (decoded) {
+        // A non-square entry keeps its proportion inside a square picture.
+        decoded = pe::SquareIcon(std::move(*decoded), size);
+    }
     bool usable = false;
     const Icon icon = IconOrTransparent(std::move(decoded), &usable);
     if (usable) {

@@ -41,8 +41,8 @@ public:
     // images); std::nullopt when there is no such group.
     std::optional<std::vector<pe::IconEntryInfo>> ListEntries(std::uint16_t index) const;
     // Fills `image` with the entry of group `index` best fitting `size`
-    // pixels (pe::DecodeBestEntry, never enlarged), converted with its
-    // transparency as the catalogue's images are. A broken entry gives way to
+    // pixels (pe::DecodeBestEntry, never enlarged, then pe::SquareIcon),
+    // converted with its transparency as the catalogue's images are. A broken entry gives way to
     // the next best that decodes. False, with `image` untouched, when none does.
     bool DecodeBestPng(PngImage* image, std::uint16_t index, int size) const;
 

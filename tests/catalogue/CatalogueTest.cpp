@@ -1,6 +1,7 @@
 #include "app/catalogue/Catalogue.h"
 
 #include "QtTestApplication.h"
+#include "app/catalogue/FileIcons.h"
 #include "common/PeFiles.h"
 #include "common/ScopedWinePrefix.h"
 #include "platform/base/Errors.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <set>
@@ -337,6 +339,38 @@ TEST_F(FakeWinePrefix, IdenticalIconsShareOneImage) {
     }
     EXPECT_EQ(distinct.size(), 1u + 40u + 1u) << "red, one per file, the blank";
     EXPECT_EQ(writes_.back(), 100);
+}
+
+// A file promising thousands of icons, a few good and the rest unreadable:
+// its images are shared as they are made, so what it holds (and the load's
+// peak) grows with its distinct pictures, not with the icons it promises.
+TEST(FileIconsOfOneFile, ShareTheirImagesAsTheyAreMade) {
+    using namespace morvane::testing;
+    std::vector<Resource> resources;
+    const Bytes good = MakeDib(SolidDib(32, 32, 32, 0xFF0000FF));
+    resources.push_back({kRtIcon, 1, 0x0409, good});
+    constexpr int kGroups = 4096;
+    for (int g = 0; g < kGroups; ++g) {
+        IconEntry entry = EntryFor(good);
+        // Every eighth group names the good image; the others an icon the file lacks.
+        resources.push_back(
+            {kRtGroupIcon, g + 1, 0x0409,
+             GroupDirectory({entry}, {static_cast<std::uint16_t>(g % 8 == 0 ? 1 : 2)})});
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("many.dll");
+    ASSERT_TRUE(WriteBytes(path, BuildPe(PeKind::Pe32Plus, resources).bytes));
+
+    const FileIcons icons = ReadFileIcons(QFile::encodeName(path));
+    ASSERT_EQ(icons.count, kGroups);
+    const std::set<const PngImage*> distinct = [&] {
+        std::set<const PngImage*> images;
+        for (const auto& image : icons.images)
+            images.insert(image.get());
+        return images;
+    }();
+    EXPECT_EQ(distinct.size(), 2u) << "the good picture and one blank";
+    EXPECT_EQ(std::count(icons.usable.begin(), icons.usable.end(), true), kGroups / 8);
 }
 
 TEST(Catalogue, TheGlobalCatalogueIsBuiltInPlace) {
