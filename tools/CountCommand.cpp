@@ -3,6 +3,7 @@
 #include "tools/Console.h"
 #include "tools/IconInput.h"
 #include "tools/InputFile.h"
+#include "tools/TerminalText.h"
 
 #include <algorithm>
 
@@ -23,9 +24,9 @@ int RunCount(Arguments args) {
         if (file && (why = Unreadable(file->local)).empty()) {
             // Indices are 16-bit: no file can name more icons than that.
             const int count = std::min(IconInput::Open(file->local).GroupCount(), 65536);
-            PrintOut(std::to_string(count) + '\t' + file->shown + '\n');
+            PrintOut(std::to_string(count) + '\t' + PrintableText(file->shown) + '\n');
         } else {
-            Error("cannot read " + arg + ": " + why);
+            Error("cannot read " + PrintableText(arg) + ": " + why);
             status = kFileError;
         }
     }

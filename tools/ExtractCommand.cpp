@@ -1,24 +1,21 @@
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
+#include "tools/EntryPngs.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
 #include "tools/OutputFile.h"
-#include "tools/StoredPng.h"
+#include "tools/OutputLimit.h"
+#include "tools/TerminalText.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace morvane::tools {
 
 namespace {
-
-// A hostile file can name one large image from every one of 65,536 groups;
-// what one input may write is bounded by its own size, with room for
-// thumbnail-sized output from the smallest real files.
-constexpr std::uint64_t kOutputPerInputByte = 64;
-constexpr std::uint64_t kMinOutputPerInput = 8u << 20;
 
 struct ExtractOptions {
     std::optional<std::uint16_t> index;
@@ -33,10 +30,10 @@ struct ExtractOptions {
 // The outputs of one input file: where they go and how much is left to write.
 class InputOutputs {
 public:
-    InputOutputs(const ExtractOptions& options, const InputFile& input)
-        : options_(options), input_(input),
-          limit_(std::max(kMinOutputPerInput, FileSize(input.local) * kOutputPerInputByte)),
-          budget_(limit_) {}
+    InputOutputs(const ExtractOptions& options, const InputFile& input,
+                 std::optional<FileIdentity> identity)
+        : options_(options), input_(input), rules_{identity, false},
+          limit_(OutputLimitFor(FileSize(input.local))), budget_(limit_) {}
 
     // Writes one output file named NAME-SUFFIX; false (after a message) when
     // it fails or the input's budget is spent.
@@ -44,19 +41,21 @@ public:
         const std::filesystem::path target =
             options_.directory / (input_.local.filename().string() + '-' + suffix);
         if (bytes.empty()) {
-            Error("cannot write " + target.string() + ": the image cannot be encoded");
+            Error("cannot write " + PrintableText(target.string()) +
+                  ": the image cannot be encoded");
             return false;
         }
         if (bytes.size() > budget_) {
             if (!overBudget_) {
-                Error(input_.shown + ": stopped before " + target.string() +
-                      ": one file may write at most " + std::to_string(limit_) + " bytes");
+                Error(PrintableText(input_.shown) + ": stopped before " +
+                      PrintableText(target.string()) + ": one file may write at most " +
+                      std::to_string(limit_) + " bytes");
             }
             overBudget_ = true;
             return false;
         }
-        if (const std::string why = WriteOutputFile(target, bytes); !why.empty()) {
-            Error("cannot write " + target.string() + ": " + why);
+        if (const std::string why = WriteOutputFile(target, bytes, rules_); !why.empty()) {
+            Error("cannot write " + PrintableText(target.string()) + ": " + why);
             return false;
         }
         budget_ -= bytes.size();
@@ -68,19 +67,14 @@ public:
 private:
     const ExtractOptions& options_;
     const InputFile& input_;
+    OutputRules rules_;
     std::uint64_t limit_;
     std::uint64_t budget_;
     bool overBudget_ = false;
 };
 
-void WarnTransparent(const InputFile& input, std::uint16_t k, int size) {
-    const std::string side = std::to_string(size);
-    Error(input.shown + ": icon " + std::to_string(k) + " has no usable image; wrote a " +
-          "transparent " + side + " x " + side + " icon");
-}
-
 bool ExtractAllSizesPng(const InputFile& input, const pe::IconGroup& group, std::uint16_t k,
-                        InputOutputs& outputs) {
+                        InputOutputs& outputs, EntryPngs& pngs) {
     bool ok = true;
     std::set<std::string> used;
     std::set<std::vector<std::uint8_t>> seen;
@@ -89,51 +83,93 @@ bool ExtractAllSizesPng(const InputFile& input, const pe::IconGroup& group, std:
         if (!seen.insert(group.entries[j].image).second) {
             continue;
         }
-        const auto icon =
-            pe::DecodeIconEntry(std::span<const std::uint8_t>(group.entries[j].image));
-        if (!icon) {
-            Error(input.shown + ": image " + std::to_string(j) + " of icon " + std::to_string(k) +
-                  " cannot be decoded");
+        const std::optional<EntryPngFile>& file = pngs.Of(group.entries[j].image);
+        if (!file) {
+            Error(PrintableText(input.shown) + ": image " + std::to_string(j) + " of icon " +
+                  std::to_string(k) + " cannot be decoded");
             ok = false;
             continue;
         }
-        std::string name = std::to_string(k) + '-' + std::to_string(icon->width) + 'x' +
-                           std::to_string(icon->height);
+        std::string name = std::to_string(k) + '-' + std::to_string(file->width) + 'x' +
+                           std::to_string(file->height);
         if (!used.insert(name).second) {
             name += '-' + std::to_string(j);
         }
-        ok = outputs.Write(name + ".png", EntryPng(group.entries[j].image, *icon)) && ok;
+        ok = outputs.Write(name + ".png", file->png) && ok;
     }
     return ok;
 }
 
+// The PNG files of one input's pictures at the asked size, each made once
+// however many groups show the same stored image: every one of 65,536 groups
+// may name one large image. Kept within a bound; past it they are made anew.
+class SizedPngs {
+public:
+    template <typename Make>
+    const std::vector<std::uint8_t>& Of(const pe::PlacedPicture& picture, Make&& make) {
+        const std::pair key{picture.imageOffset, picture.imageSize};
+        if (const auto known = made_.find(key); known != made_.end()) {
+            return known->second;
+        }
+        last_ = make();
+        if (keptBytes_ + last_.size() > kMaxKeptBytes) {
+            return last_;
+        }
+        keptBytes_ += last_.size();
+        return made_.emplace(key, last_).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxKeptBytes = std::size_t{32} << 20;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint8_t>> made_;
+    std::vector<std::uint8_t> last_;
+    std::size_t keptBytes_ = 0;
+};
+
+// An icon the file promised but cannot deliver is an error for that icon:
+// no picture is written for it.
+bool Unusable(const InputFile& input, std::uint16_t k) {
+    Error("cannot extract icon " + std::to_string(k) + " of " + PrintableText(input.shown) +
+          ": it has no usable image");
+    return false;
+}
+
+// Made once per input, for all its icons.
+struct InputPngs {
+    EntryPngs stored;
+    SizedPngs sized;
+};
+
 bool ExtractOne(const ExtractOptions& options, const InputFile& input, const IconInput& icons,
-                std::uint16_t k, InputOutputs& outputs) {
+                std::uint16_t k, InputOutputs& outputs, InputPngs& pngs) {
     const std::string number = std::to_string(k);
     if (options.allSizes) {
         const std::optional<pe::IconGroup> group = icons.ReadGroup(k);
         if (!group || group->entries.empty()) {
-            Error("cannot read icon " + number + " of " + input.shown +
+            Error("cannot read icon " + number + " of " + PrintableText(input.shown) +
                   ": the icon group cannot be read");
             return false;
         }
         if (options.png) {
-            return ExtractAllSizesPng(input, *group, k, outputs);
+            return ExtractAllSizesPng(input, *group, k, outputs, pngs.stored);
         }
         return outputs.Write(number + ".ico", pe::EncodeIcoFile(*group));
     }
     if (options.size) {
-        std::optional<pe::DecodedIcon> icon = icons.DecodeBestEntry(k, *options.size, true);
-        if (!icon || !IsWholeIcon(*icon)) {
-            WarnTransparent(input, k, *options.size);
-            icon = TransparentIcon(*options.size);
+        const std::optional<pe::PlacedPicture> picture =
+            icons.DecodeBestEntryPlaced(k, *options.size, true);
+        if (!picture || !IsWholeIcon(picture->icon)) {
+            return Unusable(input, k);
         }
-        return outputs.Write(number + ".png", IconPng(*icon));
+        const std::vector<std::uint8_t>& png = pngs.sized.Of(*picture, [&] {
+            // N x N as promised: a non-square entry keeps its proportion inside.
+            return IconPng(pe::SquareIcon(picture->icon, *options.size));
+        });
+        return outputs.Write(number + ".png", png);
     }
-    std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(k);
+    const std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(k);
     if (!icon || !IsWholeIcon(*icon)) {
-        WarnTransparent(input, k, pe::kLargeIconSize);
-        icon = TransparentIcon();
+        return Unusable(input, k);
     }
     return options.ico ? outputs.Write(number + ".ico", IconIco(*icon))
                        : outputs.Write(number + ".png", IconPng(*icon));
@@ -148,36 +184,51 @@ int ExtractFiles(const ExtractOptions& options, const std::vector<std::string>& 
         return kFileError;
     }
     int status = kOk;
+    // Outputs are named after the input's file name: two inputs of one name
+    // (a/app.exe, b/app.exe) would write the same files.
+    std::map<std::string, std::pair<std::string, std::optional<FileIdentity>>> named;
     for (const std::string& arg : files) {
         std::string why;
         const std::optional<InputFile> input = ResolveInput(arg, false, why);
         if (!input || !(why = Unreadable(input->local)).empty()) {
-            Error("cannot read " + arg + ": " + why);
+            Error("cannot read " + PrintableText(arg) + ": " + why);
+            status = kFileError;
+            continue;
+        }
+        const std::string name = input->local.filename().string();
+        const std::optional<FileIdentity> identity = IdentityOf(input->local);
+        const auto [first, isNew] = named.try_emplace(name, input->shown, identity);
+        if (!isNew && first->second.second != identity) {
+            Error("cannot extract " + PrintableText(input->shown) +
+                  ": its icons would replace those of " + PrintableText(first->second.first) +
+                  " (both are named " + PrintableText(name) +
+                  "); extract it into another directory");
             status = kFileError;
             continue;
         }
         // Opened once for all its icons: a file with many groups stays cheap.
         const IconInput icons = IconInput::Open(input->local);
-        InputOutputs outputs(options, *input);
+        InputOutputs outputs(options, *input, identity);
+        InputPngs pngs;
         const int count = std::min(icons.GroupCount(), 65536);
         if (options.index) {
             if (*options.index >= count) {
-                Error(input->shown + " has no icon " + std::to_string(*options.index) +
-                      " (it has " + std::to_string(count) + ")");
+                Error(PrintableText(input->shown) + " has no icon " +
+                      std::to_string(*options.index) + " (it has " + std::to_string(count) + ")");
                 status = kFileError;
-            } else if (!ExtractOne(options, *input, icons, *options.index, outputs)) {
+            } else if (!ExtractOne(options, *input, icons, *options.index, outputs, pngs)) {
                 status = kFileError;
             }
             continue;
         }
         for (int k = 0; k < count && !outputs.OverBudget(); ++k) {
             if (icons.ReadsSpent()) {
-                Error(input->shown + ": stopped before icon " + std::to_string(k) +
+                Error(PrintableText(input->shown) + ": stopped before icon " + std::to_string(k) +
                       ": its icon groups name more image data than the file could hold");
                 status = kFileError;
                 break;
             }
-            if (!ExtractOne(options, *input, icons, static_cast<std::uint16_t>(k), outputs)) {
+            if (!ExtractOne(options, *input, icons, static_cast<std::uint16_t>(k), outputs, pngs)) {
                 status = kFileError;
             }
         }

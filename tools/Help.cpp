@@ -28,8 +28,12 @@ constexpr std::string_view kToolHelp =
     "A FILE may be a drive-letter path such as C:\\Windows\\system32\\shell32.dll,\n"
     "read from where Wine keeps drive C:.\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file could not be read or written (the\n"
-    "other files are still done), 2 on a usage error.\n";
+    "Names in text output have their control characters escaped (\\n, \\t,\n"
+    "\\xHH). An existing OUTPUT that is a device or a FIFO is written into, never\n"
+    "replaced; a symbolic link is followed; the input itself is never an output.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file or one of its icons could not be\n"
+    "read or written (the others are still done), 2 on a usage error.\n";
 
 constexpr std::string_view kCountHelp =
     "Usage: morvane-icons count FILE...\n"
@@ -45,7 +49,8 @@ constexpr std::string_view kExtractHelp =
     "  --index K     only icon K\n"
     "  --size N      DIR/NAME-K.png at N x N (1 to 1024) from the stored image that\n"
     "                fits best: the smallest one at least N wide, scaled down\n"
-    "                smoothly, else the largest, enlarged\n"
+    "                smoothly, else the largest, enlarged; a picture that is not\n"
+    "                square keeps its proportion, centred on transparency\n"
     "  --ico         DIR/NAME-K.ico instead: the 32 x 32 icon as a one-image ICO\n"
     "  --all-sizes   DIR/NAME-K.ico with the whole icon group, every image as\n"
     "                stored in the file\n"
@@ -54,8 +59,10 @@ constexpr std::string_view kExtractHelp =
     "                (a second image of one size in a group gets -J, its place in\n"
     "                the group, after WxH)\n"
     "\n"
-    "One file may write at most 64 times its own size (at least 8 MiB); what\n"
-    "goes beyond is left unwritten and reported.\n";
+    "An icon that cannot be read is reported and writes nothing. One file may\n"
+    "write at most 64 times its own size (at least 8 MiB); what goes beyond is\n"
+    "left unwritten and reported. Two files of one name are not extracted into\n"
+    "one DIR.\n";
 
 constexpr std::string_view kListHelp =
     "Usage: morvane-icons list [--json] FILE...\n"
@@ -68,8 +75,11 @@ constexpr std::string_view kListHelp =
     "           (\"id\" or \"name\" is null; \"format\" is \"BMP\" or \"PNG\";\n"
     "           \"error\" is null unless the file cannot be read)\n"
     "\n"
-    "Sizes are those of the group's directory, bit depths its own or, where it\n"
-    "gives none, the image's.\n";
+    "Sizes are those of the group's directory, bit depths its own (planes times\n"
+    "bits) or, where it gives none, the image's. Names are cut after 256\n"
+    "characters (with a mark). One file may print at most 8 times its own size\n"
+    "(at least 1 MiB): the listing stops there, says so and exits with 1 (the\n"
+    "JSON object then ends with \"truncated\": true).\n";
 
 constexpr std::string_view kThumbnailHelp =
     "Usage: morvane-icons thumbnail [-s SIZE] INPUT OUTPUT\n"
@@ -81,7 +91,9 @@ constexpr std::string_view kThumbnailHelp =
     "            image at least SIZE wide, scaled down smoothly to SIZE, else the\n"
     "            largest as stored (never enlarged)\n"
     "\n"
-    "Exits with 1 and writes nothing when the file has no icon.\n";
+    "An existing regular OUTPUT is written in place (the file a thumbnail service\n"
+    "created and holds open gets the picture). Exits with 1 and writes nothing\n"
+    "when the file has no icon.\n";
 
 constexpr std::string_view kScanHelp =
     "Usage: morvane-icons scan [--json] [--small-exe-icons] [DIR]\n"
@@ -91,8 +103,12 @@ constexpr std::string_view kScanHelp =
     "error when that is a terminal.\n"
     "\n"
     "  --json             the same as a JSON object: {\"directory\", \"files\",\n"
-    "                     \"icons\", \"seconds\", \"peakMb\", \"blankIcons\"}\n"
-    "  --small-exe-icons  executables get the desktop's small icon for their type\n";
+    "                     \"icons\", \"seconds\", \"peakMb\", \"blankIcons\",\n"
+    "                     \"unreadableFiles\"}\n"
+    "  --small-exe-icons  executables get the desktop's small icon for their type\n"
+    "\n"
+    "A file that cannot be read is named on standard error with the reason; the\n"
+    "scan goes on and exits with 1.\n";
 
 constexpr std::string_view kHelpHelp = "Usage: morvane-icons help [COMMAND]\n"
                                        "Shows the tool's help, or the help of COMMAND.\n";

@@ -1,6 +1,7 @@
 #include "tools/IconInput.h"
 
 #include "tools/InputFile.h"
+#include "tools/Utf8.h"
 
 #include <algorithm>
 #include <variant>
@@ -12,28 +13,21 @@ namespace {
 constexpr std::uint64_t kGroupReadsPerInputByte = 16;
 constexpr std::uint64_t kMinGroupReads = 64u << 20;
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+// A resource name may be 65,535 characters long, and every group of a file
+// may have one; what is shown of a name stops here, with a mark.
+constexpr std::size_t kMaxNameCharacters = 256;
+constexpr std::uint32_t kCutMark = 0x2026; // …
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+// UTF-16 to UTF-8, cut after kMaxNameCharacters; an unpaired surrogate
+// becomes U+FFFD.
 std::string Utf8(const std::u16string& text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++characters) {
+        if (characters == kMaxNameCharacters) {
+            AppendUtf8(out, kCutMark);
+            break;
+        }
         const std::uint32_t u = text[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {

@@ -17,7 +17,7 @@ namespace morvane::tools {
 // How a group is named in the file's resources: a number or a string.
 struct GroupIdentity {
     std::optional<std::uint32_t> id;
-    std::optional<std::string> name; // UTF-8
+    std::optional<std::string> name; // UTF-8, at most 256 characters and a mark (…) after them
 };
 
 class IconInput {
@@ -34,6 +34,10 @@ public:
     std::optional<pe::DecodedIcon> DecodeBestEntry(std::uint16_t index, int size,
                                                    bool allowEnlarge) const {
         return resources_.DecodeBestEntry(index, size, allowEnlarge);
+    }
+    std::optional<pe::PlacedPicture> DecodeBestEntryPlaced(std::uint16_t index, int size,
+                                                           bool allowEnlarge) const {
+        return resources_.DecodeBestEntryPlaced(index, size, allowEnlarge);
     }
     std::optional<std::vector<pe::IconEntryInfo>> ListEntries(std::uint16_t index) const {
         return resources_.ListEntries(index);

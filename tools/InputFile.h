@@ -2,6 +2,7 @@
 // local path that is both checked and read, resolved once.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,15 @@ std::optional<InputFile> ResolveInput(std::string_view argument, bool allowUri, 
 // Anything but a regular file is refused: a FIFO or device could block or
 // never end.
 std::string Unreadable(const std::filesystem::path& path);
+
+// Which file a path names on this system (links followed): two paths with
+// the same identity are one file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 
 // The file's size in bytes, 0 when it cannot be read.
 std::uint64_t FileSize(const std::filesystem::path& path);

@@ -4,58 +4,14 @@
 #include "tools/IconInput.h"
 #include "tools/InputFile.h"
 #include "tools/Json.h"
+#include "tools/OutputLimit.h"
+#include "tools/TerminalText.h"
 
 #include <algorithm>
 
 namespace morvane::tools {
 
 namespace {
-
-struct EntryLine {
-    int width = 0;
-    int height = 0;
-    int bitDepth = 0;
-    std::string format; // "BMP" or "PNG"
-};
-
-struct GroupLines {
-    int index = 0;
-    GroupIdentity identity;
-    std::vector<EntryLine> entries;
-    bool readable = true;
-};
-
-struct FileListing {
-    std::string file;
-    std::string error; // empty when the file could be read
-    std::vector<GroupLines> groups;
-};
-
-FileListing ListFile(const std::string& arg) {
-    FileListing listing{arg, {}, {}};
-    std::string why;
-    const std::optional<InputFile> input = ResolveInput(arg, false, why);
-    if (!input || !(why = Unreadable(input->local)).empty()) {
-        listing.error = why;
-        return listing;
-    }
-    const IconInput icons = IconInput::Open(input->local);
-    const int count = std::min(icons.GroupCount(), 65536);
-    for (int k = 0; k < count; ++k) {
-        const auto index = static_cast<std::uint16_t>(k);
-        GroupLines group{k, icons.Identity(index), {}, true};
-        // Sizes from the group's directory: no image is copied or decoded.
-        if (const auto entries = icons.ListEntries(index)) {
-            for (const pe::IconEntryInfo& e : *entries) {
-                group.entries.push_back({e.width, e.height, e.bitDepth, e.isPng ? "PNG" : "BMP"});
-            }
-        } else {
-            group.readable = false;
-        }
-        listing.groups.push_back(std::move(group));
-    }
-    return listing;
-}
 
 // " (id 7)", " (name APPICON)", or nothing for a group without either (an
 // ICO file's, or one whose name could not be read).
@@ -64,52 +20,81 @@ std::string IdentityText(const GroupIdentity& identity) {
         return " (id " + std::to_string(*identity.id) + ")";
     }
     if (identity.name) {
-        return " (name " + *identity.name + ")";
+        return " (name " + PrintableText(*identity.name) + ")";
     }
     return {};
 }
 
-void PrintText(const FileListing& listing) {
-    std::string out = listing.file + ": " + std::to_string(listing.groups.size()) +
-                      (listing.groups.size() == 1 ? " icon\n" : " icons\n");
-    for (const GroupLines& group : listing.groups) {
-        out += "  " + std::to_string(group.index) + IdentityText(group.identity) + ":";
-        if (!group.readable) {
-            out += " the icon group cannot be read";
-        }
-        for (std::size_t j = 0; j < group.entries.size(); ++j) {
-            const EntryLine& e = group.entries[j];
-            out += (j ? ", " : " ") + std::to_string(e.width) + 'x' + std::to_string(e.height) +
-                   ' ' + std::to_string(e.bitDepth) + "-bit " + e.format;
-        }
-        out += '\n';
+std::string GroupText(int index, const GroupIdentity& identity,
+                      const std::optional<std::vector<pe::IconEntryInfo>>& entries) {
+    std::string out = "  " + std::to_string(index) + IdentityText(identity) + ":";
+    if (!entries) {
+        out += " the icon group cannot be read";
     }
-    PrintOut(out);
+    for (std::size_t j = 0; entries && j < entries->size(); ++j) {
+        const pe::IconEntryInfo& e = (*entries)[j];
+        out += (j ? ", " : " ") + std::to_string(e.width) + 'x' + std::to_string(e.height) + ' ' +
+               std::to_string(e.bitDepth) + "-bit " + (e.isPng ? "PNG" : "BMP");
+    }
+    return out + '\n';
 }
 
-std::string Json(const FileListing& listing) {
-    std::string out = "{\"file\":" + JsonString(listing.file) +
-                      ",\"error\":" + (listing.error.empty() ? "null" : JsonString(listing.error)) +
-                      ",\"groups\":[";
-    for (std::size_t g = 0; g < listing.groups.size(); ++g) {
-        const GroupLines& group = listing.groups[g];
-        out += g ? "," : "";
-        out += "{\"index\":" + std::to_string(group.index) +
-               ",\"id\":" + (group.identity.id ? std::to_string(*group.identity.id) : "null") +
-               ",\"name\":" + (group.identity.name ? JsonString(*group.identity.name) : "null") +
-               ",\"entries\":[";
-        for (std::size_t j = 0; j < group.entries.size(); ++j) {
-            const EntryLine& e = group.entries[j];
-            out += j ? "," : "";
-            out += "{\"width\":" + std::to_string(e.width) +
-                   ",\"height\":" + std::to_string(e.height) +
-                   ",\"bitDepth\":" + std::to_string(e.bitDepth) +
-                   ",\"format\":" + JsonString(e.format) + "}";
-        }
-        out += "]}";
+std::string GroupJson(int index, const GroupIdentity& identity,
+                      const std::optional<std::vector<pe::IconEntryInfo>>& entries) {
+    std::string out = "{\"index\":" + std::to_string(index) +
+                      ",\"id\":" + (identity.id ? std::to_string(*identity.id) : "null") +
+                      ",\"name\":" + (identity.name ? JsonString(*identity.name) : "null") +
+                      ",\"entries\":[";
+    for (std::size_t j = 0; entries && j < entries->size(); ++j) {
+        const pe::IconEntryInfo& e = (*entries)[j];
+        out += j ? "," : "";
+        out += "{\"width\":" + std::to_string(e.width) + ",\"height\":" + std::to_string(e.height) +
+               ",\"bitDepth\":" + std::to_string(e.bitDepth) +
+               ",\"format\":" + JsonString(e.isPng ? "PNG" : "BMP") + "}";
     }
-    out += "]}";
-    return out;
+    return out + "]}";
+}
+
+// Lists one file, printing each group as it is read: nothing of the listing
+// is held but the group at hand. What one file may print is bounded by its
+// size; past that the listing stops (and says so). False when the file could
+// not be read or its listing was cut.
+bool ListFile(const std::string& arg, bool json) {
+    std::string why;
+    const std::optional<InputFile> input = ResolveInput(arg, false, why);
+    if (input && (why = Unreadable(input->local)).empty()) {
+        const IconInput icons = IconInput::Open(input->local);
+        const int count = std::min(icons.GroupCount(), 65536);
+        std::uint64_t left = ListingLimitFor(FileSize(input->local));
+        PrintOut(json ? "{\"file\":" + JsonString(arg) + ",\"error\":null,\"groups\":["
+                      : PrintableText(arg) + ": " + std::to_string(count) +
+                            (count == 1 ? " icon\n" : " icons\n"));
+        for (int k = 0; k < count; ++k) {
+            const auto index = static_cast<std::uint16_t>(k);
+            // Sizes from the group's directory: no image is copied or decoded.
+            const auto entries = icons.ListEntries(index);
+            const std::string text =
+                json ? (k ? "," : "") + GroupJson(k, icons.Identity(index), entries)
+                     : GroupText(k, icons.Identity(index), entries);
+            if (text.size() > left) {
+                PrintOut(json ? "],\"truncated\":true}" : "");
+                Error(PrintableText(arg) + ": stopped listing before icon " + std::to_string(k) +
+                      ": one file may print at most " +
+                      std::to_string(ListingLimitFor(FileSize(input->local))) + " bytes");
+                return false;
+            }
+            left -= text.size();
+            PrintOut(text);
+        }
+        PrintOut(json ? "]}" : "");
+        return true;
+    }
+    Error("cannot read " + PrintableText(arg) + ": " + why);
+    if (json) {
+        PrintOut("{\"file\":" + JsonString(arg) + ",\"error\":" + JsonString(why) +
+                 ",\"groups\":[]}");
+    }
+    return false;
 }
 
 } // namespace
@@ -129,22 +114,15 @@ int RunList(Arguments args) {
         return Usage("list: no FILE given");
     }
     int status = kOk;
-    std::string out;
+    const bool many = files.size() > 1;
+    PrintOut(json && many ? "[" : "");
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const FileListing listing = ListFile(files[i]);
-        if (!listing.error.empty()) {
-            Error("cannot read " + listing.file + ": " + listing.error);
+        PrintOut(json && i ? ",\n" : "");
+        if (!ListFile(files[i], json)) {
             status = kFileError;
         }
-        if (json) {
-            out += (i ? ",\n" : "") + Json(listing);
-        } else if (!listing.groups.empty() || listing.error.empty()) {
-            PrintText(listing);
-        }
     }
-    if (json) {
-        PrintOut(files.size() > 1 ? "[" + out + "]\n" : out + "\n");
-    }
+    PrintOut(json ? (many ? "]\n" : "\n") : "");
     return status;
 }
 

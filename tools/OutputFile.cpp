@@ -2,12 +2,15 @@
 
 #include "tools/Console.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -62,13 +65,49 @@ void RemoveTemporaryFilesOnSignals() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-std::string WriteOutputFile(const std::filesystem::path& target,
-                            std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Writes into what is already there (a device, a FIFO, or a regular file in
+// place), without replacing it.
+std::string WriteInto(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                      bool truncate) {
+    // O_NONBLOCK: a FIFO no process reads fails at once instead of waiting.
+    const int fd = open(target.c_str(),
+                        O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (truncate ? O_TRUNC : 0));
+    if (fd < 0) {
+        return errno == ENXIO ? std::string("no process reads it") : ErrnoText(errno);
+    }
+    int error = 0;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, bytes)) {
+        error = errno;
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? std::string() : ErrnoText(error);
+}
+
+// A hidden name beside the target: the same file system, so the rename is
+// atomic, and file managers pass it over while it is written. The target's
+// name is shortened where needed so the temporary one still fits a name's
+// limit.
+std::string TemporaryNameFor(const std::filesystem::path& target) {
     const std::filesystem::path directory =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    // A hidden name beside the target: the same file system, so the rename
-    // is atomic, and file managers pass it over while it is written.
-    std::string name = (directory / ("." + target.filename().string())).string() + ".XXXXXX";
+    constexpr std::string_view kPrefix = ".";
+    constexpr std::string_view kSuffix = ".XXXXXX";
+    std::string name = target.filename().string();
+    const long limit = pathconf(directory.c_str(), _PC_NAME_MAX);
+    const std::size_t maxName = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    if (maxName > kPrefix.size() + kSuffix.size()) {
+        name.resize(std::min(name.size(), maxName - kPrefix.size() - kSuffix.size()));
+    }
+    return (directory / (std::string(kPrefix) + name + std::string(kSuffix))).string();
+}
+
+std::string WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    const std::string name = TemporaryNameFor(target);
     if (name.size() >= pendingPath.size()) {
         return ErrnoText(ENAMETOOLONG);
     }
@@ -108,6 +147,41 @@ std::string WriteOutputFile(const std::filesystem::path& target,
     pending = 0;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return error == 0 ? std::string() : ErrnoText(error);
+}
+
+} // namespace
+
+std::string WriteOutputFile(const std::filesystem::path& target,
+                            std::span<const std::uint8_t> bytes, const OutputRules& rules) {
+    struct stat status {};
+    if (stat(target.c_str(), &status) != 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            return "not writing through a dangling symbolic link";
+        }
+        return error == ENOENT ? WriteAside(target, bytes) : ErrnoText(error);
+    }
+    if (rules.input && *rules.input == FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                                                    static_cast<std::uint64_t>(status.st_ino)}) {
+        return "it is the input file";
+    }
+    if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
+        return WriteInto(target, bytes, false);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return S_ISDIR(status.st_mode) ? ErrnoText(EISDIR)
+                                       : "not a regular file, a character device or a FIFO";
+    }
+    if (rules.inPlace) {
+        return WriteInto(target, bytes, true);
+    }
+    // A link is followed: the file it names is replaced, the link kept.
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::is_symlink(target, error)
+                                               ? std::filesystem::canonical(target, error)
+                                               : target;
+    return error ? error.message() : WriteAside(resolved, bytes);
 }
 
 } // namespace morvane::tools

@@ -1,19 +1,36 @@
-// Every output is written aside, in a temporary file of the target's
-// directory, and renamed into place: an error or a signal never leaves a
-// partly written file under the output's name.
+// Where the tool's outputs go. A new file, or one replacing a regular file,
+// is written aside, in a temporary file of the target's directory, and
+// renamed into place: an error or a signal never leaves a partly written
+// file under the output's name. What is not a regular file is never replaced.
 #pragma once
+
+#include "tools/InputFile.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace morvane::tools {
 
-// Writes `bytes` to `target`, replacing a file there. Returns an empty
-// string on success, else the reason (the target is then untouched).
+struct OutputRules {
+    // The file the output is made from: an output that is that very file
+    // (the same device and inode, whatever its name) is refused.
+    std::optional<FileIdentity> input;
+    // Write into an existing regular file in place, keeping the file itself:
+    // a caller that created the file and holds it open (a thumbnail service)
+    // reads what it holds. A new file is still written aside.
+    bool inPlace = false;
+};
+
+// Writes `bytes` to `target`. A symbolic link is followed to the file it
+// names, as cp does (a dangling one is refused); an existing character
+// device or FIFO is written into, never replaced (a FIFO only while a
+// process reads it); anything else that is not a regular file is refused.
+// Returns an empty string on success, else the reason.
 std::string WriteOutputFile(const std::filesystem::path& target,
-                            std::span<const std::uint8_t> bytes);
+                            std::span<const std::uint8_t> bytes, const OutputRules& rules = {});
 
 // On SIGINT, SIGTERM, SIGHUP or SIGPIPE the temporary file being written is
 // removed before the signal ends the process as it would have; a write past

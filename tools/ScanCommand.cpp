@@ -5,6 +5,7 @@
 #include "tools/Console.h"
 #include "tools/DirectoryFiles.h"
 #include "tools/IconPixels.h"
+#include "tools/InputFile.h"
 #include "tools/ScanReport.h"
 #include "tools/WinePaths.h"
 
@@ -66,6 +67,7 @@ int Progress(std::size_t i, std::size_t n) {
 struct FileScan {
     std::size_t icons = 0;
     std::vector<std::uint16_t> blank; // icons with no usable image
+    std::string unreadable;           // why the file could not be read, if it could not
 };
 
 FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name) {
@@ -73,6 +75,13 @@ FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name) {
     // counts and the blank entries are the window's.
     FileScan scan;
     const pe::IconResources icons = pe::IconResources::Open(directory, name);
+    if (!icons.IsOpen()) {
+        scan.unreadable = Unreadable(directory.path() / name);
+        if (scan.unreadable.empty()) {
+            scan.unreadable = "it cannot be opened";
+        }
+        return scan;
+    }
     const int count = std::min(icons.GroupCount(), 65536);
     for (int k = 0; k < count; ++k) {
         const auto index = static_cast<std::uint16_t>(k);
@@ -110,6 +119,9 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
         int position = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const FileScan scan = work.Take(i);
+            if (!scan.unreadable.empty()) {
+                summary.unreadableFiles.push_back({files.nameOf(i), scan.unreadable});
+            }
             for (const std::uint16_t index : scan.blank) {
                 summary.blankIcons.push_back({files.nameOf(i), index});
             }
@@ -128,7 +140,8 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PrintScanSummary(summary, json);
-    return kOk;
+    // Every file was tried; one that could not be read still fails the scan.
+    return summary.unreadableFiles.empty() ? kOk : kFileError;
 }
 
 } // namespace

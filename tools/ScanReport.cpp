@@ -2,6 +2,7 @@
 
 #include "tools/Console.h"
 #include "tools/Json.h"
+#include "tools/TerminalText.h"
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -48,8 +49,11 @@ double PeakMegabytes() {
 }
 
 void PrintScanSummary(const ScanSummary& summary, bool json) {
+    for (const UnreadableFile& file : summary.unreadableFiles) {
+        Error("cannot read " + PrintableText(file.file) + ": " + file.reason);
+    }
     for (const BlankIcon& blank : summary.blankIcons) {
-        Error(blank.file + ": icon " + std::to_string(blank.index) +
+        Error(PrintableText(blank.file) + ": icon " + std::to_string(blank.index) +
               " has no usable image; its entry is transparent");
     }
     const std::string seconds = Fixed(summary.seconds, 3);
@@ -67,6 +71,12 @@ void PrintScanSummary(const ScanSummary& summary, bool json) {
         out += i ? "," : "";
         out += "{\"file\":" + JsonString(summary.blankIcons[i].file) +
                ",\"index\":" + std::to_string(summary.blankIcons[i].index) + "}";
+    }
+    out += "],\"unreadableFiles\":[";
+    for (std::size_t i = 0; i < summary.unreadableFiles.size(); ++i) {
+        out += i ? "," : "";
+        out += "{\"file\":" + JsonString(summary.unreadableFiles[i].file) +
+               ",\"reason\":" + JsonString(summary.unreadableFiles[i].reason) + "}";
     }
     out += "]}\n";
     PrintOut(out);

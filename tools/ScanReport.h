@@ -15,12 +15,19 @@ struct BlankIcon {
     std::uint16_t index = 0;
 };
 
+// A file of the directory that could not be read, and why.
+struct UnreadableFile {
+    std::string file; // as the catalogue names it
+    std::string reason;
+};
+
 struct ScanSummary {
     std::string directory;
     std::size_t files = 0;
     std::size_t icons = 0;
     double seconds = 0;
     std::vector<BlankIcon> blankIcons;
+    std::vector<UnreadableFile> unreadableFiles;
 };
 
 // The progress bar on standard error, redrawn in place: only when that is a
@@ -40,9 +47,9 @@ private:
 // The process's peak resident memory so far, in megabytes.
 double PeakMegabytes();
 
-// Reports each blank icon on standard error, then prints the summary on
-// standard output: "files=N icons=M seconds=S peak_mb=P", or the same as a
-// JSON object.
+// Reports each file that could not be read and each blank icon on standard
+// error, then prints the summary on standard output: "files=N icons=M
+// seconds=S peak_mb=P", or the same as a JSON object.
 void PrintScanSummary(const ScanSummary& summary, bool json);
 
 } // namespace morvane::tools

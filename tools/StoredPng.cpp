@@ -83,6 +83,59 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
     PutBigEndianU32(out, static_cast<std::uint32_t>(crc));
 }
 
+// The bytes an 8-bit RGBA image's data inflates to: each row of each pass
+// with its filter byte.
+std::uint64_t InflatedSize(const ImageHeader& header) {
+    const auto rows = [](std::uint64_t columns, std::uint64_t count) {
+        return columns == 0 ? 0 : count * (1 + columns * 4);
+    };
+    const std::uint64_t w = header.width;
+    const std::uint64_t h = header.height;
+    if (header.interlace == 0)
+        return rows(w, h);
+    // Adam7: first column and row of each pass, and the steps between them.
+    constexpr std::uint64_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& [x0, y0, dx, dy] : kPasses)
+        total += rows(w > x0 ? (w - x0 + dx - 1) / dx : 0, h > y0 ? (h - y0 + dy - 1) / dy : 0);
+    return total;
+}
+
+// Whether the image data, its chunks taken in turn, is one zlib stream that
+// inflates to exactly `expected` bytes. A stream that would inflate further
+// (a decompression bomb for the next reader) is given up as soon as it
+// passes that.
+bool InflatesTo(const std::vector<std::span<const std::uint8_t>>& chunks, std::uint64_t expected) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+    std::array<std::uint8_t, 16384> out{};
+    std::uint64_t produced = 0;
+    int result = Z_OK;
+    for (const std::span<const std::uint8_t> chunk : chunks) {
+        z.next_in = const_cast<Bytef*>(chunk.data());
+        z.avail_in = static_cast<uInt>(chunk.size());
+        // Until this chunk is taken in and nothing more comes out of it.
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            result = inflate(&z, Z_NO_FLUSH);
+            produced += out.size() - z.avail_out;
+            if (produced > expected ||
+                (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR))
+                return false;
+        } while (result != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
+        if (result == Z_STREAM_END)
+            break;
+    }
+    return result == Z_STREAM_END && produced == expected;
+}
+
 bool IsCritical(std::string_view type) {
     return type[0] >= 'A' && type[0] <= 'Z';
 }
@@ -110,12 +163,13 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
     PutChunk(out, first->type, first->data);
     bool inImageData = false;
     bool imageDataDone = false;
+    std::vector<std::span<const std::uint8_t>> imageData;
     for (at = next; at < stored.size(); at = next) {
         const std::optional<Chunk> chunk = ChunkAt(stored, at, next);
         if (!chunk)
             return {};
         if (chunk->type == "IEND") {
-            if (!inImageData && !imageDataDone)
+            if ((!inImageData && !imageDataDone) || !InflatesTo(imageData, InflatedSize(header)))
                 return {};
             PutChunk(out, chunk->type, {});
             return out;
@@ -125,6 +179,7 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
             if (imageDataDone)
                 return {};
             inImageData = true;
+            imageData.push_back(chunk->data);
             PutChunk(out, chunk->type, chunk->data);
             continue;
         }

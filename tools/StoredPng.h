@@ -12,11 +12,10 @@ namespace morvane::tools {
 
 // The file for `stored` (a PNG entry) when it can be written without a new
 // encode: an 8-bit RGBA stream of `decoded`'s size (the picture the reader
-// took from it, so every pixel row is known to inflate), whose chunks are
-// whole up to IEND. The copy holds only IHDR, the image data and IEND, each
-// with a fresh CRC, so nothing else of the entry (text, profiles, unknown
-// chunks) reaches the output. Empty when any of that does not hold: then the
-// caller encodes the decoded pixels.
+// took from it), whose chunks are whole up to IEND and whose image data
+// inflates to exactly the image's rows, no more. The copy holds only IHDR, the image data and IEND,
+// each with a fresh CRC, so nothing else of the entry (text, profiles, unknown chunks) reaches the
+// output. Empty when any of that does not hold: then the caller encodes the decoded pixels.
 std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
                                           const pe::DecodedIcon& decoded);
 

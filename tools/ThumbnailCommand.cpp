@@ -6,6 +6,7 @@
 #include "tools/InputFile.h"
 #include "tools/OutputFile.h"
 #include "tools/StoredPng.h"
+#include "tools/TerminalText.h"
 
 namespace morvane::tools {
 
@@ -41,12 +42,12 @@ int RunThumbnail(Arguments args) {
     std::string why;
     const std::optional<InputFile> input = ResolveInput(argument, true, why);
     if (!input || !(why = Unreadable(input->local)).empty()) {
-        Error("cannot read " + argument + ": " + why);
+        Error("cannot read " + PrintableText(argument) + ": " + why);
         return kFileError;
     }
     const IconInput icons = IconInput::Open(input->local);
     if (icons.GroupCount() == 0) {
-        Error(input->shown + " has no icon");
+        Error(PrintableText(input->shown) + " has no icon");
         return kFileError;
     }
     // What the desktop shows for a file: its first icon group.
@@ -57,7 +58,7 @@ int RunThumbnail(Arguments args) {
     const std::optional<pe::BestEntryPicture> picture =
         group ? pe::DecodeBestEntryOf(*group, size, false) : std::nullopt;
     if (!picture) {
-        Error(input->shown + ": its icon has no image that can be decoded");
+        Error(PrintableText(input->shown) + ": its icon has no image that can be decoded");
         return kFileError;
     }
     // An entry shown at its own size is written as stored where it can be:
@@ -65,11 +66,14 @@ int RunThumbnail(Arguments args) {
     const std::vector<std::uint8_t> png =
         EntryPng(group->entries[picture->entry].image, picture->icon);
     if (png.empty()) {
-        Error(input->shown + ": its icon cannot be encoded");
+        Error(PrintableText(input->shown) + ": its icon cannot be encoded");
         return kFileError;
     }
-    if (const std::string failed = WriteOutputFile(output, png); !failed.empty()) {
-        Error("cannot write " + output.string() + ": " + failed);
+    // A thumbnail service may create OUTPUT itself and read it through the
+    // descriptor it holds: an existing file is written in place, not replaced.
+    const OutputRules rules{IdentityOf(input->local), true};
+    if (const std::string failed = WriteOutputFile(output, png, rules); !failed.empty()) {
+        Error("cannot write " + PrintableText(output.string()) + ": " + failed);
         return kFileError;
     }
     return kOk;

@@ -13,10 +13,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <dirent.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvane {
@@ -122,6 +124,124 @@ TEST(HostileInput, CopyingWholeGroupsIsBoundedByTheFilesSize) {
     EXPECT_EQ(all.status, 1);
     EXPECT_TRUE(all.err.contains("stopped before icon")) << all.err.toStdString();
     EXPECT_LT(QDir(dir.filePath("all")).entryList(QDir::Files).size(), 400);
+}
+
+// A 1024 x 1024 PNG entry, plain or Adam7 interlaced, at 8 or 16 bits.
+IconEntry LargePngEntry(bool interlaced, int bitDepth) {
+    PngSpec spec;
+    spec.width = spec.height = 1024;
+    spec.compressed = true;
+    spec.interlaced = interlaced;
+    spec.bitDepth = bitDepth;
+    spec.argb = [](int x, int y) {
+        return static_cast<std::uint32_t>(0xFF000000u | (x << 8) | (y & 0xFF) | ((x ^ y) << 16));
+    };
+    return EntryFor(MakePng(spec));
+}
+
+// Interlaced entries once overran a row buffer; through every command they
+// give the same pixels as the plain encoding of the same image.
+TEST(HostileInput, InterlacedPngEntriesGiveThePlainEntrysPixels) {
+    QTemporaryDir dir;
+    const IconEntry plain = LargePngEntry(false, 8);
+    ASSERT_TRUE(
+        WriteBytes(dir.filePath("two.dll"),
+                   PeWithGroups({{plain}, {LargePngEntry(true, 8)}, {LargePngEntry(true, 16)}})));
+    ASSERT_TRUE(WriteBytes(dir.filePath("two.ico"), IcoFile({plain, LargePngEntry(true, 8)})));
+
+    const ToolResult sized =
+        RunTool({"extract", "--size", "256", "-o", dir.filePath("sized"), dir.filePath("two.dll")});
+    ASSERT_EQ(sized.status, 0) << sized.err.toStdString();
+    const QImage first(dir.filePath("sized/two.dll-0.png"));
+    ASSERT_EQ(first.size(), QSize(256, 256));
+    EXPECT_EQ(QImage(dir.filePath("sized/two.dll-1.png")), first);
+    EXPECT_EQ(QImage(dir.filePath("sized/two.dll-2.png")), first);
+
+    const ToolResult all = RunTool(
+        {"extract", "--all-sizes", "--png", "-o", dir.filePath("all"), dir.filePath("two.ico")});
+    ASSERT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("all/two.ico-0-1024x1024.png")),
+              QImage(dir.filePath("all/two.ico-0-1024x1024-1.png")));
+
+    const ToolResult scan = RunTool({"scan", dir.path()});
+    EXPECT_EQ(scan.status, 0) << scan.err.toStdString();
+    EXPECT_TRUE(scan.out.startsWith("files=1 icons=3 ")) << scan.out.toStdString();
+}
+
+// Every group names one group directory of 256 entries: listed whole, a
+// small file would print gigabytes. The listing stops at the file's bound,
+// still valid JSON, and says so.
+TEST(HostileInput, ListingIsBoundedByTheFilesSize) {
+    constexpr std::size_t kGroups = 1024;
+    std::vector<Resource> resources;
+    const IconEntry tiny = EntryFor(MakeDib(SolidDib(1, 1, 24, 0)));
+    resources.push_back({kRtIcon, 1, 0x0409, tiny.image});
+    resources.push_back(
+        {kRtGroupIcon, 1, 0x0409,
+         GroupDirectory(std::vector<IconEntry>(256, tiny), std::vector<std::uint16_t>(256, 1))});
+    for (std::size_t g = 2; g <= kGroups; ++g)
+        resources.push_back(
+            {kRtGroupIcon, static_cast<int>(g), 0x0409, GroupDirectory({tiny}, {1})});
+    PeImage pe = BuildPe(PeKind::Pe32Plus, resources);
+    ShareFirstResourceData(pe, kRtGroupIcon, kGroups);
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("wide.dll"), pe.bytes));
+    const qint64 limit = std::max<qint64>(8 * static_cast<qint64>(pe.bytes.size()), 1 << 20);
+
+    const RawResult json = RunToolRaw({"list", "--json", Raw(dir.filePath("wide.dll"))});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.err.find("stopped listing"), std::string::npos) << json.err;
+    EXPECT_LE(static_cast<qint64>(json.out.size()), limit + 256);
+    const QJsonObject file = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    EXPECT_TRUE(file["truncated"].toBool());
+    EXPECT_GT(file["groups"].toArray().size(), 10);
+    EXPECT_LT(file["groups"].toArray().size(), static_cast<int>(kGroups));
+
+    const RawResult text = RunToolRaw({"list", Raw(dir.filePath("wide.dll"))});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_LE(static_cast<qint64>(text.out.size()), limit);
+}
+
+// Names from a file and from the file system reach the terminal escaped:
+// no forged lines, no escape sequences; long resource names are cut.
+TEST(HostileInput, TextOutputEscapesControlCharactersAndCutsLongNames) {
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    const std::u16string forged = u"A\nB\x1b[31mC" + std::u16string(1000, u'x');
+    AddIconGroup(resources, forged, {EntryFor(MakeDib(SolidDib(16, 16, 32, 0xFF0000FF)))}, nextId);
+    QTemporaryDir dir;
+    const std::string name = Raw(dir.filePath("a\nb\x1b]0;t\x07\xc2\x9b.dll"));
+    ASSERT_TRUE(WriteRaw(name, BuildPe(PeKind::Pe32Plus, resources).bytes));
+
+    const RawResult count = RunToolRaw({"count", name});
+    EXPECT_EQ(count.status, 0) << count.err;
+    const RawResult list = RunToolRaw({"list", name});
+    EXPECT_EQ(list.status, 0) << list.err;
+    for (const std::string& out : {count.out, list.out}) {
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+        EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+        EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos) << out;
+        EXPECT_NE(out.find("a\\nb\\x1b]0;t\\x07\\xc2\\x9b.dll"), std::string::npos) << out;
+    }
+    EXPECT_EQ(std::count(count.out.begin(), count.out.end(), '\n'), 1);
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2) << list.out;
+    EXPECT_NE(list.out.find("(name A\\nB\\x1b[31mC" + std::string(256 - 9, 'x') + "\u2026)"),
+              std::string::npos)
+        << list.out;
+}
+
+TEST(HostileInput, ScanNamesAFileItCannotReadAndFails) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file of mode 000";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("a.exe"), PeWithIcons({0xFF0000FF})));
+    ASSERT_TRUE(WriteBytes(dir.filePath("locked.dll"), PeWithIcons({0xFF0000FF})));
+    ASSERT_EQ(chmod(Raw(dir.filePath("locked.dll")).c_str(), 0), 0);
+    const ToolResult r = RunTool({"scan", dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("locked.dll: Permission denied")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("files=2 icons=1 ")) << r.out.toStdString();
 }
 
 class DrivePaths : public ::testing::Test {

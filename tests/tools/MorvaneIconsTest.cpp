@@ -202,15 +202,22 @@ TEST(MorvaneIcons, AFailedWriteNamesTheFileAndTheOthersAreStillDone) {
         RunTool({"extract", "-o", dir.filePath("plainfile/sub"), dir.filePath("b.dll")}).status, 1);
 }
 
-TEST(MorvaneIcons, ExtractOfAnUnusableIconWritesATransparentImageAndSaysSo) {
+// An icon that cannot be read is an error for that icon in every mode, and
+// no picture stands in for it.
+TEST(MorvaneIcons, ExtractOfAnUnusableIconIsAnErrorAndWritesNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(WriteBytes(dir.filePath("broken.dll"), morvane::testing::PeWithBrokenIcon()));
-    const Result r = RunTool({"extract", "-o", dir.filePath("out"), dir.filePath("broken.dll")});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.err.contains("broken.dll")) << r.err.toStdString();
-    const QImage image(dir.filePath("out/broken.dll-0.png"));
-    ASSERT_EQ(image.size(), QSize(32, 32));
-    EXPECT_EQ(qAlpha(image.pixel(16, 16)), 0);
+    for (const QStringList& mode :
+         {QStringList{}, QStringList{"--ico"}, QStringList{"--size", "48"},
+          QStringList{"--all-sizes", "--png"}}) {
+        const QString out = dir.filePath("out" + mode.join(""));
+        const Result r = RunTool(QStringList{"extract"} + mode +
+                                 QStringList{"-o", out, dir.filePath("broken.dll")});
+        EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("broken.dll")) << r.err.toStdString();
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << mode.join(' ').toStdString();
+    }
 }
 
 TEST(MorvaneIcons, ScanReportsTheCatalogueBuild) {

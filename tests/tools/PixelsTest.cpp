@@ -5,6 +5,7 @@
 #include "imaging/IconSources.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,14 +47,20 @@ Bytes EveryKindOfEntry() {
                          {broken}});
 }
 
+// The last group of EveryKindOfEntry(): it cannot be read, which is an error
+// for that icon alone.
+constexpr std::uint16_t kBrokenIcon = 6;
+
 // The tool's PNGs hold, pixel for pixel with alpha, the catalogue's images.
 TEST(Pixels, ExtractWritesTheCataloguesPixels) {
     QTemporaryDir dir;
     const QString file = dir.filePath("kinds.dll");
     ASSERT_TRUE(WriteBytes(file, EveryKindOfEntry()));
     const ToolResult r = RunTool({"extract", "-o", dir.filePath("out"), file});
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    for (std::uint16_t k = 0; k < 7; ++k) {
+    ASSERT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("icon 6")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out/kinds.dll-6.png")));
+    for (std::uint16_t k = 0; k < kBrokenIcon; ++k) {
         PngImage catalogue;
         ExtractFileIconPng(file, &catalogue, k);
         const QImage expected = catalogue.ToImage().convertToFormat(QImage::Format_ARGB32);
@@ -69,8 +76,9 @@ TEST(Pixels, IcoOutputIsTheCataloguesIconFile) {
     const QString file = dir.filePath("kinds.dll");
     ASSERT_TRUE(WriteBytes(file, EveryKindOfEntry()));
     const ToolResult r = RunTool({"extract", "--ico", "-o", dir.filePath("out"), file});
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    for (std::uint16_t k = 0; k < 7; ++k) {
+    ASSERT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out/kinds.dll-6.ico")));
+    for (std::uint16_t k = 0; k < kBrokenIcon; ++k) {
         QFile written(dir.filePath(QStringLiteral("out/kinds.dll-%1.ico").arg(k)));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << k;
         const QByteArray bytes = written.readAll();

@@ -233,6 +233,11 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
              s.afterImage = Bytes{0, 0, 0x03, 0xE8, 't', 'E', 'X', 't', 1, 2, 3};
          }),
          16, false},
+        // Data past the last row: libpng never reads it, but the next reader
+        // of a copy would inflate all of it.
+        {"imageDataOneByteLonger", spec([](PngSpec& s) { s.extraImageBytes = 1; }), 16, false},
+        {"imageDataInflatingToMegabytes",
+         spec([](PngSpec& s) { s.extraImageBytes = std::size_t{16} << 20; }), 16, false},
         {"unknownCriticalChunk",
          spec([](PngSpec& s) { s.beforeImage = PngChunk("QQQQ", Bytes{1}); }), 16, false},
     };
