@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
 #include <QUrl>
 
@@ -184,6 +185,43 @@ std::vector<QByteArray> DroppedPlaces(const QMimeData* data) {
     return places;
 }
 
+// Room for a window on `screen` and the screens beside it; empty without one.
+QSize DesktopRoom(const QScreen* screen) {
+    return screen != nullptr ? screen->availableVirtualGeometry().size() : QSize();
+}
+
+// Qt takes a stored size as it is, however big, and a window's buffers grow
+// with it: a size the desktop cannot hold leaves the designed placement.
+void RestoreGeometryWithinScreen(QWidget& window, const QByteArray& geometry) {
+    const QRect designed = window.geometry();
+    const Qt::WindowStates designedStates = window.windowState();
+    const bool designedMoved = window.testAttribute(Qt::WA_Moved);
+    if (!window.restoreGeometry(geometry)) {
+        return;
+    }
+    const QSize room = DesktopRoom(window.screen());
+    const auto fits = [&](QSize size) {
+        return size.width() <= room.width() && size.height() <= room.height();
+    };
+    // A maximised window is as big as its normal geometry while not shown.
+    if (fits(window.geometry().size()) && fits(window.normalGeometry().size())) {
+        return;
+    }
+    window.setWindowState(designedStates);
+    window.setGeometry(designed);
+    window.setAttribute(Qt::WA_Moved, designedMoved);
+}
+
+// The widths the splitter gives the preview pane: shut when it snaps, or at
+// least its minimum while the tiles keep theirs on the widest the desktop is.
+bool PreviewWidthFits(int width, const TSplitter& splitter, const QScreen* screen) {
+    if (width == 0) {
+        return splitter.AutoSnap();
+    }
+    const int widest = DesktopRoom(screen).width() - splitter.Width() - splitter.MinSize();
+    return width >= splitter.MinSize() && width <= widest;
+}
+
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -211,11 +249,12 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     CheckBox5->SetChecked(settings.saveIcoAllSizes);
     FSaveFolder = settings.saveFolder;
     CPanel7->SetVisible(settings.settingsPanelVisible);
-    if (settings.previewWidth >= 0) {
-        CPanel4->SetWidth(settings.previewWidth);
-    }
+    // The geometry first: it decides the screen the preview's width must fit.
     if (!settings.geometry.isEmpty()) {
-        restoreGeometry(settings.geometry);
+        RestoreGeometryWithinScreen(*this, settings.geometry);
+    }
+    if (PreviewWidthFits(settings.previewWidth, *Splitter1, screen())) {
+        CPanel4->SetWidth(settings.previewWidth);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -27,6 +28,10 @@ bool ReadBool(const QSettings& s, const QString& key, bool fallback) {
     return v.isValid() && v.canConvert<bool>() ? v.toBool() : fallback;
 }
 
+bool UsablePath(const QByteArray& path) {
+    return !path.isEmpty() && path.size() <= kMaxPathBytes;
+}
+
 } // namespace
 
 QString WindowSettingsFile() {
@@ -36,16 +41,24 @@ QString WindowSettingsFile() {
 }
 
 std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
-    if (!QFileInfo(file).isFile()) {
+    const QFileInfo info(file);
+    if (!info.isFile()) {
         return std::nullopt;
     }
-    const QSettings s(file, QSettings::IniFormat);
     WindowSettings settings;
+    // QSettings parses the whole file up front, at a cost growing with its size.
+    if (info.size() > kMaxSettingsFileBytes) {
+        return settings;
+    }
+    const QSettings s(file, QSettings::IniFormat);
     // Paths as bytes: a folder name need not be UTF-8.
     const QVariantList places = s.value(kPlaces).toList();
     for (const QVariant& place : places) {
+        if (settings.places.size() == kMaxRememberedPlaces) {
+            break;
+        }
         const QByteArray path = place.toByteArray();
-        if (!path.isEmpty()) {
+        if (UsablePath(path)) {
             settings.places.push_back(path);
         }
     }
@@ -55,12 +68,15 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
     settings.highResolutionPreview =
         ReadBool(s, kHighResolutionPreview, settings.highResolutionPreview);
     settings.saveIcoAllSizes = ReadBool(s, kSaveIcoAllSizes, settings.saveIcoAllSizes);
-    settings.saveFolder = s.value(kSaveFolder).toString();
+    const QString saveFolder = s.value(kSaveFolder).toString();
+    if (UsablePath(QFile::encodeName(saveFolder))) {
+        settings.saveFolder = saveFolder;
+    }
     settings.settingsPanelVisible = ReadBool(s, kSettingsPanel, settings.settingsPanelVisible);
     settings.geometry = s.value(kGeometry).toByteArray();
     bool ok = false;
     const int width = s.value(kPreviewWidth).toInt(&ok);
-    settings.previewWidth = ok ? width : -1;
+    settings.previewWidth = ok && width >= 0 ? width : -1;
     return settings;
 }
 

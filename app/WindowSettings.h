@@ -6,10 +6,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <climits>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace morvane {
+
+// What is read back is bounded, so a damaged or hostile file costs little at
+// start: a file past kMaxSettingsFileBytes keeps every default (the window
+// writes a few kilobytes), places past the first kMaxRememberedPlaces are
+// dropped, and so is a path longer than a file system call takes.
+inline constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxRememberedPlaces = 256;
+inline constexpr qsizetype kMaxPathBytes = PATH_MAX - 1;
 
 struct WindowSettings {
     // The places browsed last; empty: the system directory.
@@ -24,7 +34,8 @@ struct WindowSettings {
     bool settingsPanelVisible = false;
     // QWidget::saveGeometry() of the window; empty: the platform's placement.
     QByteArray geometry;
-    // The preview pane's width; negative: as designed.
+    // The preview pane's width; negative: as designed. Whether it fits the
+    // screen is for the window to judge.
     int previewWidth = -1;
 };
 

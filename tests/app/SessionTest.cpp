@@ -3,6 +3,9 @@
 #include "app/WindowSettings.h"
 
 #include <QCloseEvent>
+#include <QDataStream>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace morvane::test {
@@ -78,6 +81,177 @@ TEST_F(Session, ABrokenSettingsFileKeepsTheDefaults) {
     EXPECT_TRUE(form->CheckBox1->Checked());
     EXPECT_EQ(form->ClientWidth(), 916);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The window as designed, before anything remembered changes it.
+constexpr QSize kDesignedClient(916, 502);
+constexpr int kDesignedPreview = 297;
+
+// The settings file holding exactly `text`.
+void WriteSettingsText(const QByteArray& text) {
+    QDir().mkpath(QFileInfo(WindowSettingsFile()).absolutePath());
+    QFile file(WindowSettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+}
+
+// The settings file with `key` set, as the window writes its values.
+void StoreSetting(const QString& key, const QVariant& value) {
+    QDir().mkpath(QFileInfo(WindowSettingsFile()).absolutePath());
+    QSettings settings(WindowSettingsFile(), QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+// The widest preview the splitter (10 wide) leaves the tiles their 150 beside
+// on this desktop.
+int WidestPreview() {
+    return QGuiApplication::primaryScreen()->availableVirtualGeometry().width() - 10 - 150;
+}
+
+struct PreviewWidthCase {
+    const char* name;
+    // The stored value; nullptr: none. {widest} is the widest preview, {past}
+    // one more.
+    const char* stored;
+    // The pane takes the stored width; otherwise it keeps the designed one.
+    bool taken;
+};
+
+class RememberedPreviewWidth : public Session,
+                               public ::testing::WithParamInterface<PreviewWidthCase> {};
+
+TEST_P(RememberedPreviewWidth, IsTakenOnlyWhenTheSplitterCouldGiveIt) {
+    QByteArray text = "[window]\nsettingsPanel=false\n";
+    const QString stored =
+        QString::fromUtf8(GetParam().stored)
+            .replace(QStringLiteral("{widest}"), QString::number(WidestPreview()))
+            .replace(QStringLiteral("{past}"), QString::number(WidestPreview() + 1));
+    if (GetParam().stored != nullptr) {
+        text += "previewWidth=" + stored.toUtf8() + "\n";
+    }
+    WriteSettingsText(text);
+    CreateWindow();
+    Show();
+    EXPECT_EQ(form->CPanel4->Width(), GetParam().taken ? stored.toInt() : kDesignedPreview);
+    EXPECT_EQ(form->ClientWidth(), kDesignedClient.width());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RememberedPreviewWidth,
+    ::testing::Values(
+        PreviewWidthCase{"Absent", nullptr, false}, PreviewWidthCase{"Stored", "220", true},
+        PreviewWidthCase{"SnappedShut", "0", true},
+        PreviewWidthCase{"TheSplittersMinimum", "150", true},
+        PreviewWidthCase{"BelowTheSplittersMinimum", "149", false},
+        PreviewWidthCase{"One", "1", false}, PreviewWidthCase{"Negative", "-220", false},
+        PreviewWidthCase{"NotANumber", "wide", false}, PreviewWidthCase{"Empty", "", false},
+        PreviewWidthCase{"TheWidestTheDesktopAllows", "{widest}", true},
+        PreviewWidthCase{"PastTheDesktop", "{past}", false},
+        PreviewWidthCase{"AHundredThousand", "100000", false},
+        PreviewWidthCase{"LargestInteger", "2147483647", false},
+        PreviewWidthCase{"PastTheLargestInteger", "2147483648", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stored geometry as QWidget::saveGeometry() writes it in Qt 6, made by hand
+// so it can hold sizes no window would save.
+QByteArray GeometryBlob(QRect geometry, bool maximised) {
+    QByteArray blob;
+    QDataStream out(&blob, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_0);
+    out << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << geometry << geometry << qint32(0)
+        << quint8(maximised ? 1 : 0) << quint8(0)
+        << qint32(QGuiApplication::primaryScreen()->geometry().width()) << geometry;
+    return blob;
+}
+
+struct GeometryCase {
+    const char* name;
+    // The stored geometry from the desktop's available room.
+    std::function<QByteArray(QSize room)> stored;
+    // The window's size after start; empty: as designed.
+    std::function<QSize(QSize room)> size;
+};
+
+class RememberedGeometry : public Session, public ::testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(RememberedGeometry, NeverMakesTheWindowBiggerThanTheDesktop) {
+    const QSize room = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+    StoreSetting(QStringLiteral("window/geometry"), GetParam().stored(room));
+    CreateWindow();
+    Show();
+    const QSize expected = GetParam().size ? GetParam().size(room) : kDesignedClient;
+    EXPECT_EQ(form->size(), expected);
+    EXPECT_EQ(form->normalGeometry().size(), expected);
+    EXPECT_FALSE(form->isMaximized());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RememberedGeometry,
+    ::testing::Values(
+        GeometryCase{"Stored", [](QSize) { return GeometryBlob(QRect(20, 30, 760, 520), false); },
+                     [](QSize) { return QSize(760, 520); }},
+        GeometryCase{"AsBigAsTheDesktop",
+                     [](QSize room) { return GeometryBlob(QRect(QPoint(0, 0), room), false); },
+                     [](QSize room) { return room; }},
+        GeometryCase{
+            "OneWiderThanTheDesktop",
+            [](QSize room) { return GeometryBlob(QRect(0, 0, room.width() + 1, 520), false); },
+            {}},
+        GeometryCase{
+            "OneTallerThanTheDesktop",
+            [](QSize room) { return GeometryBlob(QRect(0, 0, 760, room.height() + 1), false); },
+            {}},
+        GeometryCase{"Enormous",
+                     [](QSize) { return GeometryBlob(QRect(0, 0, 16777215, 16777215), false); },
+                     {}},
+        GeometryCase{"EnormousWhenNoLongerMaximised",
+                     [](QSize) { return GeometryBlob(QRect(0, 0, 16777215, 16777215), true); },
+                     {}},
+        GeometryCase{"NotAGeometry", [](QSize) { return QByteArray("760x520"); }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Session, OnlyUsablePlacesAreRememberedAndNotTooMany) {
+    const QByteArray longest(kMaxPathBytes, 'p');
+    QVariantList stored{longest, QByteArray(kMaxPathBytes + 1, 'p'), QByteArray()};
+    std::vector<QByteArray> kept{longest};
+    for (std::size_t i = 0; i < kMaxRememberedPlaces + 10; ++i) {
+        const QByteArray place = "/place/" + QByteArray::number(static_cast<qulonglong>(i));
+        stored << place;
+        if (kept.size() < kMaxRememberedPlaces) {
+            kept.push_back(place);
+        }
+    }
+    StoreSetting(QStringLiteral("places"), stored);
+    CreateWindow();
+    EXPECT_EQ(form->Places(), kept);
+}
+
+TEST_F(Session, ASaveFolderNoFileSystemCallTakesIsForgotten) {
+    for (const auto& [length, kept] :
+         {std::pair{kMaxPathBytes, true}, std::pair{kMaxPathBytes + 1, false}}) {
+        const QString folder(length, QLatin1Char('f'));
+        StoreSetting(QStringLiteral("window/saveFolder"), folder);
+        const auto read = ReadWindowSettings(WindowSettingsFile());
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->saveFolder, kept ? folder : QString()) << length;
+    }
+}
+
+// Parsing costs what the file weighs, so a file far bigger than the window
+// writes is not parsed at all.
+TEST_F(Session, AnOversizedSettingsFileKeepsTheDefaults) {
+    for (const auto& [size, read] :
+         {std::pair{kMaxSettingsFileBytes, true}, std::pair{kMaxSettingsFileBytes + 1, false}}) {
+        QByteArray text = "[window]\nsettingsPanel=true\npreviewWidth=220\n[filler]\nx=";
+        text += QByteArray(static_cast<qsizetype>(size) - text.size() - 1, 'x') + "\n";
+        ASSERT_EQ(text.size(), size);
+        WriteSettingsText(text);
+        CreateWindow();
+        EXPECT_EQ(form->CPanel7->Visible(), read) << size;
+        EXPECT_EQ(form->CPanel4->Width(), read ? 220 : kDesignedPreview) << size;
+        form.reset();
+    }
 }
 
 struct EmptyCase {
