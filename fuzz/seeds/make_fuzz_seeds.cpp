@@ -1,16 +1,29 @@
-// Writes a small seed corpus for fuzz_pe into the directory given: PE32 and
-// PE32+ images with icon groups of every entry format and named groups, NE
-// images, ICO files, lone entry images (DIBs of every depth, PNG streams plain,
-// compressed, interlaced, with text chunks, damaged after or inside their
-// image data), and small versions of the structures hostile files use (one
-// language directory shared by every icon, overlapping directories, many
-// groups sharing one directory).
+// Writes a small seed corpus for each fuzz target into its own subfolder of
+// the directory given (named after the target).
+//
+// fuzz_pe: PE32 and PE32+ images with icon groups of every entry format and
+// named groups, NE images, ICO files, lone entry images (DIBs of every depth,
+// PNG streams plain, compressed, interlaced, with text chunks, damaged after
+// or inside their image data), and small versions of the structures hostile
+// files use (one language directory shared by every icon, overlapping
+// directories, many groups sharing one directory).
+//
+// fuzz_ico_file_group: ICO files whole and broken (entries past the end,
+// overlapping, wrapping offsets, a directory longer than the file).
+//
+// fuzz_form_reader: the app's own form description when its path is given,
+// whole and damaged, and small descriptions of every value kind.
+//
+// fuzz_wine_registry: a user.reg of the usual shape (key lines, strings with
+// escapes, dwords, hex continued on the next line) and damaged ones.
 #include "tests/support/PeWriter.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 using namespace morvane::testing;
 
@@ -20,6 +33,11 @@ void Write(const std::filesystem::path& dir, const std::string& name, const Byte
     std::ofstream out(dir / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+void Write(const std::filesystem::path& dir, const std::string& name, std::string_view text) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::uint32_t Gradient(int x, int y) {
@@ -71,6 +89,21 @@ std::vector<std::pair<std::string, Bytes>> PngStreams() {
     };
     add("compressed", [](PngSpec& s) { s.compressed = true; });
     add("interlaced", [](PngSpec& s) { s.interlaced = s.compressed = true; });
+    add("interlaced-16bit", [](PngSpec& s) {
+        s.interlaced = s.compressed = true;
+        s.bitDepth = 16;
+    });
+    // Larger than 256 px: a pass's row once overran a buffer sized for it.
+    add("interlaced-300x260", [](PngSpec& s) {
+        s.width = 300;
+        s.height = 260;
+        s.interlaced = s.compressed = true;
+    });
+    add("interlaced-16bit-513x513", [](PngSpec& s) {
+        s.width = s.height = 513;
+        s.interlaced = s.compressed = true;
+        s.bitDepth = 16;
+    });
     add("split", [](PngSpec& s) { s.idatChunkSize = 40; });
     add("no-end", [](PngSpec& s) { s.withEnd = false; });
     add("bad-end", [](PngSpec& s) {
@@ -156,17 +189,7 @@ Bytes GroupsSharingADirectory() {
     return BuildPe(PeKind::Pe32, resources).bytes;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::filesystem::create_directories(dir);
-    const auto entries = EveryFormat();
-
+void WritePeSeeds(const std::filesystem::path& dir, const std::vector<IconEntry>& entries) {
     std::vector<Resource> resources;
     std::uint16_t nextId = 1;
     AddIconGroup(resources, std::u16string(u"APP"), {entries[0], entries[5]}, nextId);
@@ -181,10 +204,263 @@ int main(int argc, char** argv) {
     Write(dir, "one.ico", BuildIco({entries[7]}));
     for (std::size_t i = 0; i < entries.size(); ++i)
         Write(dir, "entry" + std::to_string(i), entries[i].image);
-    for (const auto& [name, png] : PngStreams())
+    std::vector<IconEntry> interlacedGroup;
+    for (const auto& [name, png] : PngStreams()) {
         Write(dir, "png-" + name, png);
+        if (name.starts_with("interlaced"))
+            interlacedGroup.push_back(EntryFor(png));
+    }
+    Write(dir, "interlaced.ico", BuildIco(interlacedGroup));
     Write(dir, "shared-language.pe32", SharedLanguageDirectory());
     Write(dir, "overlapping.pe32plus", OverlappingDirectories());
     Write(dir, "shared-directory.pe32", GroupsSharingADirectory());
+}
+
+// Where entry `i` of an ICO directory keeps its size and offset.
+constexpr std::size_t IcoSizeAt(std::size_t i) {
+    return 6 + 16 * i + 8;
+}
+constexpr std::size_t IcoOffsetAt(std::size_t i) {
+    return 6 + 16 * i + 12;
+}
+
+void WriteIcoSeeds(const std::filesystem::path& dir, const std::vector<IconEntry>& entries) {
+    const Bytes every = BuildIco(entries);
+    Write(dir, "every-format.ico", every);
+    Write(dir, "one-png.ico", BuildIco({entries[7]}));
+    Write(dir, "one-dib.ico", BuildIco({entries[2]}));
+
+    const Bytes pair = BuildIco({entries[0], entries[6]});
+    Bytes pastEnd = pair;
+    PutU32(pastEnd, IcoOffsetAt(1), static_cast<std::uint32_t>(pastEnd.size()) - 4);
+    Write(dir, "entry-past-end.ico", pastEnd);
+    Bytes overlapping = pair;
+    PutU32(overlapping, IcoOffsetAt(1), GetU32(overlapping, IcoOffsetAt(0)));
+    PutU32(overlapping, IcoSizeAt(1), GetU32(overlapping, IcoSizeAt(0)));
+    Write(dir, "overlapping.ico", overlapping);
+    Bytes wrapping = pair;
+    PutU32(wrapping, IcoOffsetAt(1), 0xFFFFFFF0u);
+    PutU32(wrapping, IcoSizeAt(1), 0x20);
+    Write(dir, "wrapping-offset.ico", wrapping);
+    Bytes empty = pair;
+    PutU32(empty, IcoSizeAt(0), 0);
+    Write(dir, "empty-entry.ico", empty);
+    Bytes longDirectory = pair;
+    PutU16(longDirectory, 4, 300);
+    Write(dir, "long-directory.ico", longDirectory);
+    Write(dir, "truncated.ico",
+          Bytes(every.begin(), every.begin() + static_cast<std::ptrdiff_t>(every.size() / 2)));
+    Bytes cursor = pair;
+    PutU16(cursor, 2, 2);
+    Write(dir, "cursor.cur", cursor);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// `text` with the first `from` replaced by `to`; empty when it has no `from`.
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos)
+        return {};
+    return text.replace(at, from.size(), to);
+}
+
+// The object `name` of `form` with its properties and children, from its
+// "object" line to its "end"; empty when there is none.
+std::string ObjectBlock(const std::string& form, const std::string& name) {
+    const std::size_t at = form.find("object " + name + ":");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t lineStart = form.rfind('\n', at) + 1; // 0 on the first line
+    const std::string endLine = "\n" + form.substr(lineStart, at - lineStart) + "end\n";
+    const std::size_t end = form.find(endLine, at);
+    if (end == std::string::npos)
+        return {};
+    return form.substr(lineStart, end + endLine.size() - lineStart);
+}
+
+void WriteFormSeeds(const std::filesystem::path& dir, const std::filesystem::path& appForm) {
+    if (!appForm.empty()) {
+        const std::string form = ReadText(appForm);
+        Write(dir, "app.dfm", form);
+        Write(dir, "app-half.dfm", std::string_view(form).substr(0, form.size() / 2));
+        std::string crlf;
+        for (const char c : form)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        Write(dir, "app-crlf.dfm", crlf);
+        const auto variant = [&](const std::string& name, std::string_view from,
+                                 std::string_view to) {
+            if (const std::string text = Replaced(form, from, to); !text.empty())
+                Write(dir, name, text);
+        };
+        variant("app-unknown-class.dfm", ": CButton\n", ": CBotton\n");
+        variant("app-unknown-handler.dfm", "= CButton4Click", "= CButton9Click");
+        variant("app-unknown-property.dfm", "ShowCaption = False", "ShowCaptions = False");
+        variant("app-as-tform.dfm", ": TForm1\n", ": TForm\n");
+        // Pieces of the app's form in a form of its own: small enough for the
+        // fuzzer to build, with the pack's controls and the window's handlers.
+        for (const char* name :
+             {"CButton4", "CProgress1", "CSizeRow1", "ControlList2", "Edit1", "CheckBox4"}) {
+            if (const std::string block = ObjectBlock(form, name); !block.empty())
+                Write(dir, std::string("app-") + name + ".dfm",
+                      "object Form1: TForm1\n" + block + "end\n");
+        }
+    }
+    Write(dir, "values.dfm", R"(object Panel1: TPanel
+  Left = -12
+  Top = $10
+  Width = 200
+  Height = 120
+  Align = alNone
+  Anchors = [akLeft, akTop, akRight]
+  Caption = 'it''s'#13#10'two'#$263A + ' lines'#128512
+  Color = clBtnFace
+  Font.Style = [fsBold, fsItalic]
+  Font.Height = -16
+  Hint = ''
+  ShowHint = True
+  object Timer1: TTimer
+    Interval = 250
+    Enabled = False
+  end
+  object Values1: TValuesPanel
+    Lines = ('one' 'two'#33 '')
+    Ratio = 1.5E-3
+    Big = -$8000000000000000
+    Buddy = Label1
+  end
+  inline Label1: TLabel
+    Caption = 'inline'
+  end
+end
+)");
+    Write(dir, "handlers.dfm", R"(object Form1: TForm1
+  Caption = 'handlers'
+  object CheckBox1: TCheckBox
+    Caption = 'check'
+    OnClick = CheckBox1Click
+  end
+  object ControlList1: TControlList
+    OnBeforeDrawItem = ControlList1BeforeDrawItem
+  end
+  object DelayLoad: TTimer
+    OnTimer = DelayLoadTimer
+  end
+end
+)");
+    Write(dir, "inherited.dfm", "inherited Form1: TForm\n  Tag = 7\n  object TPanel\n  end\nend\n");
+    Write(dir, "float-and-list.dfm",
+          "object P: TValuesPanel\n  Tag = 2.5E1\n  Lines = ('a' 12 -3.5 ident [x, y] ())\n"
+          "  Buddy = Nobody\nend\n");
+    Write(dir, "unterminated.dfm", "object P: TPanel\n  Caption = 'open\nend\n");
+    Write(dir, "bad-char-code.dfm", "object P: TPanel\n  Caption = #$110000\nend\n");
+    Write(dir, "binary.dfm", "object I: TImage\n  Picture.Data = {0A0B0C}\nend\n");
+    Write(dir, "no-end.dfm", "object P: TPanel\n  object Q: TPanel\n  end\n");
+    Write(dir, "dotted-name.dfm", "object P.Q: TPanel\nend\n");
+    std::string deep;
+    for (int i = 0; i < 70; ++i)
+        deep += "object P" + std::to_string(i) + ": TPanel\n";
+    for (int i = 0; i < 70; ++i)
+        deep += "end\n";
+    Write(dir, "deep.dfm", deep);
+}
+
+const char* const kUserReg = R"(WINE REGISTRY Version 2
+;; All keys relative to \\User\\S-1-5-21-0-0-0-1000
+
+#arch=win64
+
+[Control Panel\\Colors] 1700000000
+#time=1d9f0c2a4b5e6f0
+"ActiveBorder"="212 208 200"
+"Window"="255 255 255"
+
+[Control Panel\\Desktop] 1700000000
+#time=1d9f0c2a4b5e6f0
+"DragFullWindows"="0"
+"FontSmoothing"="2"
+"FontSmoothingType"=dword:00000002
+"LogPixels"=dword:00000060
+"UserPreferencesMask"=hex:10,00,02,80,10,00,00,00
+"Wallpaper"=""
+"WheelScrollLines"="3"
+
+[Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders] 1700000001
+"Desktop"="C:\\users\\me\\Desktop"
+"Personal"=str(2):"%USERPROFILE%\\Documents"
+
+[Software\\Microsoft\\Windows\\DWM] 1700000002
+#time=1d9f0c2a4b5e6f1
+"AccentColor"=dword:ff0078d4
+"ColorizationColor"=dword:c40078d7
+"ColorPrevalence"=dword:00000000
+"Name \"quoted\""="tab\there \"quotes\" \\ backslash \x263a nul\0end"
+"Blob"=hex:01,02,03,\
+  04,05
+"Multi"=str(7):"a\0b\0"
+"Big"=hex(b):00,00,00,00,01,00,00,00
+@="default"
+
+[Software\\Microsoft\\Windows\\DWM\\Sub] 1700000003
+"AccentColor"="not here"
+)";
+
+void WriteRegistrySeeds(const std::filesystem::path& dir) {
+    const std::string reg = kUserReg;
+    Write(dir, "user.reg", reg);
+    std::string crlf;
+    for (const char c : reg)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Write(dir, "user-crlf.reg", crlf);
+    Write(dir, "user-half.reg", std::string_view(reg).substr(0, reg.size() / 2));
+    Write(dir, "header-only.reg", "WINE REGISTRY Version 2\n");
+    Write(dir, "damaged.reg",
+          "[Software\\\\Microsoft\\\\Windows\\\\DWM\n"
+          "[Software\\\\Microsoft\\\\Windows\\\\DWM]\n"
+          "\"Open=\"value\n"
+          "\"Short\"=dword:\n"
+          "\"Long\"=dword:0123456789\n"
+          "\"Bad\"=dword:xyz\n"
+          "\"Escape\"=\"\\x\"\n"
+          "\"Trailing\"=\"\\\n"
+          "\"NoEquals\"\"x\"\n"
+          "@\n"
+          "=\"\"\n");
+    Write(dir, "escaped-key.reg",
+          "[Software\\\\Microsoft\\\\Windows\\\\DWM\\\\]\n\"AccentColor\"=dword:00ff00ff\n"
+          "[\\\\Software\\\\microsoft\\\\windows\\\\dwm]\n\"accentcolor\"=\"\\x00e9\xc3\xa9\"\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr,
+                     "usage: %s DIRECTORY [FORM]\n"
+                     "  FORM: the app's form description (app/MainForm.dfm)\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path appForm = argc == 3 ? argv[2] : "";
+    if (!appForm.empty() && !std::filesystem::is_regular_file(appForm)) {
+        std::fprintf(stderr, "%s: no form description at %s\n", argv[0], argv[2]);
+        return 1;
+    }
+    const auto entries = EveryFormat();
+    const auto seeds = [&](const char* target) {
+        const std::filesystem::path sub = dir / target;
+        std::filesystem::create_directories(sub);
+        return sub;
+    };
+    WritePeSeeds(seeds("fuzz_pe"), entries);
+    WriteIcoSeeds(seeds("fuzz_ico_file_group"), entries);
+    WriteFormSeeds(seeds("fuzz_form_reader"), appForm);
+    WriteRegistrySeeds(seeds("fuzz_wine_registry"));
     return 0;
 }

@@ -191,7 +191,8 @@ bool ParseInteger(QString text, qint64& out) {
         out = text.toLongLong(&ok, 10);
     }
     if (negative) {
-        out = -out;
+        // Negated unsigned: -$8000000000000000 is the lowest value, not an overflow.
+        out = static_cast<qint64>(0 - static_cast<quint64>(out));
     }
     return ok;
 }

@@ -148,7 +148,8 @@ private:
                 Fail(t.line, QStringLiteral("expected hexadecimal digits after '$'"));
             }
             t.kind = Token::Kind::Integer;
-            t.integer = negative ? -static_cast<qint64>(v) : static_cast<qint64>(v);
+            // Negated unsigned: -$8000000000000000 is the lowest value, not an overflow.
+            t.integer = static_cast<qint64>(negative ? 0 - v : v);
             return t;
         }
         bool isFloat = false;
@@ -386,6 +387,10 @@ private:
             }
             if (IsSymbol(u'(')) {
                 v.kind = FormValue::Kind::List;
+                // Lists nest by recursion: a text of brackets must not exhaust the stack.
+                if (++depth_ > kMaxDepth) {
+                    Fail(tok_.line, QStringLiteral("lists nested too deeply"));
+                }
                 Advance();
                 while (!IsSymbol(u')')) {
                     if (tok_.kind == Token::Kind::End) {
@@ -394,6 +399,7 @@ private:
                     v.items.append(ParseValue());
                 }
                 Advance();
+                --depth_;
                 return v;
             }
             if (IsSymbol(u'{') || IsSymbol(u'<')) {

@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"Alpha", QVariant(12), QVariant(12)},
         WriteCase{"Alpha", QVariant(QStringLiteral(" -5 ")), QVariant(-5)},
         WriteCase{"Alpha", QVariant(QStringLiteral("$FF")), QVariant(255)},
+        // The lowest 64-bit value (negating it must not overflow), cut to the int's low bits.
+        WriteCase{"Alpha", QVariant(QStringLiteral("-$8000000000000000")), QVariant(0)},
         WriteCase{"Color", QVariant(QStringLiteral("clBtnFace")), QVariant(int(clBtnFace))},
         WriteCase{"Color", QVariant(QStringLiteral("clRed")), QVariant(0x0000FF)},
         WriteCase{"Kind", QVariant(QStringLiteral("altop")), QVariant(int(alTop))},

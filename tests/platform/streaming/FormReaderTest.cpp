@@ -323,6 +323,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "Form description line 2: binary data and collections are not supported"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FormReading, ListsNestedTooDeeplyAreRejectedBeforeTheStackRunsOut) {
+    const QString text = QStringLiteral("object F: TForm\n  Hint = ") + QString(100000, u'(') +
+                         QStringLiteral("\nend\n");
+    TForm form;
+    try {
+        ReadFormDescription(&form, text);
+        ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Form description line 2: lists nested too deeply"));
+    }
+}
+
+TEST_F(FormReading, TheLowestHexadecimalIntegerIsNoOverflow) {
+    TForm form;
+    ReadFormDescription(&form, QStringLiteral("object F: TForm\n  object P: TLogPanel\n"
+                                              "    Ratio = -$8000000000000000\n  end\nend\n"));
+    auto* p = form.Find<TLogPanel>(QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_DOUBLE_EQ(p->Ratio(), -9223372036854775808.0);
+}
+
 TEST_F(FormReading, WriterRoundTripsAndLeavesOutDefaultsAndUnstoredValues) {
     RegisterComponentClass<THandlerForm>();
     THandlerForm form;
