@@ -4,6 +4,7 @@
 #include "app/catalogue/SourceFile.h"
 #include "common/PeFiles.h"
 
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -68,6 +69,37 @@ INSTANTIATE_TEST_SUITE_P(Files, SourceFileSizes,
                                                                              {48, 0xFF0000FF},
                                                                              {48, 0xFF0000FF}})}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture that is not square keeps its proportion, centred in a square
+// of the asked size (or of its longer side, never enlarged) on transparency.
+TEST(SourceFileSizes, ANonSquareEntryIsCentredInASquare) {
+    struct Case {
+        int width, height, size;
+        int side;      // of the square made
+        QRect picture; // where the picture lies in it
+    };
+    for (const Case& c :
+         {Case{103, 16, 32, 32, QRect(0, 13, 32, 5)}, Case{16, 103, 32, 32, QRect(13, 0, 5, 32)},
+          Case{103, 16, 256, 103, QRect(0, 43, 103, 16)}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.size);
+        using namespace testing;
+        std::vector<Resource> resources;
+        std::uint16_t nextId = 1;
+        AddIconGroup(resources, 1, {EntryFor(MakeDib(SolidDib(c.width, c.height, 32, 0xFF00FF00)))},
+                     nextId);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("odd.exe");
+        ASSERT_TRUE(WriteBytes(path, BuildPe(PeKind::Pe32Plus, resources).bytes));
+        PngImage image;
+        ASSERT_TRUE(SourceFile(QFile::encodeName(path)).DecodeBestPng(&image, 0, c.size));
+        ASSERT_EQ(image.Width(), c.side);
+        ASSERT_EQ(image.Height(), c.side);
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x)
+                ASSERT_EQ(image.AlphaScanline(y)[x] != 0, c.picture.contains(x, y))
+                    << x << "," << y;
+    }
+}
 
 } // namespace
 } // namespace morvane
