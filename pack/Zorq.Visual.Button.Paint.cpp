@@ -8,6 +8,8 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/VisualStyle.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 namespace {
@@ -88,8 +90,10 @@ TColor CButton::GetTextColor(CButtonState FromState, CButtonState ToState, int S
 }
 
 void CButton::InitPaintOption(TButtonPaintOption* option) const {
-    option->Width = Width();
-    option->Height = Height();
+    // Drawn no larger than the frame it lands in, which holds at most what a
+    // screen could show of a control of any size.
+    option->Width = std::min(Width(), std::max(Frame().width(), 1));
+    option->Height = std::min(Height(), std::max(Frame().height(), 1));
     option->Enabled = Enabled();
     option->PreviousState = FPreviousState;
     option->State = FState;

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace morvane {
 
@@ -71,8 +72,25 @@ void TCustomControl::Paint() {
     repaint(FChangedPart);
 }
 
+namespace {
+
+// No screen shows more of a control than this, while a form description may
+// give it any size: the frame holds at most what could be shown.
+constexpr int kMaxFrameSide = 16384;
+constexpr qint64 kMaxFramePixels = qint64{1} << 24;
+
+QSize FrameSize(int width, int height) {
+    QSize size(std::clamp(width, 1, kMaxFrameSide), std::clamp(height, 1, kMaxFrameSide));
+    if (qint64{size.width()} * size.height() > kMaxFramePixels) {
+        size.setHeight(static_cast<int>(kMaxFramePixels / size.width()));
+    }
+    return size;
+}
+
+} // namespace
+
 void TCustomControl::DrawFrame() {
-    const QSize wanted(std::max(1, width()), std::max(1, height()));
+    const QSize wanted = FrameSize(width(), height());
     const QImage::Format format =
         TransparentFrame() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (FFrameValid && FFrame.size() == wanted && FFrame.format() == format) {

@@ -413,6 +413,23 @@ TEST(PaintTest, PaintDrawsSynchronouslyAndTheFramePersists) {
     EXPECT_EQ(probe->PaintCount(), afterShow + 2);
 }
 
+// A form description may give a control any size; its frame holds at most
+// what a screen could show, and painting still works.
+TEST(PaintTest, AHugeControlsFrameIsBounded) {
+    TForm form;
+    auto* probe = new Probe(&form);
+    probe->SetParent(&form);
+    probe->SetColor(clRed);
+    for (const auto& [width, height] : {std::pair{96, 14123546}, std::pair{14123546, 14123546}}) {
+        probe->SetBounds(0, 0, width, height);
+        probe->Paint();
+        EXPECT_LE(probe->Frame().width(), 16384);
+        EXPECT_LE(static_cast<qint64>(probe->Frame().width()) * probe->Frame().height(),
+                  qint64{1} << 24);
+        EXPECT_EQ(probe->Frame().pixel(5, 5), qRgb(255, 0, 0));
+    }
+}
+
 // Calls Paint() from inside its own drawing, as a property writer would.
 class ReentrantPainter : public TCustomControl {
 public:
