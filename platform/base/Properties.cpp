@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <unordered_map>
 
@@ -373,6 +374,22 @@ QVariant GetPropValue(const QObject* object, const QString& name, bool preferStr
     return GetPropValue(object, RequireProp(object, name), preferStrings);
 }
 
+namespace {
+
+// A number that names no member would make an enumeration hold a value it
+// cannot have.
+qint64 EnumMember(const TPropInfo& prop, qint64 number) {
+    if (prop.Enum.isValid() && (number < INT_MIN || number > INT_MAX ||
+                                prop.Enum.valueToKey(static_cast<int>(number)) == nullptr)) {
+        throw EConvertError(QStringLiteral("%1 is not a valid value of %2")
+                                .arg(number)
+                                .arg(QString::fromLatin1(prop.Enum.name())));
+    }
+    return number;
+}
+
+} // namespace
+
 QVariant ConvertToPropertyType(const TPropInfo& prop, const QVariant& value) {
     const QMetaType type = prop.Meta.metaType();
     const bool isText = value.metaType().id() == QMetaType::QString;
@@ -408,8 +425,10 @@ QVariant ConvertToPropertyType(const TPropInfo& prop, const QVariant& value) {
             }
             return value.toBool();
         }
-        return FromInteger(type, isText ? EnumValue(prop.Enum, value.toString().trimmed())
-                                        : ToInteger(prop, value));
+        if (isText) {
+            return FromInteger(type, EnumValue(prop.Enum, value.toString().trimmed()));
+        }
+        return FromInteger(type, EnumMember(prop, ToInteger(prop, value)));
     case TTypeKind::tkSet:
         return FromInteger(type, isText ? StringToSet(prop.Enum, value.toString())
                                         : ToInteger(prop, value));

@@ -133,6 +133,9 @@ TEST(PropertyErrors, MessagesOfTheFramework) {
     ExpectMessage<EPropertyError>(
         [&] { SetPropValue(&g, QStringLiteral("Edges"), QStringLiteral("[akLeft, akNowhere]")); },
         QStringLiteral("Invalid property element: akNowhere"));
+    // A number for an enumeration must name one of its members.
+    ExpectMessage<EConvertError>([&] { SetPropValue(&g, QStringLiteral("Kind"), 8); },
+                                 QStringLiteral("8 is not a valid value of TAlign"));
     ExpectMessage<EConvertError>(
         [&] { SetPropValue(&g, QStringLiteral("Alpha"), QStringLiteral("12x")); },
         QStringLiteral("'12x' is not a valid integer value"));
