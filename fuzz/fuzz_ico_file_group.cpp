@@ -3,6 +3,7 @@
 // and writes it out as an ICO file again. A group must keep to the limits,
 // hold only non-empty images, and read back unchanged from its own encoding.
 #include "app/catalogue/IcoFileGroup.h"
+#include "fuzz/WholeIcon.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +14,7 @@ namespace {
 using namespace morvane;
 
 void Check(const std::optional<pe::DecodedIcon>& icon) {
-    if (!icon)
-        return;
-    const auto pixels =
-        static_cast<std::size_t>(icon->width) * static_cast<std::size_t>(icon->height);
-    if (icon->width <= 0 || icon->height <= 0 || icon->bgra.size() != pixels * 4 ||
-        icon->mask.size() != pixels)
-        __builtin_trap();
+    morvane::fuzz::TrapUnlessWhole(icon);
 }
 
 bool SameEntry(const pe::RawIconEntry& a, const pe::RawIconEntry& b) {

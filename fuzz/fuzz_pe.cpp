@@ -3,6 +3,7 @@
 // group, entry lists, names and pictures at several sizes, the raw group read
 // and its ICO encoding, and the bytes taken as one icon image. Every decoded
 // icon must have the buffers its size says.
+#include "fuzz/WholeIcon.h"
 #include "pe/IconReader.h"
 
 #include <cstddef>
@@ -20,13 +21,7 @@ using namespace morvane::pe;
 constexpr int kMaxGroupsPerInput = 8;
 
 void Check(const std::optional<DecodedIcon>& icon) {
-    if (!icon)
-        return;
-    const auto pixels =
-        static_cast<std::size_t>(icon->width) * static_cast<std::size_t>(icon->height);
-    if (icon->width <= 0 || icon->height <= 0 || icon->bgra.size() != pixels * 4 ||
-        icon->mask.size() != pixels)
-        __builtin_trap();
+    morvane::fuzz::TrapUnlessWhole(icon);
 }
 
 void CheckLarge(const std::optional<DecodedIcon>& icon) {

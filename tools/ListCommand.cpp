@@ -65,7 +65,8 @@ bool ListFile(const std::string& arg, bool json) {
     if (input && (why = Unreadable(input->local)).empty()) {
         const IconInput icons = IconInput::Open(input->local);
         const int count = std::min(icons.GroupCount(), 65536);
-        std::uint64_t left = ListingLimitFor(FileSize(input->local));
+        const std::uint64_t limit = ListingLimitFor(FileSize(input->local));
+        std::uint64_t left = limit;
         PrintOut(json ? "{\"file\":" + JsonString(arg) + ",\"error\":null,\"groups\":["
                       : PrintableText(arg) + ": " + std::to_string(count) +
                             (count == 1 ? " icon\n" : " icons\n"));
@@ -79,8 +80,7 @@ bool ListFile(const std::string& arg, bool json) {
             if (text.size() > left) {
                 PrintOut(json ? "],\"truncated\":true}" : "");
                 Error(PrintableText(arg) + ": stopped listing before icon " + std::to_string(k) +
-                      ": one file may print at most " +
-                      std::to_string(ListingLimitFor(FileSize(input->local))) + " bytes");
+                      ": one file may print at most " + std::to_string(limit) + " bytes");
                 return false;
             }
             left -= text.size();
