@@ -1,4 +1,4 @@
-#include "app/catalogue/OrderedWork.h"
+#include "core/OrderedWork.h"
 #include "pe/ImageSource.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"

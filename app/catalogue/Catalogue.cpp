@@ -2,7 +2,7 @@
 
 #include "app/catalogue/FileIcons.h"
 #include "app/catalogue/ImagePool.h"
-#include "app/catalogue/OrderedWork.h"
+#include "core/OrderedWork.h"
 #include "imaging/IconSources.h"
 #include "platform/base/FileNames.h"
 #include "platform/host/DirectoryListing.h"

@@ -1,7 +1,7 @@
 // The worker pool under the catalogue's load: results in index order whatever
 // the batch, errors where they happened, and never more in flight than the
 // window allows.
-#include "app/catalogue/OrderedWork.h"
+#include "core/OrderedWork.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
