@@ -199,6 +199,12 @@ private:
     void ShowCatalogue();
     // Recomputes the shown entries from the filter text.
     void RefreshShown();
+    // After a load: selects the icon selected before where it is still
+    // shown, else the tile at the number selected before, and describes it
+    // afresh; clears the selection when neither is there.
+    void ReselectAfterLoad(int previousTile);
+    // The catalogue entry of the selected icon's file and index, if any.
+    std::optional<std::size_t> EntryOfSelectedIcon() const;
     // The count in the header and the message of an empty tile area.
     void ShowCountAndEmptyText();
     // The preview, detail labels and Save buttons as before the first click.
@@ -207,7 +213,7 @@ private:
     const TDataItems* SelectedEntry() const;
 
     // The icon the preview, the size row and the exports describe, as it was
-    // when its tile was clicked (a reload leaves it, as it leaves the preview).
+    // when its tile was clicked or a load selected it again.
     struct SelectedIcon {
         QString fileName;
         QByteArray localPath;
@@ -230,6 +236,8 @@ private:
     // The size row from the selected icon's entries, its chosen size marked.
     void ShowSizeRow();
     void SizeRowChoose(int index);
+    // Chooses `size` in the size row when the selected icon's group offers it.
+    void SizeRowChooseSize(int size);
     // The pixel size the preview shows a picture at (its shorter side on the display).
     int PreviewPixels() const;
     // The selected icon at `size`: the catalogue's image at the standard size,

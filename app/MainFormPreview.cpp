@@ -122,6 +122,19 @@ void TForm1::SizeRowChoose(int index) {
     }
 }
 
+void TForm1::SizeRowChooseSize(int size) {
+    if (!FSelected) {
+        return;
+    }
+    for (const GroupSize& offered : GroupSizes(FSelected->entries)) {
+        if (offered.size == size) {
+            FChosenSize = size;
+            ShowSizeRow();
+            return;
+        }
+    }
+}
+
 void TForm1::CheckBox4Click(QObject*) {
     if (FSelected) {
         FSelected->previewRequest = -1;

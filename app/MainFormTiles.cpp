@@ -69,16 +69,52 @@ void TForm1::ShowCatalogue() {
     FFilter.Index(IconItems);
     RefreshShown();
     const int selected = ControlList1->ItemIndex();
-    const int count = ShownCount();
-    ControlList1->SetItemCount(count);
-    if (selected >= count) {
-        // The entry the details describe is gone: they must not stand for
-        // another one, nor may saving act on it.
-        ControlList1->SetItemIndex(-1);
-        ClearSelectionDetails();
-    }
+    ControlList1->SetItemCount(ShownCount());
+    ReselectAfterLoad(selected);
     ShowCountAndEmptyText();
     ControlList1->Repaint();
+}
+
+std::optional<std::size_t> TForm1::EntryOfSelectedIcon() const {
+    if (!FSelected) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < IconItems.size(); ++i) {
+        const TDataItems& e = IconItems[i];
+        if (e.Index == FSelected->index && e.LocalPath == FSelected->localPath) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void TForm1::ReselectAfterLoad(int previousTile) {
+    if (previousTile < 0) {
+        return;
+    }
+    // The highlight, the preview, the labels and both saves must describe
+    // one icon: the one selected before where it is still shown, otherwise
+    // whatever now sits at its number, described afresh.
+    const std::optional<std::size_t> same = EntryOfSelectedIcon();
+    const int sameTile = same ? TileOfEntry(*same) : -1;
+    const int tile = sameTile >= 0 ? sameTile : previousTile;
+    if (tile >= ShownCount()) {
+        // Nothing stands at that number any more: the details must not stand
+        // for another icon, nor may saving act on one.
+        ControlList1->SetItemIndex(-1);
+        ClearSelectionDetails();
+        return;
+    }
+    const int chosenSize = FChosenSize;
+    ControlList1->SetItemIndex(tile);
+    ControlList1ItemClick(ControlList1);
+    if (sameTile >= 0 && chosenSize != FChosenSize) {
+        // The same icon keeps the size chosen for it while its group still has it.
+        SizeRowChooseSize(chosenSize);
+    }
+    if (tile != previousTile) {
+        ControlList1->MakeItemVisible(tile);
+    }
 }
 
 void TForm1::Edit1Change(QObject*) {

@@ -88,7 +88,7 @@ TEST_F(Loading, ReloadKeepsTheSelectionWhileItIsBelowTheNewCount) {
     ASSERT_EQ(form->ControlList1->ItemIndex(), 3);
     form->LoadIcons();
     EXPECT_EQ(form->ControlList1->ItemIndex(), 3);
-    EXPECT_EQ(form->Label5->Caption(), QStringLiteral("No. 3")) << "a reload leaves the details";
+    EXPECT_EQ(form->Label5->Caption(), QStringLiteral("No. 3")) << "the same icon, described again";
 
     EXPECT_FALSE(form->Image2->Picture().Empty()) << "the preview holds its own copy";
 }

@@ -161,7 +161,7 @@ TEST_F(Selection, SaveIcoWritesTheIndexedIconCompletingTheName) {
     EXPECT_EQ(image.pixel(16, 16), 0xFFFFFF00u);
 }
 
-TEST_F(Selection, AfterAReloadPngSavesThePreviewAndIcoTheEntryNowSelected) {
+TEST_F(Selection, AfterAReloadBothSavesWriteTheIconAsItIsNow) {
     ClickTile(2); // blue
     AddFile(QStringLiteral("shell32.dll"), {kCyan, kCyan, kCyan, kCyan, kCyan});
     form->LoadIcons();
@@ -171,7 +171,7 @@ TEST_F(Selection, AfterAReloadPngSavesThePreviewAndIcoTheEntryNowSelected) {
     answers.push_back(out.filePath(QStringLiteral("now")));
     Click(form->CButton3);
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(QImage(out.filePath(QStringLiteral("kept.png"))).pixel(16, 16), 0xFF0000FFu);
+    EXPECT_EQ(QImage(out.filePath(QStringLiteral("kept.png"))).pixel(16, 16), 0xFF00FFFFu);
     EXPECT_EQ(QImage(out.filePath(QStringLiteral("now.ico")), "ICO").pixel(16, 16), 0xFF00FFFFu);
 }
 
