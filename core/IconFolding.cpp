@@ -1,10 +1,10 @@
-#include "pe/IconFolding.h"
+#include "core/IconFolding.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
 
-namespace morvane::pe {
+namespace morvane::core {
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Fold {
     std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> bySize;
 };
 
-std::uint32_t SizeKey(const IconEntryInfo& entry) {
+std::uint32_t SizeKey(const pe::IconEntryInfo& entry) {
     return (static_cast<std::uint32_t>(entry.width) << 16) |
            static_cast<std::uint32_t>(entry.height & 0xFFFF);
 }
@@ -110,4 +110,4 @@ std::size_t DistinctCount(const std::vector<std::size_t>& firstIdentical) {
     return distinct;
 }
 
-} // namespace morvane::pe
+} // namespace morvane::core

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace morvane::pe {
+namespace morvane::core {
 
 class StoredEntryPool {
 public:
@@ -40,4 +40,4 @@ private:
     std::uint32_t next_ = 0;
 };
 
-} // namespace morvane::pe
+} // namespace morvane::core

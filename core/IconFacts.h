@@ -11,16 +11,16 @@
 #include <optional>
 #include <vector>
 
-namespace morvane::pe {
+namespace morvane::core {
 
 class StoredEntryPool;
 
 struct IconFacts {
     // The group's resource id or name; empty when it has none (an ICO file)
     // or it cannot be read.
-    std::optional<ResourceName> name;
+    std::optional<pe::ResourceName> name;
     // The stored entries in stored order; empty when the group cannot be read.
-    std::vector<IconEntryInfo> entries;
+    std::vector<pe::IconEntryInfo> entries;
     // Per entry, the number the catalogue's pool gave its stored bytes: equal
     // numbers are equal bytes. Empty when read without a pool.
     std::vector<std::uint32_t> entryIds;
@@ -30,7 +30,7 @@ struct IconFacts {
 
 // Facts of group `index` of `file` (its stored images read once); with
 // `pool`, they are numbered there as well.
-IconFacts ReadIconFacts(const IconResources& file, std::uint16_t index, StoredEntryPool* pool);
+IconFacts ReadIconFacts(const pe::IconResources& file, std::uint16_t index, StoredEntryPool* pool);
 
 // The distinct entry widths, ascending.
 std::vector<int> StoredWidths(const IconFacts& facts);
@@ -39,4 +39,4 @@ int DeepestDepth(const IconFacts& facts);
 bool HasPngEntry(const IconFacts& facts);
 bool HasBmpEntry(const IconFacts& facts);
 
-} // namespace morvane::pe
+} // namespace morvane::core

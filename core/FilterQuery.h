@@ -5,7 +5,7 @@
 // token never shows everything.
 #pragma once
 
-#include "pe/IconFacts.h"
+#include "core/IconFacts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvane::pe {
+namespace morvane::core {
 
 enum class FilterCompare { kEqual, kLess, kLessOrEqual, kGreater, kGreaterOrEqual };
 
@@ -50,4 +50,4 @@ bool MatchesTokens(const FilterQuery& query, const IconFacts& facts);
 // The box's tooltip: the syntax, one line per token.
 std::string_view FilterSyntaxHelp();
 
-} // namespace morvane::pe
+} // namespace morvane::core

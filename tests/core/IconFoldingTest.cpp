@@ -1,21 +1,21 @@
 // Identical icons: the 32 px picture cuts, the stored entries confirm, size
 // by size; a broken icon folds with nothing.
-#include "pe/IconFolding.h"
+#include "core/IconFolding.h"
 
-#include "pe/FilterQuery.h"
-#include "pe/StoredEntryPool.h"
-#include "tests/pe/TestIcons.h"
+#include "core/StoredEntryPool.h"
+#include "tests/support/PeWriter.h"
 
 #include <gtest/gtest.h>
 
-namespace morvane::pe::test {
+namespace morvane::core::test {
 namespace {
 
-using testing::EntryFor;
-using testing::MakeDib;
-using testing::MakePng;
-using testing::Resource;
-using testing::SolidDib;
+using morvane::testing::Bytes;
+using morvane::testing::EntryFor;
+using morvane::testing::MakeDib;
+using morvane::testing::MakePng;
+using morvane::testing::Resource;
+using morvane::testing::SolidDib;
 
 // An icon's facts from (width, entry number) pairs, all 32-bit BMP entries.
 IconFacts Facts(const std::vector<std::pair<int, std::uint32_t>>& entries) {
@@ -100,16 +100,17 @@ TEST(IconFacts, ReadFromAFileWithPooledEntries) {
     std::uint16_t nextId = 1;
     const auto small = EntryFor(MakeDib(SolidDib(16, 16, 8, 0x102030)));
     const auto large = EntryFor(MakePng(64, 64, [](int, int) { return 0xFF00FF00u; }));
-    testing::AddIconGroup(resources, 101, {small, large}, nextId);
-    testing::AddIconGroup(resources, std::u16string(u"MAIN"), {small}, nextId);
-    const Bytes image = testing::BuildPe(testing::PeKind::Pe32Plus, resources).bytes;
-    const IconResources file = IconResources::FromBytes(image);
+    morvane::testing::AddIconGroup(resources, 101, {small, large}, nextId);
+    morvane::testing::AddIconGroup(resources, std::u16string(u"MAIN"), {small}, nextId);
+    const Bytes image =
+        morvane::testing::BuildPe(morvane::testing::PeKind::Pe32Plus, resources).bytes;
+    const pe::IconResources file = pe::IconResources::FromBytes(image);
     StoredEntryPool pool;
     // Named groups come first in a PE file.
     const IconFacts named = ReadIconFacts(file, 0, &pool);
     const IconFacts numbered = ReadIconFacts(file, 1, &pool);
-    EXPECT_EQ(named.name, ResourceName(u"MAIN"));
-    EXPECT_EQ(numbered.name, ResourceName(std::uint16_t{101}));
+    EXPECT_EQ(named.name, pe::ResourceName(u"MAIN"));
+    EXPECT_EQ(numbered.name, pe::ResourceName(std::uint16_t{101}));
     EXPECT_EQ(StoredWidths(numbered), (std::vector<int>{16, 64}));
     EXPECT_EQ(DeepestDepth(numbered), 32);
     EXPECT_TRUE(HasPngEntry(numbered));
@@ -124,4 +125,4 @@ TEST(IconFacts, ReadFromAFileWithPooledEntries) {
 }
 
 } // namespace
-} // namespace morvane::pe::test
+} // namespace morvane::core::test

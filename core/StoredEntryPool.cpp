@@ -1,10 +1,10 @@
-#include "pe/StoredEntryPool.h"
+#include "core/StoredEntryPool.h"
 
 #include <algorithm>
 #include <functional>
 #include <string_view>
 
-namespace morvane::pe {
+namespace morvane::core {
 
 std::uint32_t StoredEntryPool::Intern(std::span<const std::uint8_t> image) {
     const std::size_t hash = std::hash<std::string_view>{}(
@@ -31,4 +31,4 @@ std::uint64_t StoredEntryPool::KeptBytes() const {
     return bytes_;
 }
 
-} // namespace morvane::pe
+} // namespace morvane::core

@@ -1,14 +1,14 @@
 // The filter box's tokens: what each word becomes, and which icons it leaves.
-#include "pe/FilterQuery.h"
+#include "core/FilterQuery.h"
 
 #include <gtest/gtest.h>
 
-namespace morvane::pe::test {
+namespace morvane::core::test {
 namespace {
 
 using Kind = FilterToken::Kind;
 
-IconFacts Group(std::optional<ResourceName> name, std::vector<IconEntryInfo> entries) {
+IconFacts Group(std::optional<pe::ResourceName> name, std::vector<pe::IconEntryInfo> entries) {
     IconFacts facts;
     facts.name = std::move(name);
     facts.entries = std::move(entries);
@@ -97,4 +97,4 @@ TEST(FilterQuery, TheHelpNamesEveryToken) {
 }
 
 } // namespace
-} // namespace morvane::pe::test
+} // namespace morvane::core::test

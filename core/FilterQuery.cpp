@@ -1,9 +1,9 @@
-#include "pe/FilterQuery.h"
+#include "core/FilterQuery.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace morvane::pe {
+namespace morvane::core {
 
 namespace {
 
@@ -151,11 +151,13 @@ bool NameEquals(const std::u16string& a, const std::u16string& b) {
 bool Matches(const FilterToken& token, const IconFacts& facts) {
     switch (token.kind) {
     case FilterToken::Kind::kSize:
-        return std::any_of(facts.entries.begin(), facts.entries.end(),
-                           [&token](const IconEntryInfo& e) { return Compare(e.width, token); });
+        return std::any_of(
+            facts.entries.begin(), facts.entries.end(),
+            [&token](const pe::IconEntryInfo& e) { return Compare(e.width, token); });
     case FilterToken::Kind::kDepth:
-        return std::any_of(facts.entries.begin(), facts.entries.end(),
-                           [&token](const IconEntryInfo& e) { return Compare(e.bitDepth, token); });
+        return std::any_of(
+            facts.entries.begin(), facts.entries.end(),
+            [&token](const pe::IconEntryInfo& e) { return Compare(e.bitDepth, token); });
     case FilterToken::Kind::kPng:
         return HasPngEntry(facts);
     case FilterToken::Kind::kBmp:
@@ -223,4 +225,4 @@ std::string_view FilterSyntaxHelp() {
            "A word the filter does not know matches nothing.";
 }
 
-} // namespace morvane::pe
+} // namespace morvane::core

@@ -5,13 +5,13 @@
 // not be read is never identical to any other.
 #pragma once
 
-#include "pe/IconFacts.h"
+#include "core/IconFacts.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace morvane::pe {
+namespace morvane::core {
 
 struct FoldCandidate {
     // Equal numbers: the same 32 px picture, pixel for pixel.
@@ -31,4 +31,4 @@ std::vector<std::size_t> FoldIdentical(const std::vector<FoldCandidate>& candida
 // How many distinct pictures a fold leaves: the positions that are their own first.
 std::size_t DistinctCount(const std::vector<std::size_t>& firstIdentical);
 
-} // namespace morvane::pe
+} // namespace morvane::core
