@@ -2,6 +2,7 @@
 #include "tools/Commands.h"
 #include "tools/Console.h"
 #include "tools/EntryPngs.h"
+#include "tools/ExportJob.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace morvane::tools {
 
@@ -25,6 +27,16 @@ struct ExtractOptions {
     bool allSizes = false;
     std::filesystem::path directory;
     bool hasDirectory = false;
+    // Given only with the export options below.
+    std::vector<int> sizes;
+    bool storedSizes = false;
+    std::optional<std::string> pattern;
+    bool perFileDirs = false;
+    bool noClobber = false;
+
+    bool Exports() const {
+        return !sizes.empty() || storedSizes || pattern || perFileDirs || noClobber;
+    }
 };
 
 // The outputs of one input file: where they go and how much is left to write.
@@ -236,6 +248,97 @@ int ExtractFiles(const ExtractOptions& options, const std::vector<std::string>& 
     return status;
 }
 
+// "16,32,48,256", "stored", or both ("32,stored").
+bool ParseSizes(std::string_view text, ExtractOptions& options) {
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        if (item == "stored") {
+            options.storedSizes = true;
+        } else if (const auto size = ParseNumber(item, 1, 1024)) {
+            if (std::find(options.sizes.begin(), options.sizes.end(), *size) ==
+                options.sizes.end()) {
+                options.sizes.push_back(*size);
+            }
+        } else {
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The window's export, from the command line: same names, same bytes.
+int ExportFiles(const ExtractOptions& options, const std::vector<std::string>& files) {
+    ExportSettings settings;
+    settings.folder = options.directory;
+    settings.perFileFolders = options.perFileDirs;
+    settings.existing = options.noClobber ? ExistingFiles::Skip : ExistingFiles::Replace;
+    settings.sizes = options.sizes;
+    if (options.size) {
+        settings.sizes.push_back(*options.size);
+    }
+    settings.eachStoredSize = options.storedSizes;
+    if (options.allSizes) {
+        settings.png = options.png;
+        settings.icoAsStored = !options.png;
+        settings.eachStoredSize = settings.eachStoredSize || options.png;
+    } else if (options.ico) {
+        settings.png = false;
+        settings.icoOfSizes = true;
+    }
+    if (settings.sizes.empty() && !settings.eachStoredSize && !settings.icoAsStored) {
+        settings.sizes.push_back(pe::kLargeIconSize);
+    }
+    // Without several sizes the names stay those extract always wrote.
+    const bool sized = settings.sizes.size() + (settings.eachStoredSize ? 1 : 0) > 1 ||
+                       !options.sizes.empty() || options.storedSizes || options.allSizes;
+    settings.pattern = options.pattern.value_or(sized ? std::string(kDefaultExportPattern)
+                                                      : std::string("{file}-{index}"));
+
+    int status = kOk;
+    std::vector<ExportSource> sources;
+    for (const std::string& arg : files) {
+        std::string why;
+        const std::optional<InputFile> input = ResolveInput(arg, false, why);
+        if (!input) {
+            Error("cannot read " + PrintableText(arg) + ": " + why);
+            status = kFileError;
+            continue;
+        }
+        ExportSource& source = sources.emplace_back();
+        source.path = input->local;
+        source.fileName = input->local.filename().string();
+        if (options.index) {
+            source.icons.push_back(*options.index);
+        }
+    }
+    if (sources.empty()) {
+        return status;
+    }
+    if (const std::string why = SettingsProblem(settings, sources); !why.empty()) {
+        return Usage("extract: " + why);
+    }
+    DiskWriter writer;
+    ExportProgress progress;
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const ExportReport report = RunExport(settings, sources, writer, progress, threads);
+    for (const ExportProblem& problem : report.problems) {
+        std::string text =
+            problem.source.empty() ? std::string() : PrintableText(problem.source) + ": ";
+        if (!problem.target.empty()) {
+            text += "cannot write " + PrintableText(problem.target) + ": ";
+        }
+        Error(text + problem.reason);
+    }
+    if (report.problemCount > report.problems.size()) {
+        Error(std::to_string(report.problemCount - report.problems.size()) + " more problems");
+    }
+    return report.problemCount > 0 ? kFileError : status;
+}
+
 } // namespace
 
 int RunExtract(Arguments args) {
@@ -274,6 +377,22 @@ int RunExtract(Arguments args) {
             options.png = true;
         } else if (*option == "--all-sizes") {
             options.allSizes = true;
+        } else if (*option == "--sizes") {
+            const auto value = reader.Value();
+            if (!value || !ParseSizes(*value, options)) {
+                return Usage(
+                    "--sizes needs sizes from 1 to 1024 or \"stored\", such as 16,32,48,256");
+            }
+        } else if (*option == "--name") {
+            const auto value = reader.Value();
+            if (!value) {
+                return Usage("--name needs a pattern, such as {file}-{index}-{size}");
+            }
+            options.pattern = std::string(*value);
+        } else if (*option == "--per-file-dirs") {
+            options.perFileDirs = true;
+        } else if (*option == "-n" || *option == "--no-clobber") {
+            options.noClobber = true;
         } else {
             return Usage("unknown option " + std::string(*option));
         }
@@ -284,13 +403,20 @@ int RunExtract(Arguments args) {
     if (options.size && (options.ico || options.allSizes)) {
         return Usage("extract: --size goes with neither --ico nor --all-sizes");
     }
+    if ((!options.sizes.empty() || options.storedSizes) && (options.size || options.allSizes)) {
+        return Usage("extract: --sizes goes with neither --size nor --all-sizes");
+    }
+    if (options.storedSizes && options.ico) {
+        return Usage("extract: --ico holds the sizes asked for; \"stored\" is --all-sizes");
+    }
     if (!options.hasDirectory || options.directory.empty()) {
         return Usage("extract: -o DIR is required");
     }
     if (reader.Operands().empty()) {
         return Usage("extract: no FILE given");
     }
-    return ExtractFiles(options, reader.Operands());
+    return options.Exports() ? ExportFiles(options, reader.Operands())
+                             : ExtractFiles(options, reader.Operands());
 }
 
 } // namespace morvane::tools

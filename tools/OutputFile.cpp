@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -106,10 +107,31 @@ std::string TemporaryNameFor(const std::filesystem::path& target) {
     return (directory / (std::string(kPrefix) + name + std::string(kSuffix))).string();
 }
 
-std::string WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+// Moves the finished temporary file to `target`; without `replace`, fails
+// with EEXIST when something is there, however late it came.
+int MoveIntoPlace(const char* temporary, const char* target, bool replace) {
+    if (replace) {
+        return rename(temporary, target) == 0 ? 0 : errno;
+    }
+    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file system without the flag: a hard link is just as exclusive.
+    if (link(temporary, target) != 0) {
+        return errno;
+    }
+    unlink(temporary);
+    return 0;
+}
+
+int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+               bool replace) {
     const std::string name = TemporaryNameFor(target);
     if (name.size() >= pendingPath.size()) {
-        return ErrnoText(ENAMETOOLONG);
+        return ENAMETOOLONG;
     }
     std::vector<char> temporary(name.begin(), name.end());
     temporary.push_back('\0');
@@ -127,7 +149,7 @@ std::string WriteAside(const std::filesystem::path& target, std::span<const std:
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) {
-        return ErrnoText(openError);
+        return openError;
     }
 
     int error = 0;
@@ -137,8 +159,8 @@ std::string WriteAside(const std::filesystem::path& target, std::span<const std:
     if (close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && rename(temporary.data(), target.c_str()) != 0) {
-        error = errno;
+    if (error == 0) {
+        error = MoveIntoPlace(temporary.data(), target.c_str(), replace);
     }
     sigprocmask(SIG_BLOCK, &all, &previous);
     if (error != 0) {
@@ -146,6 +168,10 @@ std::string WriteAside(const std::filesystem::path& target, std::span<const std:
     }
     pending = 0;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
+std::string Reason(int error) {
     return error == 0 ? std::string() : ErrnoText(error);
 }
 
@@ -160,7 +186,7 @@ std::string WriteOutputFile(const std::filesystem::path& target,
         if (error == ENOENT && lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
             return "not writing through a dangling symbolic link";
         }
-        return error == ENOENT ? WriteAside(target, bytes) : ErrnoText(error);
+        return error == ENOENT ? Reason(WriteAside(target, bytes, true)) : ErrnoText(error);
     }
     if (rules.input && *rules.input == FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                                                     static_cast<std::uint64_t>(status.st_ino)}) {
@@ -181,7 +207,11 @@ std::string WriteOutputFile(const std::filesystem::path& target,
     const std::filesystem::path resolved = std::filesystem::is_symlink(target, error)
                                                ? std::filesystem::canonical(target, error)
                                                : target;
-    return error ? error.message() : WriteAside(resolved, bytes);
+    return error ? error.message() : Reason(WriteAside(resolved, bytes, true));
+}
+
+int WriteNewOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    return WriteAside(target, bytes, false);
 }
 
 } // namespace morvane::tools

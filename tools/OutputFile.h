@@ -32,6 +32,11 @@ struct OutputRules {
 std::string WriteOutputFile(const std::filesystem::path& target,
                             std::span<const std::uint8_t> bytes, const OutputRules& rules = {});
 
+// Writes `bytes` as the new file `target`, aside and renamed, never
+// replacing anything: 0, or the errno value (EEXIST when something has that
+// name, even if it came while the file was written).
+int WriteNewOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
 // On SIGINT, SIGTERM, SIGHUP or SIGPIPE the temporary file being written is
 // removed before the signal ends the process as it would have; a write past
 // the file-size limit (SIGXFSZ) fails like any other write.

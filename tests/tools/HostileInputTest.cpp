@@ -46,7 +46,7 @@ std::set<std::string> RawNames(const std::string& directory) {
 
 qint64 BytesUnder(const QString& directory) {
     qint64 total = 0;
-    QDirIterator it(directory, QDir::Files | QDir::Hidden);
+    QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         total += QFileInfo(it.next()).size();
     }
@@ -99,6 +99,25 @@ TEST(HostileInput, AllSizesWritesAtMost64TimesTheInputAndSaysSo) {
             EXPECT_TRUE(r.err.contains(QString::number(limit))) << r.err.toStdString();
         }
         EXPECT_LE(BytesUnder(out), limit);
+        EXPECT_GT(BytesUnder(out), 0) << "what fits is still written";
+    }
+}
+
+// The export options are bounded the same way: whole groups stop at the
+// read bound, files at 64 times the input.
+TEST(HostileInput, ExportOptionsAreBoundedAsExtractIs) {
+    QTemporaryDir dir;
+    const Bytes pe = FewImagesManyTimes(100);
+    ASSERT_TRUE(WriteBytes(dir.filePath("bomb.dll"), pe));
+    const qint64 limit = std::max<qint64>(64 * static_cast<qint64>(pe.size()), 8 << 20);
+    for (const QStringList& mode : {QStringList{"--all-sizes", "-n"},
+                                    QStringList{"--sizes", "256,stored", "--per-file-dirs"}}) {
+        const QString out = dir.filePath(mode.join(""));
+        const ToolResult r = RunTool(QStringList{"extract"} + mode +
+                                     QStringList{"-o", out, dir.filePath("bomb.dll")});
+        EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("bomb.dll")) << r.err.toStdString();
+        EXPECT_LE(BytesUnder(out), limit) << mode.join(' ').toStdString();
         EXPECT_GT(BytesUnder(out), 0) << "what fits is still written";
     }
 }

@@ -1,0 +1,82 @@
+#include "tools/ExportWriter.h"
+
+#include "tools/Console.h"
+#include "tools/ExportName.h"
+#include "tools/OutputFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace morvane::tools {
+
+namespace {
+
+// Numbers tried for KeepBoth before the file counts as a problem.
+constexpr int kMaxNumbered = 9999;
+
+bool DestinationError(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EROFS || error == ENOENT ||
+           error == EACCES || error == EPERM || error == ENOTDIR;
+}
+
+WriteOutcome Failed(const std::filesystem::path& target, int error) {
+    return {WriteOutcome::Kind::Failed, target, ErrnoText(error), DestinationError(error)};
+}
+
+} // namespace
+
+bool DiskWriter::Exists(const std::filesystem::path& target) {
+    struct stat status {};
+    return lstat(target.c_str(), &status) == 0;
+}
+
+std::string DiskWriter::MakeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return error.message();
+    }
+    return std::filesystem::is_directory(folder, error) ? std::string() : ErrnoText(ENOTDIR);
+}
+
+WriteOutcome DiskWriter::Write(const std::filesystem::path& target,
+                               std::span<const std::uint8_t> bytes, ExistingFiles existing,
+                               const std::optional<FileIdentity>& source) {
+    if (existing == ExistingFiles::Replace) {
+        // The tool's own rules: a link followed, a device written into, the
+        // source refused.
+        const std::string why = WriteOutputFile(target, bytes, OutputRules{source, false});
+        if (why.empty()) {
+            return {WriteOutcome::Kind::Written, target, {}, false};
+        }
+        const bool full = why == ErrnoText(ENOSPC) || why == ErrnoText(EDQUOT) ||
+                          why == ErrnoText(EROFS) || why == ErrnoText(ENOENT);
+        return {WriteOutcome::Kind::Failed, target, why, full};
+    }
+    const int tries = existing == ExistingFiles::KeepBoth ? kMaxNumbered : 1;
+    for (int n = 1; n <= tries; ++n) {
+        const std::filesystem::path path =
+            n == 1 ? target : target.parent_path() / NumberedName(target.filename().string(), n);
+        if (n > 1) {
+            if (const std::string why = FileNameProblem(path.filename().string()); !why.empty()) {
+                return {WriteOutcome::Kind::Failed, path, why, false};
+            }
+        }
+        const int error = WriteNewOutputFile(path, bytes);
+        if (error == 0) {
+            return {WriteOutcome::Kind::Written, path, {}, false};
+        }
+        if (error != EEXIST) {
+            return Failed(path, error);
+        }
+        if (existing == ExistingFiles::Skip) {
+            return {WriteOutcome::Kind::Skipped, path, {}, false};
+        }
+    }
+    return {WriteOutcome::Kind::Failed, target,
+            "every name up to \"" + NumberedName(target.filename().string(), kMaxNumbered) +
+                "\" is taken",
+            false};
+}
+
+} // namespace morvane::tools
