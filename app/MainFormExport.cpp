@@ -78,7 +78,8 @@ std::unique_ptr<QMimeData> TForm1::TileDragData(int tile) {
 }
 
 QString TForm1::SelectedIconLocation() const {
-    return FSelected ? IconLocation(FSelected->fileName, FSelected->index) : QString();
+    return FSelected ? IconLocation(WindowsPathOf(FSelected->fileName), FSelected->index)
+                     : QString();
 }
 
 void TForm1::CopyIconLocation() {

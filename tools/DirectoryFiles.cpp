@@ -1,7 +1,7 @@
 #include "tools/DirectoryFiles.h"
 
+#include "core/WineDrives.h"
 #include "tools/Console.h"
-#include "tools/WinePaths.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -46,7 +46,7 @@ bool IsRegularFile(const std::filesystem::path& directory, const dirent& entry) 
 } // namespace
 
 std::string CatalogueListing::nameOf(std::size_t i) const {
-    const char separator = IsDrivePath(name_) ? '\\' : '/';
+    const char separator = core::IsDrivePath(name_) ? '\\' : '/';
     return name_ + separator + files_[i];
 }
 

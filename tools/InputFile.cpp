@@ -1,8 +1,8 @@
 #include "tools/InputFile.h"
 
+#include "core/WineDrives.h"
 #include "tools/Console.h"
 #include "tools/FileUri.h"
-#include "tools/WinePaths.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,7 +19,7 @@ std::optional<InputFile> ResolveInput(std::string_view argument, bool allowUri, 
             return std::nullopt;
         }
         input.local = *path;
-    } else if (const auto mapped = MapDrivePath(argument)) {
+    } else if (const auto mapped = core::MapDrivePath(argument)) {
         input.local = *mapped;
     } else {
         input.local = std::string(argument);

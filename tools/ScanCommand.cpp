@@ -1,4 +1,5 @@
 #include "core/OrderedWork.h"
+#include "core/WineDrives.h"
 #include "pe/ImageSource.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
@@ -7,7 +8,6 @@
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
 #include "tools/ScanReport.h"
-#include "tools/WinePaths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -167,7 +167,8 @@ int RunScan(Arguments args) {
         return RunGuiHelper(json, operands);
     }
     if (operands.empty()) {
-        return ScanDirectory(std::string(kSystemDirectoryName), LocalSystemDirectory(), json);
+        return ScanDirectory(std::string(core::kSystemDirectoryName), core::LocalSystemDirectory(),
+                             json);
     }
     return ScanDirectory(operands[0], operands[0], json);
 }

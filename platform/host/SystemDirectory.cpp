@@ -1,32 +1,30 @@
 #include "platform/host/SystemDirectory.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "core/WineDrives.h"
+
+#include <QFile>
+#include <filesystem>
 
 namespace morvane {
 
 namespace {
 
-bool IsDirectory(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+std::filesystem::path LocalBytes(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString FromBytes(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 } // namespace
 
 QString WinePrefix() {
-    const QString prefix = qEnvironmentVariable("WINEPREFIX");
-    return prefix.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : prefix;
+    return FromBytes(core::WinePrefix().string());
 }
 
 QString LocalSystemDirectory(const QString& wineLibraryDirectory) {
-    const QString system32 = WinePrefix() + QStringLiteral("/drive_c/windows/system32");
-    if (IsDirectory(system32)) {
-        return system32;
-    }
-    if (IsDirectory(wineLibraryDirectory)) {
-        return wineLibraryDirectory;
-    }
-    return {};
+    return FromBytes(core::LocalSystemDirectory(LocalBytes(wineLibraryDirectory)).string());
 }
 
 SystemDirectory MappedSystemDirectory(const QString& wineLibraryDirectory) {
@@ -46,21 +44,15 @@ QChar PathSeparator(const QString& directory) {
 }
 
 QString ToLocalPath(const QString& path) {
-    if (!IsWindowsPath(path) || path[0].toUpper() != u'C') {
+    if (!IsWindowsPath(path)) {
         return path;
     }
-    const QString systemPrefix = kSystemDirectoryName + u'\\';
-    if (path.startsWith(systemPrefix, Qt::CaseInsensitive)) {
-        QString rest = path.mid(systemPrefix.size());
-        rest.replace(u'\\', u'/');
-        const QString local = LocalSystemDirectory();
-        return (local.isEmpty() ? WinePrefix() + QStringLiteral("/drive_c/windows/system32")
-                                : local) +
-               u'/' + rest;
-    }
-    QString rest = path.mid(3);
-    rest.replace(u'\\', u'/');
-    return WinePrefix() + QStringLiteral("/drive_c/") + rest;
+    const auto local = core::MapDrivePath(QFile::encodeName(path).toStdString());
+    return local ? FromBytes(local->string()) : path;
+}
+
+QString WindowsPathOf(const QString& path) {
+    return IsWindowsPath(path) ? path : FromBytes(core::WindowsPath(LocalBytes(path)));
 }
 
 } // namespace morvane

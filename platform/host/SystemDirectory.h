@@ -36,8 +36,12 @@ bool IsWindowsPath(const QString& path);
 // The separator that joins a directory name and a file name: '\' for a
 // drive-letter path, '/' otherwise.
 QChar PathSeparator(const QString& directory);
-// A drive-letter path on drive C: mapped to the local file system (the
-// system directory as above); any other path unchanged.
+// A drive-letter path mapped to the local file system through the drives
+// Wine maps (the system directory as above); any other path, or one on a
+// drive the prefix does not map, unchanged.
 QString ToLocalPath(const QString& path);
+// A local path as a Windows program names it ("Z:\home\me\app.exe"); a
+// drive-letter path unchanged.
+QString WindowsPathOf(const QString& path);
 
 } // namespace morvane

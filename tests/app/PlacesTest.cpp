@@ -93,6 +93,20 @@ TEST_F(Places, AFolderGivenAtStartIsLoadedByTheTimer) {
     EXPECT_EQ(positions, std::vector<int>{100});
 }
 
+TEST_F(Places, AnOpenedFilesLocationIsNamedThroughWinesDrives) {
+    // The prefix has no dosdevices: Wine's own Z: for / holds the folder.
+    Write(Folder(QStringLiteral("mine.exe")), {kGreen, kBlue});
+    CreateWindow(/*keepTimer=*/true);
+    form->SetPlaces({QFile::encodeName(Folder())});
+    Show();
+    ASSERT_TRUE(SpinUntil([&] { return !form->DelayLoad->Enabled() && !IconItems.empty(); }));
+    ClickTile(1);
+    QString expected = QStringLiteral("Z:") + QFileInfo(Folder()).canonicalFilePath() +
+                       QStringLiteral("/mine.exe,1");
+    expected.replace(u'/', u'\\');
+    EXPECT_EQ(form->SelectedIconLocation(), expected);
+}
+
 TEST_F(Places, TheOpenButtonAndCtrlOOpenWhatTheChooserGives) {
     Write(Folder(QStringLiteral("a/one.dll")), {kRed});
     Write(Folder(QStringLiteral("b/two.dll")), {kGreen, kBlue});

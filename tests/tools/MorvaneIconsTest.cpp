@@ -118,6 +118,21 @@ TEST(MorvaneIcons, CountPrintsOneLinePerFileAndNamesUnreadableOnes) {
     EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
 }
 
+TEST(MorvaneIcons, EveryDriveWineMapsIsReadByItsLetter) {
+    QTemporaryDir prefix;
+    QTemporaryDir games;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("dosdevices"));
+    ASSERT_TRUE(QFile::link(games.path(), prefix.filePath("dosdevices/d:")));
+    ASSERT_TRUE(WriteBytes(games.filePath("My App.exe"), PeWithIcons({0xFF000000, 0xFF000000})));
+    const std::string environment = "WINEPREFIX=" + prefix.path().toStdString();
+    const auto raw =
+        morvane::testing::RunToolRaw({"count", "D:\\My App.exe", "d:\\MY APP.EXE"}, {environment});
+    EXPECT_EQ(raw.status, 0) << raw.err;
+    EXPECT_EQ(raw.out, "2\tD:\\My App.exe\n2\td:\\MY APP.EXE\n");
+    const auto unmapped = morvane::testing::RunToolRaw({"count", "E:\\x.exe"}, {environment});
+    EXPECT_EQ(unmapped.status, 1);
+}
+
 TEST(MorvaneIcons, AFifoIsRefusedNotWaitedFor) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("pipe.dll");

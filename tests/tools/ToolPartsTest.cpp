@@ -2,12 +2,12 @@
 // writer, and the reader's choice of entry as the tool relies on it.
 #include "QtTestApplication.h"
 #include "ToolFixtures.h"
+#include "core/WineDrives.h"
 #include "pe/IconReader.h"
 #include "tools/FileUri.h"
 #include "tools/Json.h"
 #include "tools/PngWriter.h"
 #include "tools/StoredPng.h"
-#include "tools/WinePaths.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -51,9 +51,9 @@ struct DriveCase {
 TEST(ToolParts, DrivePathsMapInsideTheDrive) {
     // A prefix without system32: the system directory maps below drive_c too.
     const ScopedEnv prefix("WINEPREFIX", "/nonexistent-prefix");
-    const std::string system = tools::LocalSystemDirectory().empty()
+    const std::string system = core::LocalSystemDirectory().empty()
                                    ? "/nonexistent-prefix/drive_c/windows/system32"
-                                   : tools::LocalSystemDirectory().string();
+                                   : core::LocalSystemDirectory().string();
     const DriveCase cases[] = {
         {"C:\\Windows\\system32\\a.dll", "SYS/a.dll"},
         {"C:\\windows\\SYSTEM32\\x\\..\\a.dll", "SYS/a.dll"},
@@ -69,7 +69,7 @@ TEST(ToolParts, DrivePathsMapInsideTheDrive) {
         {"/tmp/x.dll", nullptr},
     };
     for (const DriveCase& c : cases) {
-        const auto mapped = tools::MapDrivePath(c.path);
+        const auto mapped = core::MapDrivePath(c.path);
         if (!c.local) {
             EXPECT_FALSE(mapped) << c.path;
             continue;

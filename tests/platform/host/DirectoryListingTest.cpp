@@ -157,6 +157,10 @@ TEST_F(WinePrefixTest, PrefixSystem32ComesFirstThenTheLibraryDirectory) {
     EXPECT_EQ(ToLocalPath("c:\\WINDOWS\\System32\\x.exe"), system32 + "/x.exe");
     EXPECT_EQ(ToLocalPath("C:\\users\\a.txt"), prefix_.filePath("drive_c/users/a.txt"));
     EXPECT_EQ(ToLocalPath("/tmp/x.dll"), "/tmp/x.dll");
+    EXPECT_EQ(ToLocalPath("D:\\x.dll"), "D:\\x.dll") << "a drive the prefix does not map";
+    EXPECT_EQ(WindowsPathOf(system32 + "/shell32.dll"), "C:\\windows\\system32\\shell32.dll");
+    EXPECT_EQ(WindowsPathOf("/usr/x.dll"), "Z:\\usr\\x.dll");
+    EXPECT_EQ(WindowsPathOf("C:\\Windows\\system32\\x.dll"), "C:\\Windows\\system32\\x.dll");
 }
 
 } // namespace
