@@ -67,6 +67,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     Edit1 = Member<TEdit>("Edit1");
     Label10 = Member<TLabel>("Label10");
     Label11 = Member<TLabel>("Label11");
+    Label14 = Member<TLabel>("Label14");
     CPanel2 = Member<CPanel>("CPanel2");
     CPanel6 = Member<CPanel>("CPanel6");
     CButton1 = Member<CButton>("CButton1");
@@ -103,6 +104,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     OpenPlace = Member<TOpenPlaceDialog>("OpenPlace");
     FDetailCaptions = {Label2->Caption(), Label3->Caption(), Label4->Caption(), Label5->Caption()};
 
+    Label14->setCursor(Qt::PointingHandCursor);
     ControlList1->SetItemHint([this](int tile) { return TileHint(tile); });
     ControlList2->SetItemHint([this](int index) {
         return index >= 0 && static_cast<std::size_t>(index) < FFoundPlaces.size()

@@ -213,6 +213,26 @@ object Form1: TForm1
       ParentFont = False
       Layout = tlCenter
     end
+    object Label14: TLabel
+      AlignWithMargins = True
+      Left = 520
+      Top = 3
+      Width = 0
+      Height = 43
+      Margins.Left = 8
+      Align = alRight
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clHotLight
+      Font.Height = -13
+      Font.Name = 'Sefoe UI'
+      Font.Style = [fsUnderline]
+      ParentFont = False
+      Layout = tlCenter
+      ShowHint = True
+      Hint = 'Show what could not be read'
+      Visible = False
+      OnClick = Label14Click
+    end
     object Label11: TLabel
       AlignWithMargins = True
       Left = 156

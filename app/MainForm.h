@@ -36,6 +36,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QMenu;
 class QMimeData;
 
@@ -116,6 +117,15 @@ public:
     // Copies the selected icon's location; opens the folder holding its file.
     void CopyIconLocation();
     void OpenContainingFolder();
+    // What the last load could not read, one line each ("FILE: reason"):
+    // files skipped or unreadable, icons that could not be read.
+    const QStringList& Problems() const { return FProblems; }
+    // Shows the problems as copyable text in a window of their own, which
+    // deletes itself when closed.
+    QDialog* ShowProblems();
+    // Icons of the catalogue that could not be read.
+    std::size_t UnreadableCount() const { return FUnreadable; }
+
     // The right-click menu of the selected tile, shown at `globalPos`; it
     // deletes itself when closed.
     QMenu* ShowTileMenu(QPoint globalPos);
@@ -128,6 +138,7 @@ public:
     TEdit* Edit1;
     TLabel* Label10;
     TLabel* Label11;
+    TLabel* Label14;
     CPanel* CPanel2;
     CPanel* CPanel6;
     CButton* CButton1;
@@ -169,6 +180,7 @@ public slots:
     void CButton4Click(QObject* Sender);
     void CButton5Click(QObject* Sender);
     void Edit1Change(QObject* Sender);
+    void Label14Click(QObject* Sender);
     void ControlList1BeforeDrawItem(int AIndex, morvane::Canvas* ACanvas, morvane::TRect ARect,
                                     morvane::TOwnerDrawState AState);
     void ControlList1ItemClick(QObject* Sender);
@@ -207,6 +219,12 @@ private:
     std::optional<std::size_t> EntryOfSelectedIcon() const;
     // The count in the header and the message of an empty tile area.
     void ShowCountAndEmptyText();
+    // The header's "N problems" link, shown while there are any.
+    void ShowProblemCount();
+    // Why the icon of entry `e` cannot be read (it is Unreadable).
+    static QString UnreadableReason(const TDataItems& e);
+    // Throws, naming the icon and why, when the selected icon cannot be read.
+    void ThrowIfSelectedUnreadable() const;
     // The preview, detail labels and Save buttons as before the first click.
     void ClearSelectionDetails();
     // The selected tile's catalogue entry, or nothing.
@@ -219,6 +237,9 @@ private:
         QByteArray localPath;
         std::uint16_t index = 0;
         bool shellIcon = false;
+        // The file gave no picture for it; `problem` says why.
+        bool unreadable = false;
+        QString problem;
         // The catalogue's image: what the standard size exports.
         std::shared_ptr<const PngImage> image;
         // The group's entries as stored (no images).
@@ -268,6 +289,9 @@ private:
     InputBarrier* FBarrier;
     // The detail labels' captions from the form description.
     std::array<QString, 4> FDetailCaptions;
+
+    QStringList FProblems;
+    std::size_t FUnreadable = 0;
 
     std::optional<SelectedIcon> FSelected;
     int FChosenSize = pe::kLargeIconSize;

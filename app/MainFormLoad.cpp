@@ -49,6 +49,7 @@ void TForm1::LoadIcons() {
     FSharpTiles.Clear();
     FTileImages.Clear();
     PlaceListing listing;
+    FProblems.clear();
     bool listed = false;
     std::size_t listedFiles = 0;
     {
@@ -66,17 +67,20 @@ void TForm1::LoadIcons() {
                 return std::move(listing.files);
             };
         }
+        CatalogueLoadReport report;
         try {
-            LoadIconCatalogue(touchPoints);
+            report = LoadIconCatalogue(touchPoints);
         } catch (...) {
             // No tile may stand for an entry the failed load did not make.
             FEmptyReason = EmptyReason::LoadFailed;
+            FProblems = listing.problems + listing.skipped;
             ShowCatalogue();
             if (FPlaces.empty() && system.localPath.isEmpty()) {
                 throw EMorvaneError(MissingSystemDirectoryMessage(WinePrefix()));
             }
             throw;
         }
+        FProblems = listing.problems + listing.skipped + report.problems;
         FEmptyReason = EmptyReason::None;
         if (IconItems.empty()) {
             const bool unreadable = listed && listedFiles == 0 && !listing.problems.isEmpty();

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/catalogue/GroupSizes.h"
 #include "app/catalogue/SourceFile.h"
+#include "pack/Zorq.Visual.BrokenGlyph.h"
 #include "pack/Zorq.Visual.SizeRow.h"
 #include "platform/base/Errors.h"
 
@@ -50,6 +51,11 @@ void TForm1::SelectIcon(const TDataItems& entry) {
     if (auto entries = file.ListEntries(entry.Index)) {
         icon.entries = std::move(*entries);
     }
+    if (entry.Unreadable) {
+        icon.unreadable = true;
+        icon.problem = UnreadableIconReason(file, entry.LocalPath, entry.Index);
+        icon.entries.clear(); // no size of it can be had
+    }
     FSelected = std::move(icon);
     FChosenSize = pe::kLargeIconSize;
     ShowSizeRow();
@@ -66,6 +72,16 @@ void TForm1::ShowPreview(const SourceFile* opened) {
         return;
     }
     SelectedIcon& icon = *FSelected;
+    if (icon.unreadable) {
+        // The placeholder at the preview's own resolution.
+        const int pixels = std::clamp(PreviewPixels(), pe::kLargeIconSize, 256);
+        icon.previewSource = 0;
+        icon.previewRequest = -1;
+        Image2->Picture().SetGraphic(BrokenIconGlyph(pixels).get());
+        Image2->SetSmoothEnlarge(true);
+        Image2->Repaint();
+        return;
+    }
     const bool sharp = CheckBox4->Checked() && !icon.shellIcon && !icon.entries.empty();
     const int wanted = sharp ? PictureSourceSize(icon.entries, PreviewPixels()) : 0;
     if (wanted == icon.previewRequest && Image2->Picture().GetGraphic() != nullptr) {
@@ -151,6 +167,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int size,
                                                    const QString& outcome) const {
+    if (icon.unreadable) {
+        throw EMorvaneError(
+            QStringLiteral("Icon %1 of \"%2\" cannot be read (%3); %4")
+                .arg(QString::number(icon.index), icon.fileName, icon.problem, outcome));
+    }
     if (size == pe::kLargeIconSize && icon.image) {
         return icon.image;
     }

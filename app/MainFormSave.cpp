@@ -66,6 +66,7 @@ void TForm1::CButton2Click(QObject*) {
         SavePNG->Execute();
         return;
     }
+    ThrowIfSelectedUnreadable(); // said before a name is asked for
     const SelectedIcon icon = *FSelected;
     const auto fileName =
         AskSaveName(SavePNG, icon.fileName, icon.localPath, icon.index, kPngExtension);
@@ -76,6 +77,7 @@ void TForm1::CButton2Click(QObject*) {
 }
 
 void TForm1::CButton3Click(QObject*) {
+    ThrowIfSelectedUnreadable();
     const TDataItems* selected = SelectedEntry();
     const auto fileName = selected
                               ? AskSaveName(SaveICO, selected->FileName, selected->LocalPath,
@@ -111,6 +113,7 @@ void TForm1::SaveAllSizes() {
     if (selected == nullptr) {
         return;
     }
+    ThrowIfSelectedUnreadable();
     const auto fileName = AskSaveName(SaveICO, selected->FileName, selected->LocalPath,
                                       selected->Index, kIcoExtension);
     selected = SelectedEntry();

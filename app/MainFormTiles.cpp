@@ -2,6 +2,7 @@
 // leaves), how each is drawn and described, and the selection's details.
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
+#include "pack/Zorq.Visual.BrokenGlyph.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/base/FileNames.h"
 
@@ -49,15 +50,20 @@ void TForm1::RefreshShown() {
 
 void TForm1::ShowCountAndEmptyText() {
     const QLocale locale(QLocale::English);
-    const QString all = locale.toString(static_cast<qulonglong>(IconItems.size()));
+    QString caption;
     if (FEmptyReason == EmptyReason::None && IconItems.empty()) {
-        Label10->SetCaption(QString()); // nothing loaded yet
+        // nothing loaded yet
     } else if (FFiltered) {
-        Label10->SetCaption(QStringLiteral("%1 / %2 icons")
-                                .arg(locale.toString(static_cast<qulonglong>(FShown.size())), all));
+        caption = locale.toString(static_cast<qulonglong>(FShown.size())) + QStringLiteral(" / ") +
+                  IconCountText(IconItems.size());
     } else {
-        Label10->SetCaption(QStringLiteral("%1 icons").arg(all));
+        caption = IconCountText(IconItems.size());
     }
+    if (FUnreadable > 0) {
+        caption += QStringLiteral(", %1 cannot be read")
+                       .arg(locale.toString(static_cast<qulonglong>(FUnreadable)));
+    }
+    Label10->SetCaption(caption);
     EmptyReason reason = FEmptyReason;
     if (!IconItems.empty() && ShownCount() == 0) {
         reason = EmptyReason::NoMatch;
@@ -68,6 +74,9 @@ void TForm1::ShowCountAndEmptyText() {
 void TForm1::ShowCatalogue() {
     FFilter.Index(IconItems);
     RefreshShown();
+    FUnreadable = static_cast<std::size_t>(std::count_if(
+        IconItems.begin(), IconItems.end(), [](const TDataItems& e) { return e.Unreadable; }));
+    ShowProblemCount();
     const int selected = ControlList1->ItemIndex();
     ControlList1->SetItemCount(ShownCount());
     ReselectAfterLoad(selected);
@@ -141,6 +150,7 @@ void TForm1::ClearSelectionDetails() {
     Label2->SetCaption(FDetailCaptions[0]);
     Label2->SetHint(QString());
     Label3->SetCaption(FDetailCaptions[1]);
+    Label3->SetHint(QString());
     Label4->SetCaption(FDetailCaptions[2]);
     Label5->SetCaption(FDetailCaptions[3]);
     Image2->Picture().Clear();
@@ -162,7 +172,12 @@ QString TForm1::TileHint(int tile) const {
     QString hint =
         QStringLiteral("%1\nIcon index %2").arg(CatalogueFileName(e.FileName)).arg(e.Index);
     // Read again from the file: the catalogue keeps only the converted image.
-    const auto group = SourceFile(e.LocalPath).ReadGroup(e.Index);
+    const SourceFile file(e.LocalPath);
+    if (e.Unreadable) {
+        return hint + QStringLiteral("\nCannot be read: ") +
+               UnreadableIconReason(file, e.LocalPath, e.Index);
+    }
+    const auto group = file.ReadGroup(e.Index);
     if (group) {
         QStringList sizes;
         for (const pe::RawIconEntry& stored : group->entries) {
@@ -189,6 +204,13 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
     // On a display of a higher pixel ratio, the entry of the device size
     // when the group has one; otherwise the catalogue's image as always.
     const qreal ratio = ControlList1->devicePixelRatioF();
+    if (e.Unreadable) {
+        // Visibly not an icon: the placeholder, drawn for the display.
+        const int pixels = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
+        Image1->SetPicturePixelRatio(ratio);
+        Image1->Picture().SetGraphic(BrokenIconGlyph(pixels).get());
+        return;
+    }
     std::shared_ptr<const PngImage> sharp;
     if (ratio > 1) {
         const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
@@ -207,10 +229,15 @@ void TForm1::ControlList1ItemClick(QObject*) {
     Label2->SetCaption(QStringLiteral("File Name: ") + e.FileName);
     Label2->SetHint(e.FileName);
     Label3->SetCaption(QStringLiteral("Icon Index: ") + QString::number(e.Index));
+    Label3->SetHint(QString());
     Label4->SetCaption(QStringLiteral("File Type: ") + FileExtension(e.FileName));
     // The entry's number in the whole catalogue, filtered or not.
     Label5->SetCaption(QStringLiteral("No. ") + QString::number(*entry));
     SelectIcon(e);
+    if (FSelected && FSelected->unreadable) {
+        Label3->SetCaption(Label3->Caption() + QStringLiteral(" (cannot be read)"));
+        Label3->SetHint(QStringLiteral("Cannot be read: ") + FSelected->problem);
+    }
     CButton2->SetEnabled(true);
     CButton3->SetEnabled(true);
 }

@@ -7,6 +7,7 @@
 #include "platform/base/FileNames.h"
 #include "platform/host/DirectoryListing.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,12 @@ bool TakesSmallShellIcon(const QString& path) {
 }
 
 } // namespace
+
+QString IconCountText(std::size_t count) {
+    return QStringLiteral("%1 %2").arg(
+        QLocale(QLocale::English).toString(static_cast<qulonglong>(count)),
+        count == 1 ? QStringLiteral("icon") : QStringLiteral("icons"));
+}
 
 int CatalogueProgress(std::size_t i, std::size_t n) {
     // Division first, then × 100, both in long double: with n = 100 the
@@ -87,6 +94,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
         // A file's icons come shared already: each of its images is pooled
         // once, however many of its icons show it.
         std::unordered_map<const PngImage*, std::shared_ptr<const PngImage>> pooledOfFile;
+        int unreadable = 0;
         for (int k = 0; k < icons.count; ++k) {
             const std::size_t at = static_cast<std::size_t>(k);
             TDataItems& entry = items.emplace_back();
@@ -107,9 +115,18 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
                 }
                 entry.PNG = pooled;
                 if (!icons.usable[at]) {
+                    entry.Unreadable = true;
                     report.blankEntries.push_back(items.size() - 1);
+                    ++unreadable;
                 }
             }
+        }
+        if (!icons.problem.isEmpty()) {
+            report.problems << QStringLiteral("%1: %2").arg(file.path, icons.problem);
+        } else if (unreadable > 0) {
+            report.problems << QStringLiteral("%1: %2 of %3 cannot be read")
+                                   .arg(file.path, QString::number(unreadable),
+                                        IconCountText(icons.count));
         }
         const int p = CatalogueProgress(i, n);
         if (touchPoints.position && touchPoints.setPosition && p != touchPoints.position()) {

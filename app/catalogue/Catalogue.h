@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,9 @@ struct TDataItems {
     // The image is the desktop's small icon for the file's type (the
     // small-icon option), not one of the file's own.
     bool ShellIcon = false;
+    // The file promised this icon but gave none that can be read: the image
+    // is the fully transparent stand-in, and the icon cannot be saved.
+    bool Unreadable = false;
 };
 
 // The catalogue of the program's run, empty until the first load.
@@ -63,7 +67,13 @@ struct CatalogueLoadReport {
     // Entries whose index the count promised but that gave no usable icon;
     // they hold a fully transparent 32 × 32 image.
     std::vector<std::size_t> blankEntries;
+    // What went wrong with the files read, one line each ("FILE: reason"):
+    // a file that could not be opened, icons that could not be read.
+    QStringList problems;
 };
+
+// "1 icon", "1,234 icons".
+QString IconCountText(std::size_t count);
 
 // The progress after file i of n (0-based): Trunc((i + 1) / n × 100) in
 // extended precision, the division first.

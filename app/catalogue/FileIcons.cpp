@@ -16,6 +16,9 @@ FileIcons ReadFileIcons(const QByteArray& localPath,
     FileIcons result;
     const SourceFile icons(localPath, shared);
     result.count = std::min(icons.Count(), kMaxIconsPerFile);
+    if (result.count == 0 && !icons.Opened()) {
+        result.problem = OpenProblem(localPath);
+    }
     result.images.reserve(static_cast<std::size_t>(result.count));
     result.usable.reserve(static_cast<std::size_t>(result.count));
     ImagePool pool;

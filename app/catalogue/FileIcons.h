@@ -7,6 +7,7 @@
 #include "platform/graphics/PngImage.h"
 
 #include <QByteArray>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct FileIcons {
     // False where the file promised an icon it could not deliver: the image
     // is then the fully transparent 32 × 32 stand-in, one for all of them.
     std::vector<bool> usable;
+    // Why the file could not be read at all ("cannot be opened: ..."); empty
+    // when it could (a file without icons is no problem).
+    QString problem;
 };
 
 // Reads the file at `localPath` (the bytes the directory gave) once and

@@ -93,6 +93,7 @@ PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders) 
             FolderWalk walk = WalkFolder(place, options);
             listing.entriesSeen += walk.entriesSeen;
             listing.problems << walk.problems;
+            listing.skipped << walk.skipped;
             for (ListedFile& file : walk.files) {
                 add(std::move(file));
             }

@@ -28,6 +28,9 @@ struct PlaceListing {
     // line each: a missing place, a place that is neither a folder nor a
     // regular file (a FIFO is never opened), an unreadable folder.
     QStringList problems;
+    // Files inside the folders that were skipped because they are not
+    // regular files (a FIFO named like an executable), one line each.
+    QStringList skipped;
 };
 
 // Lists every place in turn. Nothing here throws for a bad place: it becomes

@@ -4,7 +4,9 @@
 #include "imaging/IconSources.h"
 #include "imaging/PngFunctions.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -123,6 +125,41 @@ bool SourceFile::DecodeBestPng(PngImage* image, std::uint16_t index, int size) c
         GraphicToAlphaPng(&icon, image);
     }
     return usable;
+}
+
+bool SourceFile::Opened() const {
+    return icoGroup_.has_value() || (resources_ && resources_->IsOpen());
+}
+
+QString OpenProblem(const QByteArray& localPath) {
+    const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT ? QStringLiteral("is no longer there")
+                               : QStringLiteral("cannot be opened: %1")
+                                     .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular ? QStringLiteral("cannot be read") : QStringLiteral("is not a regular file");
+}
+
+QString UnreadableIconReason(const SourceFile& file, const QByteArray& localPath,
+                             std::uint16_t index) {
+    if (!LocalPathExists(localPath)) {
+        return QStringLiteral("the file is no longer there");
+    }
+    if (!file.Opened()) {
+        return QStringLiteral("the file ") + OpenProblem(localPath);
+    }
+    if (index >= file.Count()) {
+        return QStringLiteral("the file no longer has this icon");
+    }
+    if (!file.ListEntries(index)) {
+        return QStringLiteral("the icon group cannot be read");
+    }
+    return QStringLiteral("none of the group's images can be decoded");
 }
 
 bool LocalPathExists(const QByteArray& localPath) {

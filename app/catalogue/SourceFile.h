@@ -8,6 +8,7 @@
 #include "platform/graphics/PngImage.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,8 @@ public:
 
     // Icon groups in the file; 0 when it has none or cannot be read.
     int Count() const { return count_; }
+    // Whether the file could be opened and read (it may still hold no icons).
+    bool Opened() const;
     // Icon `index` at the standard large size; std::nullopt when the file
     // gives no usable icon there.
     std::optional<pe::DecodedIcon> Decode(std::uint16_t index) const;
@@ -54,5 +57,15 @@ private:
 
 // Whether the local path names something that exists (a broken link does not).
 bool LocalPathExists(const QByteArray& localPath);
+
+// Why a file that did not open could not be read: "cannot be opened:
+// Permission denied", "is not a regular file". Never blocks on a FIFO.
+QString OpenProblem(const QByteArray& localPath);
+
+// Why icon `index` of `file` (at `localPath`) gives no picture: the file is
+// gone, cannot be opened, no longer has the icon, its group cannot be read,
+// or none of its images can be decoded.
+QString UnreadableIconReason(const SourceFile& file, const QByteArray& localPath,
+                             std::uint16_t index);
 
 } // namespace morvane

@@ -114,6 +114,7 @@ private:
             return {};
         }
         std::vector<QByteArray> files;
+        std::vector<QByteArray> skipped; // not regular: never opened
         std::vector<Entry> folders;
         while (const dirent* entry = readdir(dir.get())) {
             const char* name = entry->d_name;
@@ -136,7 +137,11 @@ private:
                     files.emplace_back(name);
                 } else if (S_ISDIR(info.st_mode)) {
                     folders.push_back({QByteArray(name), type == DT_LNK || IsLink(folder, name)});
+                } else {
+                    skipped.emplace_back(name);
                 }
+            } else {
+                skipped.emplace_back(name);
             }
         }
         dir.reset();
@@ -146,6 +151,13 @@ private:
                 const QByteArray path = Join(folder.path, name);
                 const QString shown = Display(path);
                 result_.files.push_back({shown, shown, path});
+            }
+        }
+        std::sort(skipped.begin(), skipped.end());
+        for (const QByteArray& name : skipped) {
+            if (!options_.accept || options_.accept(name)) {
+                result_.skipped << QStringLiteral("\"%1\" is not a regular file; it was skipped.")
+                                       .arg(Display(Join(folder.path, name)));
             }
         }
         if (!options_.subfolders) {

@@ -31,6 +31,8 @@ struct FolderWalk {
     std::size_t entriesSeen = 0;
     // Subfolders that could not be read, one line each; the walk goes on.
     QStringList problems;
+    // Files of an accepted name that are not regular, one line each.
+    QStringList skipped;
 };
 
 // Throws EMorvaneError naming the folder when the folder itself does not

@@ -29,6 +29,7 @@ protected:
         options.subfolders = subfolders;
         FolderWalk walk = WalkFolder(QFile::encodeName(folder), options);
         problems_ = walk.problems;
+        skipped_ = walk.skipped;
         std::vector<QString> names;
         for (const ListedFile& f : walk.files) {
             EXPECT_EQ(f.path, QFile::decodeName(f.localBytes));
@@ -39,6 +40,7 @@ protected:
 
     QTemporaryDir root_;
     QStringList problems_;
+    QStringList skipped_;
 };
 
 TEST_F(Walk, FilesByNameBeforeSubfoldersDepthFirst) {
@@ -88,6 +90,11 @@ TEST_F(Walk, OnlyRegularFilesAreListedAndLinksCountAsTheirTargets) {
     Link(Path(QStringLiteral("missing.dll")), QStringLiteral("dangling.dll"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.exe"))).constData(), 0600), 0);
     EXPECT_EQ(Walked(root_.path(), false), (std::vector<QString>{"alias.dll", "real.dll"}));
+    // Skipped, but not silently; a dangling link is nothing at all.
+    ASSERT_EQ(skipped_.size(), 1);
+    EXPECT_EQ(skipped_[0], QStringLiteral("\"%1\" is not a regular file; it was skipped.")
+                               .arg(Path(QStringLiteral("pipe.exe"))));
+    EXPECT_TRUE(problems_.isEmpty());
 }
 
 TEST_F(Walk, TheAcceptTestChoosesNamesAndEntriesAreCounted) {
