@@ -14,5 +14,6 @@ int RunExtract(Arguments args);
 int RunList(Arguments args);
 int RunThumbnail(Arguments args);
 int RunScan(Arguments args);
+int RunLauncher(Arguments args);
 
 } // namespace morvane::tools

@@ -20,6 +20,8 @@ constexpr std::string_view kToolHelp =
     "  thumbnail [-s SIZE] INPUT OUTPUT   the file's icon as a PNG thumbnail\n"
     "  scan [--json] [--small-exe-icons] [DIR]\n"
     "                                     build the icon catalogue of DIR\n"
+    "  launcher [OPTION]... EXE           a menu entry starting EXE with Wine, with\n"
+    "                                     its own icon; --remove ID takes it away\n"
     "  help [COMMAND]                     this help, or the command's\n"
     "\n"
     "  morvane-icons COMMAND --help       the command's help\n"
@@ -125,15 +127,41 @@ constexpr std::string_view kScanHelp =
     "A file that cannot be read is named on standard error with the reason; the\n"
     "scan goes on and exits with 1.\n";
 
+constexpr std::string_view kLauncherHelp =
+    "Usage: morvane-icons launcher [--name NAME] [--prefix WINEPREFIX] [--icon FILE,INDEX] EXE\n"
+    "  or:  morvane-icons launcher --remove ID\n"
+    "  or:  morvane-icons launcher --set-icon DESKTOP-FILE --icon FILE,INDEX\n"
+    "Makes a menu entry that starts EXE with Wine, with the program's own icon:\n"
+    "the icon group's stored sizes and 16, 24, 32, 48, 64, 128 and 256 pixels as\n"
+    "$XDG_DATA_HOME/icons/hicolor/NxN/apps/ID.png and the desktop entry\n"
+    "$XDG_DATA_HOME/applications/ID.desktop (ID is morvane- and the name's letters\n"
+    "and digits). Prints the ID and the files written.\n"
+    "\n"
+    "  --name NAME         the menu's name (default: EXE's name without extension)\n"
+    "  --prefix WINEPREFIX the Wine prefix it runs in (default: the one EXE lies in,\n"
+    "                      else $WINEPREFIX or ~/.wine)\n"
+    "  --icon FILE,INDEX   the icon (default: EXE,0)\n"
+    "  --remove ID         removes the launcher ID made and its icons, nothing else\n"
+    "  --set-icon DESKTOP-FILE\n"
+    "                      gives an existing desktop entry the icon, keeping its old\n"
+    "                      text as DESKTOP-FILE.morvane-backup (one of the system is\n"
+    "                      changed as a copy in $XDG_DATA_HOME/applications)\n"
+    "\n"
+    "Files of another program are never replaced: an ID whose desktop entry or\n"
+    "icons Morvane did not write is refused, and a folder that cannot be written\n"
+    "leaves nothing written. The icon cache is refreshed when\n"
+    "gtk-update-icon-cache is installed.\n";
+
 constexpr std::string_view kHelpHelp = "Usage: morvane-icons help [COMMAND]\n"
                                        "Shows the tool's help, or the help of COMMAND.\n";
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kCommands{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kCommands{{
     {"count", kCountHelp},
     {"extract", kExtractHelp},
     {"list", kListHelp},
     {"thumbnail", kThumbnailHelp},
     {"scan", kScanHelp},
+    {"launcher", kLauncherHelp},
     {"help", kHelpHelp},
 }};
 

@@ -16,12 +16,13 @@
 namespace morvane::tools {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, int (*)(Arguments)>, 5> kCommands{{
+constexpr std::array<std::pair<std::string_view, int (*)(Arguments)>, 6> kCommands{{
     {"count", RunCount},
     {"extract", RunExtract},
     {"list", RunList},
     {"thumbnail", RunThumbnail},
     {"scan", RunScan},
+    {"launcher", RunLauncher},
 }};
 
 bool AsksForHelp(Arguments args) {

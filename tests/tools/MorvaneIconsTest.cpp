@@ -133,6 +133,40 @@ TEST(MorvaneIcons, EveryDriveWineMapsIsReadByItsLetter) {
     EXPECT_EQ(unmapped.status, 1);
 }
 
+TEST(MorvaneIcons, LauncherMakesAnEntryWithTheIconsAndRemovesIt) {
+    QTemporaryDir data;
+    QTemporaryDir games;
+    const QString program = games.filePath("Big Game.exe");
+    ASSERT_TRUE(WriteBytes(program, PeWithIcons({0xFF0000FF, 0xFF00FF00})));
+    const std::vector<std::string> environment{"XDG_DATA_HOME=" + data.path().toStdString()};
+    const auto made =
+        morvane::testing::RunToolRaw({"launcher", "--prefix", "/p", "--icon",
+                                      program.toStdString() + ",1", program.toStdString()},
+                                     environment);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out.substr(0, made.out.find('\n')), "Made the launcher morvane-big-game");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon(data.filePath(
+            QStringLiteral("icons/hicolor/%1x%1/apps/morvane-big-game.png").arg(size)));
+        ASSERT_EQ(icon.size(), QSize(size, size)) << size;
+        EXPECT_EQ(icon.pixelColor(size / 2, size / 2), QColor(0, 255, 0)) << "icon 1, " << size;
+    }
+    QFile entry(data.filePath("applications/morvane-big-game.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=env WINEPREFIX=/p wine \"%1\"\n").arg(program)))
+        << text.toStdString();
+    const auto refused =
+        morvane::testing::RunToolRaw({"launcher", "--remove", "morvane-../x"}, environment);
+    EXPECT_EQ(refused.status, 1);
+    const auto removed =
+        morvane::testing::RunToolRaw({"launcher", "--remove", "morvane-big-game"}, environment);
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(entry.exists());
+    const auto usage = morvane::testing::RunToolRaw({"launcher", "--icon", "x", "a.exe"});
+    EXPECT_EQ(usage.status, 2);
+}
+
 TEST(MorvaneIcons, AFifoIsRefusedNotWaitedFor) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("pipe.dll");
