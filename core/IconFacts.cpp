@@ -1,24 +1,57 @@
 #include "core/IconFacts.h"
 
-#include "core/StoredEntryPool.h"
+#include "core/ExactBytesPool.h"
 
 #include <algorithm>
 
 namespace morvane::core {
 
-IconFacts ReadIconFacts(const pe::IconResources& file, std::uint16_t index, StoredEntryPool* pool) {
+IconFactsReader::IconFactsReader(const pe::IconResources& file, ExactBytesPool* pool)
+    : IconFactsReader(file, pool, BudgetFor(file.SourceSize())) {}
+
+IconFactsReader::IconFactsReader(const pe::IconResources& file, ExactBytesPool* pool,
+                                 std::uint64_t budget)
+    : file_(file), pool_(pool), left_(budget) {}
+
+std::uint64_t IconFactsReader::BudgetFor(std::uint64_t fileSize) {
+    constexpr std::uint64_t kAtLeast = 64u << 20;
+    return std::max(kAtLeast, fileSize * 16);
+}
+
+IconFacts IconFactsReader::Read(std::uint16_t index) {
     IconFacts facts;
-    facts.name = file.GroupName(index);
-    const std::optional<pe::IconGroup> group = file.ReadIconGroup(index);
-    if (!group)
+    facts.name = file_.GroupName(index);
+    const auto placed = file_.ListPlacedEntries(index);
+    if (!placed)
         return facts;
-    facts.entries = pe::ListIconEntries(*group);
-    facts.entryIds.reserve(group->entries.size());
-    for (const pe::RawIconEntry& entry : group->entries) {
-        if (pool)
-            facts.entryIds.push_back(pool->Intern(entry.image));
-        facts.groupBytes += entry.image.size();
+    facts.entries.reserve(placed->size());
+    std::vector<std::uint32_t> ids;
+    bool numbered = pool_ != nullptr;
+    for (const pe::PlacedEntry& entry : *placed) {
+        facts.entries.push_back(entry.info);
+        facts.groupBytes += entry.size;
+        if (!numbered)
+            continue;
+        const auto place = std::make_pair(entry.offset, entry.size);
+        if (const auto known = numbered_.find(place); known != numbered_.end()) {
+            ids.push_back(known->second);
+            continue;
+        }
+        std::uint32_t id = 0;
+        numbered =
+            entry.size <= left_ && file_.WithStoredImage(entry.offset, entry.size,
+                                                         [&](std::span<const std::uint8_t> image) {
+                                                             id = pool_->Intern(image);
+                                                         });
+        if (numbered) {
+            left_ -= entry.size;
+            numbered_.emplace(place, id);
+            ids.push_back(id);
+        }
     }
+    // An entry that could not be numbered leaves the whole group unnumbered.
+    if (numbered)
+        facts.entryIds = std::move(ids);
     return facts;
 }
 

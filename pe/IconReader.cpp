@@ -239,21 +239,34 @@ IconEntryInfo InfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t si
     return info;
 }
 
-std::optional<std::vector<IconEntryInfo>> ListGroupEntries(const OpenedImage& image,
-                                                           std::uint16_t index) {
+std::optional<std::vector<PlacedEntry>> ListPlacedGroupEntries(const OpenedImage& image,
+                                                               std::uint16_t index) {
     if (!image.table)
         return std::nullopt;
     const auto entries = image.table->groupEntries(index);
     if (!entries)
         return std::nullopt;
-    std::vector<IconEntryInfo> infos;
-    infos.reserve(entries->size());
+    std::vector<PlacedEntry> placed;
+    placed.reserve(entries->size());
     ReadAheadHeads(*image.source, *entries);
     for (const GroupEntryRef& entry : *entries) {
         const auto head =
             image.source->read(entry.image.offset, std::min(entry.image.size, kImageHeadBytes));
-        infos.push_back(InfoOf(entry.fields, head ? head->view() : ByteView(), entry.image.size));
+        placed.push_back({InfoOf(entry.fields, head ? head->view() : ByteView(), entry.image.size),
+                          entry.image.offset, entry.image.size});
     }
+    return placed;
+}
+
+std::optional<std::vector<IconEntryInfo>> ListGroupEntries(const OpenedImage& image,
+                                                           std::uint16_t index) {
+    auto placed = ListPlacedGroupEntries(image, index);
+    if (!placed)
+        return std::nullopt;
+    std::vector<IconEntryInfo> infos;
+    infos.reserve(placed->size());
+    for (const PlacedEntry& entry : *placed)
+        infos.push_back(entry.info);
     return infos;
 }
 
@@ -363,6 +376,27 @@ std::optional<IconGroup> IconResources::ReadIconGroup(std::uint16_t index) const
 
 std::optional<std::vector<IconEntryInfo>> IconResources::ListEntries(std::uint16_t index) const {
     return ListGroupEntries(*opened_, index);
+}
+
+std::optional<std::vector<PlacedEntry>>
+IconResources::ListPlacedEntries(std::uint16_t index) const {
+    return ListPlacedGroupEntries(*opened_, index);
+}
+
+bool IconResources::WithStoredImage(
+    std::uint64_t offset, std::uint64_t size,
+    const std::function<void(std::span<const std::uint8_t>)>& use) const {
+    if (!opened_->source || size == 0 || size > kMaxGroupBytes)
+        return false;
+    const auto bytes = opened_->source->readDirect(offset, size);
+    if (!bytes)
+        return false;
+    use(bytes->view().bytes());
+    return true;
+}
+
+std::uint64_t IconResources::SourceSize() const {
+    return opened_->source ? opened_->source->size() : 0;
 }
 
 std::optional<ResourceName> IconResources::GroupName(std::uint16_t index) const {

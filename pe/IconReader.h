@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,6 +59,13 @@ struct IconEntryInfo {
     // (32 for PNG entries); 0 when neither says.
     int bitDepth = 0;
     bool isPng = false; // the image is a PNG stream
+};
+
+// One stored entry of a group and where its image lies in the file.
+struct PlacedEntry {
+    IconEntryInfo info;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
 };
 
 class SharedPictures;
@@ -135,6 +143,15 @@ public:
     // ReadIconGroup(index) (without copying any image); std::nullopt when
     // there is no such group or it cannot be read.
     std::optional<std::vector<IconEntryInfo>> ListEntries(std::uint16_t index) const;
+    // The same entries with where each image lies in the file.
+    std::optional<std::vector<PlacedEntry>> ListPlacedEntries(std::uint16_t index) const;
+    // Calls `use` with the stored image at `offset`, `size` bytes long (as
+    // ListPlacedEntries names it), read afresh; false when it cannot be read
+    // or is larger than any group may be.
+    bool WithStoredImage(std::uint64_t offset, std::uint64_t size,
+                         const std::function<void(std::span<const std::uint8_t>)>& use) const;
+    // The size of the file as it was opened; 0 when it is not open.
+    std::uint64_t SourceSize() const;
     // The resource id or name of group `index`; std::nullopt when there is no
     // such group, its name cannot be read, or the file has no names (an ICO
     // file's one group).

@@ -18,7 +18,7 @@ constexpr std::string_view kToolHelp =
     "  extract [OPTION]... -o DIR FILE... write icons as PNG or ICO files\n"
     "  list [--json] FILE...              each icon group and its stored images\n"
     "  thumbnail [-s SIZE] INPUT OUTPUT   the file's icon as a PNG thumbnail\n"
-    "  scan [--json] [--small-exe-icons] [DIR]\n"
+    "  scan [--json [--icons]] [--small-exe-icons] [DIR]\n"
     "                                     build the icon catalogue of DIR\n"
     "  launcher [OPTION]... EXE           a menu entry starting EXE with Wine, with\n"
     "                                     its own icon; --remove ID takes it away\n"
@@ -113,7 +113,7 @@ constexpr std::string_view kThumbnailHelp =
     "when the file has no icon.\n";
 
 constexpr std::string_view kScanHelp =
-    "Usage: morvane-icons scan [--json] [--small-exe-icons] [DIR]\n"
+    "Usage: morvane-icons scan [--json [--icons]] [--small-exe-icons] [DIR]\n"
     "Builds the icon catalogue of DIR (default: the Windows system directory of\n"
     "the Wine prefix, or Wine's own library directory) as the window does and\n"
     "prints files=N icons=M seconds=S peak_mb=P. A progress bar runs on standard\n"
@@ -121,7 +121,13 @@ constexpr std::string_view kScanHelp =
     "\n"
     "  --json             the same as a JSON object: {\"directory\", \"files\",\n"
     "                     \"icons\", \"seconds\", \"peakMb\", \"blankIcons\",\n"
-    "                     \"unreadableFiles\"}\n"
+    "                     \"distinct\", \"unreadableFiles\"}; distinct counts the\n"
+    "                     different pictures (icons identical at every size two\n"
+    "                     groups both store count once)\n"
+    "  --icons            with --json, \"iconRecords\": one object per icon, {\"file\",\n"
+    "                     \"index\", \"id\", \"name\", \"sizes\", \"hash\" (of the\n"
+    "                     32 px picture, FNV-1a), \"identicalTo\" (the position of\n"
+    "                     the first icon identical to it)}\n"
     "  --small-exe-icons  executables get the desktop's small icon for their type\n"
     "\n"
     "A file that cannot be read is named on standard error with the reason; the\n"

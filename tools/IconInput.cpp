@@ -51,7 +51,10 @@ IconInput IconInput::Open(const std::filesystem::path& path) {
 }
 
 GroupIdentity IconInput::Identity(std::uint16_t index) const {
-    const std::optional<pe::ResourceName> name = resources_.GroupName(index);
+    return IdentityOf(resources_.GroupName(index));
+}
+
+GroupIdentity IdentityOf(const std::optional<pe::ResourceName>& name) {
     if (!name) {
         return {};
     }

@@ -20,6 +20,9 @@ struct GroupIdentity {
     std::optional<std::string> name; // UTF-8, at most 256 characters and a mark (…) after them
 };
 
+// A resource name as the tool shows it.
+GroupIdentity IdentityOf(const std::optional<pe::ResourceName>& name);
+
 class IconInput {
 public:
     static IconInput Open(const std::filesystem::path& path);

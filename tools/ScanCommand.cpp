@@ -1,10 +1,14 @@
+#include "core/IconFacts.h"
+#include "core/IconFolding.h"
 #include "core/OrderedWork.h"
+#include "core/PictureIdentity.h"
 #include "core/WineDrives.h"
 #include "pe/ImageSource.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
 #include "tools/DirectoryFiles.h"
+#include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
 #include "tools/ScanReport.h"
@@ -63,14 +67,32 @@ int Progress(std::size_t i, std::size_t n) {
     return static_cast<int>(std::trunc(fraction * 100.0L));
 }
 
+// Where a scan finds identical icons: the pools every file's pictures and
+// stored images are numbered in.
+struct Identification {
+    core::ExactBytesPool pictures;
+    core::ExactBytesPool storedImages;
+};
+
+// One icon as identification sees it.
+struct IdentifiedIcon {
+    std::uint16_t index = 0;
+    std::uint32_t picture = 0;
+    std::uint64_t hash = 0;
+    bool usable = false;
+    core::IconFacts facts;
+};
+
 // What the scan learns from one file.
 struct FileScan {
     std::size_t icons = 0;
-    std::vector<std::uint16_t> blank; // icons with no usable image
-    std::string unreadable;           // why the file could not be read, if it could not
+    std::vector<std::uint16_t> blank;       // icons with no usable image
+    std::string unreadable;                 // why the file could not be read, if it could not
+    std::vector<IdentifiedIcon> identified; // when identifying
 };
 
-FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name) {
+FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name,
+                  Identification* identification) {
     // The catalogue's build without its pictures: every icon decoded, so the
     // counts and the blank entries are the window's.
     FileScan scan;
@@ -83,21 +105,68 @@ FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name) {
         return scan;
     }
     const int count = std::min(icons.GroupCount(), 65536);
+    std::optional<core::IconFactsReader> facts;
+    if (identification) {
+        facts.emplace(icons, &identification->storedImages);
+        scan.identified.reserve(static_cast<std::size_t>(count));
+    }
     for (int k = 0; k < count; ++k) {
         const auto index = static_cast<std::uint16_t>(k);
         const std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(index);
-        if (!icon || !IsWholeIcon(*icon)) {
+        const bool usable = icon && IsWholeIcon(*icon);
+        if (!usable) {
             scan.blank.push_back(index);
+        }
+        if (identification) {
+            IdentifiedIcon& identified = scan.identified.emplace_back();
+            identified.index = index;
+            identified.usable = usable;
+            identified.facts = facts->Read(index);
+            if (usable) {
+                identified.picture = core::PictureNumber(*icon, identification->pictures);
+                identified.hash = core::PictureHash(*icon);
+            }
         }
     }
     scan.icons = static_cast<std::size_t>(count);
     return scan;
 }
 
-int ScanDirectory(const std::string& name, const std::filesystem::path& local, bool json) {
+// The icons' records in scan order, each with the first icon identical to it.
+void Identify(std::vector<std::pair<std::string, IdentifiedIcon>> icons, ScanSummary& summary,
+              bool records) {
+    std::vector<core::FoldCandidate> candidates;
+    candidates.reserve(icons.size());
+    for (const auto& [file, icon] : icons) {
+        candidates.push_back({icon.picture, icon.usable, &icon.facts});
+    }
+    const std::vector<std::size_t> first = core::FoldIdentical(candidates);
+    summary.distinct = core::DistinctCount(first);
+    if (!records) {
+        return;
+    }
+    summary.iconRecords.reserve(icons.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        auto& [file, icon] = icons[i];
+        IconRecord& record = summary.iconRecords.emplace_back();
+        record.file = std::move(file);
+        record.index = icon.index;
+        record.identity = IdentityOf(icon.facts.name);
+        record.sizes = core::StoredWidths(icon.facts);
+        record.hash = icon.usable ? std::optional(icon.hash) : std::nullopt;
+        record.firstIdentical = first[i];
+    }
+}
+
+int ScanDirectory(const std::string& name, const std::filesystem::path& local, bool json,
+                  bool records) {
     ScanProgress progress;
     ScanSummary summary;
     summary.directory = name;
+    // Only the JSON summary says how many pictures are distinct.
+    std::unique_ptr<Identification> identification =
+        json ? std::make_unique<Identification>() : nullptr;
+    std::vector<std::pair<std::string, IdentifiedIcon>> identified;
     const auto start = std::chrono::steady_clock::now();
     try {
         const CatalogueListing files = CatalogueFiles(name, local);
@@ -112,13 +181,16 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
         const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
         OrderedWork<FileScan> work(
             files.size(),
-            [&files, &directory](std::size_t i) {
-                return ScanFile(directory, files.fileNameOf(i));
+            [&files, &directory, &identification](std::size_t i) {
+                return ScanFile(directory, files.fileNameOf(i), identification.get());
             },
             threads, files.size(), kBatch);
         int position = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            const FileScan scan = work.Take(i);
+            FileScan scan = work.Take(i);
+            for (IdentifiedIcon& icon : scan.identified) {
+                identified.emplace_back(files.nameOf(i), std::move(icon));
+            }
             if (!scan.unreadable.empty()) {
                 summary.unreadableFiles.push_back({files.nameOf(i), scan.unreadable});
             }
@@ -137,6 +209,9 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
         return kFileError;
     }
     progress.Finish();
+    if (identification) {
+        Identify(std::move(identified), summary, records);
+    }
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PrintScanSummary(summary, json);
@@ -149,10 +224,13 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
 int RunScan(Arguments args) {
     bool json = false;
     bool smallExeIcons = false;
+    bool records = false;
     ArgumentReader reader(args);
     while (const auto option = reader.NextOption()) {
         if (*option == "--json") {
             json = true;
+        } else if (*option == "--icons") {
+            records = true;
         } else if (*option == "--small-exe-icons") {
             smallExeIcons = true;
         } else {
@@ -163,14 +241,20 @@ int RunScan(Arguments args) {
     if (operands.size() > 1) {
         return Usage("scan takes at most one DIR");
     }
+    if (records && !json) {
+        return Usage("scan --icons prints records only with --json");
+    }
+    if (records && smallExeIcons) {
+        return Usage("scan --icons does not go with --small-exe-icons");
+    }
     if (smallExeIcons) {
         return RunGuiHelper(json, operands);
     }
     if (operands.empty()) {
         return ScanDirectory(std::string(core::kSystemDirectoryName), core::LocalSystemDirectory(),
-                             json);
+                             json, records);
     }
-    return ScanDirectory(operands[0], operands[0], json);
+    return ScanDirectory(operands[0], operands[0], json, records);
 }
 
 } // namespace morvane::tools

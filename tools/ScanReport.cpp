@@ -18,6 +18,23 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
+std::string IconRecordJson(const IconRecord& record) {
+    char hash[17];
+    if (record.hash) {
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(*record.hash));
+    }
+    std::string sizes;
+    for (std::size_t i = 0; i < record.sizes.size(); ++i) {
+        sizes += (i ? "," : "") + std::to_string(record.sizes[i]);
+    }
+    return "{\"file\":" + JsonString(record.file) + ",\"index\":" + std::to_string(record.index) +
+           ",\"id\":" + (record.identity.id ? std::to_string(*record.identity.id) : "null") +
+           ",\"name\":" + (record.identity.name ? JsonString(*record.identity.name) : "null") +
+           ",\"sizes\":[" + sizes +
+           "],\"hash\":" + (record.hash ? "\"" + std::string(hash) + "\"" : "null") +
+           ",\"identicalTo\":" + std::to_string(record.firstIdentical) + "}";
+}
+
 } // namespace
 
 ScanProgress::ScanProgress() : terminal_(isatty(STDERR_FILENO) == 1) {}
@@ -72,13 +89,25 @@ void PrintScanSummary(const ScanSummary& summary, bool json) {
         out += "{\"file\":" + JsonString(summary.blankIcons[i].file) +
                ",\"index\":" + std::to_string(summary.blankIcons[i].index) + "}";
     }
-    out += "],\"unreadableFiles\":[";
+    out += "]";
+    if (summary.distinct) {
+        out += ",\"distinct\":" + std::to_string(*summary.distinct);
+    }
+    out += ",\"unreadableFiles\":[";
     for (std::size_t i = 0; i < summary.unreadableFiles.size(); ++i) {
         out += i ? "," : "";
         out += "{\"file\":" + JsonString(summary.unreadableFiles[i].file) +
                ",\"reason\":" + JsonString(summary.unreadableFiles[i].reason) + "}";
     }
-    out += "]}\n";
+    out += "]";
+    if (!summary.iconRecords.empty()) {
+        PrintOut(out + ",\"iconRecords\":[");
+        for (std::size_t i = 0; i < summary.iconRecords.size(); ++i) {
+            PrintOut((i ? ",\n" : "\n") + IconRecordJson(summary.iconRecords[i]));
+        }
+        out = "\n]";
+    }
+    out += "}\n";
     PrintOut(out);
 }
 

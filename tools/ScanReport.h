@@ -3,8 +3,11 @@
 // terminal and the summary, as a line or as JSON.
 #pragma once
 
+#include "tools/IconInput.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,19 @@ struct UnreadableFile {
     std::string reason;
 };
 
+// One icon as scan --icons prints it.
+struct IconRecord {
+    std::string file; // as the catalogue names it
+    std::uint16_t index = 0;
+    GroupIdentity identity;
+    std::vector<int> sizes; // stored entry widths, ascending
+    // The 32 px picture's hash; none for an icon that could not be read.
+    std::optional<std::uint64_t> hash;
+    // Position (in the records) of the first icon identical to this one: its
+    // own when none before it is.
+    std::size_t firstIdentical = 0;
+};
+
 struct ScanSummary {
     std::string directory;
     std::size_t files = 0;
@@ -28,6 +44,9 @@ struct ScanSummary {
     double seconds = 0;
     std::vector<BlankIcon> blankIcons;
     std::vector<UnreadableFile> unreadableFiles;
+    // Distinct pictures, when the scan identified them.
+    std::optional<std::size_t> distinct;
+    std::vector<IconRecord> iconRecords;
 };
 
 // The progress bar on standard error, redrawn in place: only when that is a

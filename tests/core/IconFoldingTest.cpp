@@ -2,7 +2,7 @@
 // by size; a broken icon folds with nothing.
 #include "core/IconFolding.h"
 
-#include "core/StoredEntryPool.h"
+#include "core/ExactBytesPool.h"
 #include "tests/support/PeWriter.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ IconFacts Facts(const std::vector<std::pair<int, std::uint32_t>>& entries) {
     return facts;
 }
 
-TEST(StoredEntryPool, EqualBytesShareANumberAndOthersDoNot) {
-    StoredEntryPool pool;
+TEST(ExactBytesPool, EqualBytesShareANumberAndOthersDoNot) {
+    ExactBytesPool pool;
     const Bytes a{1, 2, 3};
     const Bytes b{1, 2, 4};
     const std::uint32_t first = pool.Intern(a);
@@ -37,8 +37,8 @@ TEST(StoredEntryPool, EqualBytesShareANumberAndOthersDoNot) {
     EXPECT_EQ(pool.KeptBytes(), 6u);
 }
 
-TEST(StoredEntryPool, PastItsBoundNewImagesStayApart) {
-    StoredEntryPool pool(4);
+TEST(ExactBytesPool, PastItsBoundNewImagesStayApart) {
+    ExactBytesPool pool(4);
     const Bytes big{9, 9, 9, 9, 9};
     const std::uint32_t first = pool.Intern(big);
     // Not kept, so never found again: two numbers for equal bytes, which only
@@ -105,10 +105,11 @@ TEST(IconFacts, ReadFromAFileWithPooledEntries) {
     const Bytes image =
         morvane::testing::BuildPe(morvane::testing::PeKind::Pe32Plus, resources).bytes;
     const pe::IconResources file = pe::IconResources::FromBytes(image);
-    StoredEntryPool pool;
+    ExactBytesPool pool;
     // Named groups come first in a PE file.
-    const IconFacts named = ReadIconFacts(file, 0, &pool);
-    const IconFacts numbered = ReadIconFacts(file, 1, &pool);
+    IconFactsReader reader(file, &pool);
+    const IconFacts named = reader.Read(0);
+    const IconFacts numbered = reader.Read(1);
     EXPECT_EQ(named.name, pe::ResourceName(u"MAIN"));
     EXPECT_EQ(numbered.name, pe::ResourceName(std::uint16_t{101}));
     EXPECT_EQ(StoredWidths(numbered), (std::vector<int>{16, 64}));
@@ -121,7 +122,61 @@ TEST(IconFacts, ReadFromAFileWithPooledEntries) {
     EXPECT_EQ(named.entryIds[0], numbered.entryIds[0]); // the same stored DIB
     EXPECT_EQ(numbered.groupBytes, small.image.size() + large.image.size());
     // A group the file lacks: no facts, which folds with nothing.
-    EXPECT_TRUE(ReadIconFacts(file, 9, &pool).entries.empty());
+    EXPECT_TRUE(reader.Read(9).entries.empty());
+}
+
+// A file whose groups all name one large stored image, and one more group.
+Bytes ManyGroupsOfOneImage(int groups) {
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    morvane::testing::AddIconGroup(
+        resources, 1, {EntryFor(MakePng(128, 128, [](int x, int) { return 0xFF000000u | x; }))},
+        nextId);
+    const std::uint16_t shared = 1; // the icon resource the first group made
+    Bytes directory = morvane::testing::GroupDirectory(
+        {EntryFor(MakePng(128, 128, [](int x, int) { return 0xFF000000u | x; }))}, {shared});
+    for (int g = 2; g <= groups; ++g)
+        resources.push_back({morvane::testing::kRtGroupIcon, g, 0x0409, directory});
+    return morvane::testing::BuildPe(morvane::testing::PeKind::Pe32, resources).bytes;
+}
+
+TEST(IconFacts, AnImageManyGroupsNameIsReadOnce) {
+    const Bytes image = ManyGroupsOfOneImage(50);
+    const pe::IconResources file = pe::IconResources::FromBytes(image);
+    ASSERT_EQ(file.GroupCount(), 50);
+    ExactBytesPool pool;
+    const auto entry = file.ListPlacedEntries(0);
+    ASSERT_TRUE(entry && entry->size() == 1);
+    // Room for the one image only: every group still gets its number.
+    IconFactsReader reader(file, &pool, (*entry)[0].size);
+    std::vector<FoldCandidate> icons;
+    std::vector<IconFacts> facts;
+    for (int g = 0; g < 50; ++g)
+        facts.push_back(reader.Read(static_cast<std::uint16_t>(g)));
+    for (const IconFacts& f : facts) {
+        ASSERT_EQ(f.entryIds.size(), 1u);
+        icons.push_back({1, true, &f});
+    }
+    EXPECT_EQ(DistinctCount(FoldIdentical(icons)), 1u);
+    EXPECT_EQ(pool.KeptBytes(), (*entry)[0].size);
+}
+
+TEST(IconFacts, PastTheFilesBoundGroupsKeepNoNumbers) {
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    for (int g = 1; g <= 3; ++g)
+        morvane::testing::AddIconGroup(
+            resources, g, {EntryFor(MakeDib(SolidDib(32, 32, 32, 0xFF000000u | g)))}, nextId);
+    const Bytes image = morvane::testing::BuildPe(morvane::testing::PeKind::Pe32, resources).bytes;
+    const pe::IconResources file = pe::IconResources::FromBytes(image);
+    ExactBytesPool pool;
+    const std::uint64_t one = file.ListPlacedEntries(0)->at(0).size;
+    IconFactsReader reader(file, &pool, one * 2);
+    EXPECT_EQ(reader.Read(0).entryIds.size(), 1u);
+    EXPECT_EQ(reader.Read(1).entryIds.size(), 1u);
+    const IconFacts third = reader.Read(2);
+    EXPECT_TRUE(third.entryIds.empty());
+    EXPECT_EQ(third.entries.size(), 1u); // its sizes are still known
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/PeFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +101,69 @@ TEST(Scan, TheDefaultDirectoryIsTheMappedSystemDirectory) {
     EXPECT_EQ(summary["directory"].toString(), "C:\\Windows\\system32");
     EXPECT_EQ(summary["blankIcons"].toArray()[0].toObject()["file"].toString(),
               "C:\\Windows\\system32\\broken.dll");
+}
+
+// Icons that repeat across files, two that differ only in a larger entry,
+// and two broken ones.
+TEST(Scan, JsonCountsDistinctPicturesAndIconsListsEachWithItsFirstCopy) {
+    QTemporaryDir dir;
+    const std::uint32_t red = 0xFFFF0000;
+    const std::uint32_t green = 0xFF00FF00;
+    ASSERT_TRUE(WriteBytes(dir.filePath("a.exe"), PeWithIcons({red, green})));
+    ASSERT_TRUE(WriteBytes(dir.filePath("b.exe"), PeWithIcons({green, red, red})));
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    AddIconGroup(resources, std::u16string(u"BIG"),
+                 {EntryFor(MakeDib(SolidDib(32, 32, 32, red))),
+                  EntryFor(MakeDib(SolidDib(48, 48, 32, green)))},
+                 nextId);
+    AddIconGroup(resources, 7,
+                 {EntryFor(MakeDib(SolidDib(32, 32, 32, red))),
+                  EntryFor(MakeDib(SolidDib(48, 48, 32, 0xFF0000FF)))},
+                 nextId);
+    ASSERT_TRUE(WriteBytes(dir.filePath("c.dll"), BuildPe(PeKind::Pe32Plus, resources).bytes));
+    ASSERT_TRUE(WriteBytes(dir.filePath("d.dll"), PeWithBrokenIcon()));
+    ASSERT_TRUE(WriteBytes(dir.filePath("e.dll"), PeWithBrokenIcon()));
+
+    const ToolResult plain = RunTool({"scan", "--json", dir.path()});
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const QJsonObject summary = QJsonDocument::fromJson(plain.out.toUtf8()).object();
+    // red (with a green 48 px entry where one is stored), green, red with a
+    // blue 48 px entry, and each broken icon.
+    EXPECT_EQ(summary["icons"].toInteger(), 9);
+    EXPECT_EQ(summary["distinct"].toInteger(), 5);
+    EXPECT_FALSE(summary.contains("iconRecords"));
+
+    const ToolResult listed = RunTool({"scan", "--json", "--icons", dir.path()});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    const QJsonArray records =
+        QJsonDocument::fromJson(listed.out.toUtf8()).object()["iconRecords"].toArray();
+    ASSERT_EQ(records.size(), 9);
+    // Executables first, then libraries, each in name order as the listing gives them.
+    std::vector<int> first;
+    for (const auto& record : records) {
+        first.push_back(record.toObject()["identicalTo"].toInt());
+    }
+    QStringList files;
+    for (const auto& record : records) {
+        files << QFileInfo(record.toObject()["file"].toString()).fileName() + ":" +
+                     QString::number(record.toObject()["index"].toInt());
+    }
+    ASSERT_EQ(files.join(' '),
+              "a.exe:0 a.exe:1 b.exe:0 b.exe:1 b.exe:2 c.dll:0 c.dll:1 d.dll:0 e.dll:0");
+    // c.dll's first red stores only 32 px where a.exe's does: the same icon.
+    EXPECT_EQ(first, (std::vector<int>{0, 1, 1, 0, 0, 0, 6, 7, 8}));
+    const QJsonObject big = records[5].toObject();
+    EXPECT_EQ(big["name"].toString(), "BIG");
+    EXPECT_TRUE(big["id"].isNull());
+    EXPECT_EQ(big["sizes"].toArray(), (QJsonArray{32, 48}));
+    EXPECT_EQ(records[0].toObject()["id"].toInt(), 1);
+    // The hash is of the 32 px picture: c.dll's red matches a.exe's.
+    EXPECT_EQ(big["hash"].toString(), records[0].toObject()["hash"].toString());
+    EXPECT_EQ(big["hash"].toString().size(), 16);
+    EXPECT_TRUE(records[7].toObject()["hash"].isNull());
+
+    EXPECT_EQ(RunTool({"scan", "--icons", dir.path()}).status, 2);
 }
 
 // On a terminal, and only there, a bar shows the progress file by file.

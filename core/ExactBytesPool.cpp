@@ -1,4 +1,4 @@
-#include "core/StoredEntryPool.h"
+#include "core/ExactBytesPool.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,7 +6,7 @@
 
 namespace morvane::core {
 
-std::uint32_t StoredEntryPool::Intern(std::span<const std::uint8_t> image) {
+std::uint32_t ExactBytesPool::Intern(std::span<const std::uint8_t> image) {
     const std::size_t hash = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
     const std::lock_guard lock(mutex_);
@@ -26,7 +26,7 @@ std::uint32_t StoredEntryPool::Intern(std::span<const std::uint8_t> image) {
     return id;
 }
 
-std::uint64_t StoredEntryPool::KeptBytes() const {
+std::uint64_t ExactBytesPool::KeptBytes() const {
     const std::lock_guard lock(mutex_);
     return bytes_;
 }

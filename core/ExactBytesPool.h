@@ -1,9 +1,9 @@
-// Which stored entry images of a catalogue are the same bytes: each distinct
-// image gets a number, and two entries get one number only when their bytes
-// were compared and found equal, never because a hash matched. Thread-safe;
-// the bytes kept for comparing stay within a bound, and past it a new image
-// gets a number of its own, so icons beyond the bound are simply not found
-// identical.
+// Which byte strings of a catalogue are the same (stored entry images, 32 px
+// pictures): each distinct one gets a number, and two get one number only
+// when their bytes were compared and found equal, never because a hash
+// matched. Thread-safe; the bytes kept for comparing stay within a bound,
+// and past it a new string gets a number of its own, so icons beyond the
+// bound are simply not found identical.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +14,14 @@
 
 namespace morvane::core {
 
-class StoredEntryPool {
+class ExactBytesPool {
 public:
     // The stored images kept for comparing stay within this.
     static constexpr std::uint64_t kMaxBytes = 64 << 20;
     // Images kept under one hash at most, so a lookup compares few of them.
     static constexpr std::size_t kMaxPerHash = 4;
 
-    explicit StoredEntryPool(std::uint64_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
+    explicit ExactBytesPool(std::uint64_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
 
     // The number of the image equal to `image`, adding it when it is new.
     std::uint32_t Intern(std::span<const std::uint8_t> image);
