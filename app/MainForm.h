@@ -82,6 +82,9 @@ public:
     // Browses these places (empty: the system directory) and loads them now,
     // unless a load is running.
     void OpenPlaces(std::vector<QByteArray> places);
+    // Places another start handed over ("Open with"): loaded now, in place of
+    // the start-up load still to come, and the window brought to the front.
+    void OpenHandedPlaces(std::vector<QByteArray> places);
 
     // The tiles shown: the catalogue entry of tile `tile`, and back.
     int ShownCount() const;

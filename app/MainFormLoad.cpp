@@ -39,6 +39,13 @@ void TForm1::OpenPlaces(std::vector<QByteArray> places) {
     LoadIcons();
 }
 
+void TForm1::OpenHandedPlaces(std::vector<QByteArray> places) {
+    DelayLoad->SetEnabled(false);
+    OpenPlaces(std::move(places));
+    raise();
+    activateWindow();
+}
+
 void TForm1::LoadIcons() {
     if (FBarrier->Raised()) {
         return; // never inside another load

@@ -2,6 +2,7 @@
 // description and runs the message loop until the window is closed.
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "app/PlacesHandOver.h"
 #include "platform/controls/ErrorReport.h"
 
 #include <QIcon>
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
         return line.help ? 0 : 2;
     }
     morvane::TApplication app(argc, argv);
+    // "Open with" while a window is open: that window shows the paths.
+    if (!line.places.empty() && morvane::HandOverPlaces(line.places)) {
+        return 0;
+    }
     QApplication::setApplicationName(QStringLiteral("morvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
     QApplication::setDesktopFileName(QStringLiteral("morvane"));
@@ -60,5 +65,8 @@ int main(int argc, char** argv) {
     if (!created) {
         return 1;
     }
+    const morvane::PlacesReceiver receiver([&form](std::vector<QByteArray> places) {
+        morvane::HandleExceptions([&] { form->OpenHandedPlaces(std::move(places)); });
+    });
     return QApplication::exec();
 }
