@@ -4,11 +4,11 @@
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
 #include "platform/base/Errors.h"
+#include "platform/base/FileBytes.h"
 #include "platform/base/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace morvane {
 
@@ -21,18 +21,6 @@ void ThrowIfGone(const TDataItems& e) {
     if (!LocalPathExists(e.LocalPath)) {
         throw EMorvaneError(QStringLiteral("The file \"%1\" is no longer there; nothing was saved.")
                                 .arg(e.FileName));
-    }
-}
-
-void WriteFile(const QString& fileName, const std::vector<std::uint8_t>& bytes) {
-    // Written aside and renamed into place, as pictures are.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        throw EMorvaneError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
     }
 }
 
@@ -131,7 +119,7 @@ void TForm1::SaveGroupAsIco(const TDataItems& e, const QString& fileName) const 
                 .arg(e.FileName, QString::number(e.Index)));
     }
     // Every entry byte for byte as the file stores it.
-    WriteFile(fileName, pe::EncodeIcoFile(*group));
+    WriteFileBytes(fileName, pe::EncodeIcoFile(*group));
 }
 
 } // namespace morvane

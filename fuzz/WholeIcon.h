@@ -9,12 +9,7 @@
 namespace morvane::fuzz {
 
 inline void TrapUnlessWhole(const std::optional<pe::DecodedIcon>& icon) {
-    if (!icon)
-        return;
-    const auto pixels =
-        static_cast<std::size_t>(icon->width) * static_cast<std::size_t>(icon->height);
-    if (icon->width <= 0 || icon->height <= 0 || icon->bgra.size() != pixels * 4 ||
-        icon->mask.size() != pixels)
+    if (icon && !pe::IsWholeIcon(*icon))
         __builtin_trap();
 }
 

@@ -1,9 +1,10 @@
-// Drives the ICO file fallback over arbitrary bytes, then uses the group the
-// way the catalogue does (entry list, the icon, the best entry at two sizes)
-// and writes it out as an ICO file again. A group must keep to the limits,
-// hold only non-empty images, and read back unchanged from its own encoding.
-#include "app/catalogue/IcoFileGroup.h"
+// Drives the reader's read of an ICO file held in memory over arbitrary
+// bytes, then uses the group the way the catalogue does (entry list, the
+// icon, the best entry at two sizes) and writes it out as an ICO file again. A group must keep to
+// the limits, hold only non-empty images, and read back unchanged from its own encoding.
 #include "fuzz/WholeIcon.h"
+#include "pe/IconGroupDirectory.h"
+#include "pe/IconReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,10 @@ bool SameEntry(const pe::RawIconEntry& a, const pe::RawIconEntry& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    const auto group = ReadIcoGroup(bytes);
+    const auto group = pe::ReadIcoGroup(bytes);
     if (!group)
         return 0;
-    if (group->entries.empty() || group->entries.size() > kMaxIcoEntries)
+    if (group->entries.empty() || group->entries.size() > pe::kMaxGroupEntries)
         __builtin_trap();
     std::uint64_t total = 0;
     for (const pe::RawIconEntry& entry : group->entries) {
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         total += entry.image.size();
     }
-    if (total > kMaxIcoGroupBytes)
+    if (total > pe::kMaxGroupBytes)
         __builtin_trap();
 
     if (pe::ListIconEntries(*group).size() != group->entries.size())
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What the app saves for this group must open as the same group.
-    const auto again = ReadIcoGroup(pe::EncodeIcoFile(*group));
+    const auto again = pe::ReadIcoGroup(pe::EncodeIcoFile(*group));
     if (!again || again->entries.size() != group->entries.size())
         __builtin_trap();
     for (std::size_t i = 0; i < group->entries.size(); ++i) {

@@ -1,35 +1,17 @@
 // CButton input: mouse, keyboard and focus move the button between its three
 // visual states; each change fades in over FASpeed timer ticks, and a press
 // can shrink the button for a few blocking steps.
+#include "pack/Zorq.ApplicationState.h"
 #include "pack/Zorq.Round.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/controls/Forms.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 
 namespace morvane {
-
-namespace {
-std::function<bool()>& ApplicationActiveQuery() {
-    static std::function<bool()> query;
-    return query;
-}
-} // namespace
-
-bool IsApplicationActive() {
-    if (const auto& query = ApplicationActiveQuery()) {
-        return query();
-    }
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
-
-void SetApplicationActiveQuery(std::function<bool()> query) {
-    ApplicationActiveQuery() = std::move(query);
-}
 
 void CButton::RaiseStateChange() {
     if (FonStateChange) {

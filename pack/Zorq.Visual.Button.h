@@ -310,12 +310,6 @@ private:
     TButtonPress FPress;
 };
 
-// Whether this application is the active one: state fades run only then.
-// By default Qt's application state answers; SetApplicationActiveQuery
-// replaces the question (nullptr restores the default), for tests.
-bool IsApplicationActive();
-void SetApplicationActiveQuery(std::function<bool()> query);
-
 // Makes CButton known to the form reader under its class name. Runs once
 // when the library is loaded; calling it again is harmless.
 void RegisterButtonClass();

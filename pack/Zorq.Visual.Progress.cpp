@@ -1,12 +1,12 @@
 #include "pack/Zorq.Visual.Progress.h"
 
+#include "pack/Zorq.ApplicationState.h"
 #include "pack/Zorq.Utilities.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/EventTypes.h"
 #include "platform/controls/Forms.h"
 #include "platform/graphics/VisualStyle.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <limits>
 
@@ -44,15 +44,9 @@ constexpr PresetValues kPresetTable[] = {
     /* cprWindows  */ {2, false, true, false, kDefaultForeground, clWhite, 100, atyFade, 1, 1},
 };
 
-bool QtApplicationActive() {
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
-
 const bool kProgressClassRegistered = (RegisterProgressClass(), true);
 
 } // namespace
-
-std::function<bool()> CProgress::ApplicationActive = QtApplicationActive;
 
 // --- option group writers ---------------------------------------------------
 
@@ -313,7 +307,7 @@ void CProgress::SetMax(int value) {
 void CProgress::DrawAnimTick(QObject* /*Sender*/) {
     if (!Visible())
         return;
-    if (!ApplicationActive || !ApplicationActive())
+    if (!IsApplicationActive())
         return;
     const QWidget* parent = parentWidget();
     if (parent == nullptr)

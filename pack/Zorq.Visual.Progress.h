@@ -342,10 +342,6 @@ public:
     // limit applies) followed by the percent suffix.
     QString OverlayText();
 
-    // Whether the application counts as active for the band's repaint tick.
-    // Tests may replace it.
-    static std::function<bool()> ApplicationActive;
-
 protected:
     // The whole bar: accent, border colour, preset, work surface, fill, band,
     // overlay, corners and the (rounded) copy onto the control's canvas.

@@ -327,6 +327,13 @@ std::optional<IconGroup> ReadIconGroup(std::span<const std::uint8_t> image, std:
     return ReadGroup(OpenImage(MemorySource(image)), index);
 }
 
+std::optional<IconGroup> ReadIcoGroup(std::span<const std::uint8_t> bytes) {
+    OpenedImage image;
+    image.source = MemorySource(bytes);
+    image.table = OpenIcoFile(*image.source);
+    return ReadGroup(image, 0);
+}
+
 struct IconResources::Opened : OpenedImage {};
 
 IconResources::IconResources(std::unique_ptr<Opened> opened) : opened_(std::move(opened)) {}

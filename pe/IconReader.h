@@ -35,6 +35,25 @@ struct DecodedIcon {
     int bitDepth = 0;
 };
 
+// Whether the icon's pixels and mask fill its size, which is inside the
+// reader's entry limit: what every icon the reader gives holds.
+bool IsWholeIcon(const DecodedIcon& icon);
+
+// Whether the colour bitmap carries its own alpha (any alpha byte not 0). An
+// icon draws with that alpha when it does, and through its mask otherwise.
+bool HasColorAlpha(const DecodedIcon& icon);
+
+// The alpha pixel `i` of a whole icon draws with; `colorAlpha` is
+// HasColorAlpha(icon), asked once per icon.
+inline std::uint8_t DrawnAlpha(const DecodedIcon& icon, bool colorAlpha, std::size_t i) {
+    if (colorAlpha)
+        return icon.bgra[4 * i + 3];
+    return icon.mask[i] ? 0 : 255;
+}
+
+// At most this many icons of one file are read: their indices are 16-bit.
+inline constexpr int kMaxIconsPerFile = 65536;
+
 // One entry of an icon group, as stored: the group directory's fields and the
 // image bytes (a DIB with its AND mask, or a PNG stream).
 struct RawIconEntry {
@@ -175,6 +194,12 @@ private:
 int IconGroupCount(std::span<const std::uint8_t> image);
 std::optional<DecodedIcon> ExtractIcon(std::span<const std::uint8_t> image, std::uint16_t index);
 std::optional<IconGroup> ReadIconGroup(std::span<const std::uint8_t> image, std::uint16_t index);
+
+// The one group of an ICO file image in memory, exactly as the reader reads
+// that file from disk: std::nullopt when it is not an ICO file (reserved 0,
+// type 1, 1 to 256 entries, the directory inside), no entry lies inside it,
+// or its entries together exceed the reader's group limit.
+std::optional<IconGroup> ReadIcoGroup(std::span<const std::uint8_t> bytes);
 
 // Chooses the entry of `group` the platform takes for a size × size icon and
 // decodes it scaled to that size (what ExtractIcon does with a group it read).

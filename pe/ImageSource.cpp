@@ -73,22 +73,26 @@ private:
     int fd_;
 };
 
-// Reads exactly `length` bytes at `offset`; false when the file ends first or
-// a read fails.
-bool ReadFully(int fd, std::uint8_t* out, std::uint64_t length, std::uint64_t offset) {
-    while (length > 0) {
-        const auto chunk = static_cast<std::size_t>(std::min(length, kMaxReadChunk));
-        const ssize_t got = ::pread(fd, out, chunk, static_cast<off_t>(offset));
+// Reads up to `length` bytes at `offset`, retrying an interrupted read;
+// fewer only when the file ends first or a read fails. Returns how many.
+std::uint64_t ReadAt(int fd, std::uint8_t* out, std::uint64_t length, std::uint64_t offset) {
+    std::uint64_t total = 0;
+    while (total < length) {
+        const auto chunk = static_cast<std::size_t>(std::min(length - total, kMaxReadChunk));
+        const ssize_t got = ::pread(fd, out + total, chunk, static_cast<off_t>(offset + total));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return false;
-        const auto done = static_cast<std::uint64_t>(got);
-        out += done;
-        length -= done;
-        offset += done;
+            break;
+        total += static_cast<std::uint64_t>(got);
     }
-    return true;
+    return total;
+}
+
+// Reads exactly `length` bytes at `offset`; false when the file ends first or
+// a read fails.
+bool ReadFully(int fd, std::uint8_t* out, std::uint64_t length, std::uint64_t offset) {
+    return ReadAt(fd, out, length, offset) == length;
 }
 
 class FileImage final : public ImageSource {
@@ -251,22 +255,46 @@ std::unique_ptr<ImageSource> MemorySource(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-// `name` opened relative to the directory `directory` (AT_FDCWD: as a path).
-std::unique_ptr<ImageSource> OpenRegularFile(int directory, const char* name) {
+struct RegularFile {
+    FileDescriptor fd;
+    std::uint64_t size = 0;
+};
+
+// `name` opened relative to the directory `directory` (AT_FDCWD: as a path)
+// when it is a regular file of at most `maxBytes`.
+std::optional<RegularFile> OpenRegular(int directory, const char* name, std::uint64_t maxBytes) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is rejected below.
     FileDescriptor fd(::openat(directory, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
-        return nullptr;
+        return std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
-        return nullptr;
+        return std::nullopt;
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > kMaxFileBytes)
+    if (size > maxBytes)
+        return std::nullopt;
+    return RegularFile{std::move(fd), size};
+}
+
+std::unique_ptr<ImageSource> OpenRegularFile(int directory, const char* name) {
+    auto file = OpenRegular(directory, name, kMaxFileBytes);
+    if (!file)
         return nullptr;
-    return std::make_unique<FileImage>(std::move(fd), size);
+    return std::make_unique<FileImage>(std::move(file->fd), file->size);
 }
 
 } // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& path,
+                                                         std::uint64_t maxBytes) {
+    auto file = OpenRegular(AT_FDCWD, path.c_str(), maxBytes);
+    if (!file)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size));
+    // A file that shrinks while read gives what was there.
+    bytes.resize(static_cast<std::size_t>(ReadAt(file->fd.get(), bytes.data(), file->size, 0)));
+    return bytes;
+}
 
 std::unique_ptr<ImageSource> OpenFileSource(const std::filesystem::path& path) {
     return OpenRegularFile(AT_FDCWD, path.c_str());

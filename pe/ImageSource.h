@@ -82,6 +82,13 @@ std::unique_ptr<ImageSource> MemorySource(std::span<const std::uint8_t> bytes);
 // when it is not a readable regular file or is too large to be an image.
 std::unique_ptr<ImageSource> OpenFileSource(const std::filesystem::path& path);
 
+// The whole regular file at `path`, read with the same care as a file source
+// (opening never waits on a FIFO, an interrupted read is retried); std::nullopt
+// when it is not a readable regular file or holds more than `maxBytes`. A file
+// that shrinks while it is read gives the bytes that were there.
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& path,
+                                                         std::uint64_t maxBytes);
+
 // A directory kept open, so that its files are opened by their names alone:
 // the kernel does not walk the directory's own path again for each of them,
 // which for a directory of hundreds of small files is a good part of opening

@@ -23,7 +23,8 @@ int RunCount(Arguments args) {
         const std::optional<InputFile> file = ResolveInput(arg, false, why);
         if (file && (why = Unreadable(file->local)).empty()) {
             // Indices are 16-bit: no file can name more icons than that.
-            const int count = std::min(IconInput::Open(file->local).GroupCount(), 65536);
+            const int count =
+                std::min(IconInput::Open(file->local).GroupCount(), pe::kMaxIconsPerFile);
             PrintOut(std::to_string(count) + '\t' + PrintableText(file->shown) + '\n');
         } else {
             Error("cannot read " + PrintableText(arg) + ": " + why);

@@ -170,7 +170,7 @@ bool ExtractOne(const ExtractOptions& options, const InputFile& input, const Ico
     if (options.size) {
         const std::optional<pe::PlacedPicture> picture =
             icons.DecodeBestEntryPlaced(k, *options.size, true);
-        if (!picture || !IsWholeIcon(picture->icon)) {
+        if (!picture || !pe::IsWholeIcon(picture->icon)) {
             return Unusable(input, k);
         }
         const std::vector<std::uint8_t>& png = pngs.sized.Of(*picture, [&] {
@@ -180,7 +180,7 @@ bool ExtractOne(const ExtractOptions& options, const InputFile& input, const Ico
         return outputs.Write(number + ".png", png);
     }
     const std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(k);
-    if (!icon || !IsWholeIcon(*icon)) {
+    if (!icon || !pe::IsWholeIcon(*icon)) {
         return Unusable(input, k);
     }
     return options.ico ? outputs.Write(number + ".ico", IconIco(*icon))
@@ -222,7 +222,7 @@ int ExtractFiles(const ExtractOptions& options, const std::vector<std::string>& 
         const IconInput icons = IconInput::Open(input->local);
         InputOutputs outputs(options, *input, identity);
         InputPngs pngs;
-        const int count = std::min(icons.GroupCount(), 65536);
+        const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
         if (options.index) {
             if (*options.index >= count) {
                 Error(PrintableText(input->shown) + " has no icon " +

@@ -12,27 +12,13 @@ std::size_t PixelCount(const pe::DecodedIcon& icon) {
     return static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
 }
 
-bool HasAlpha(const pe::DecodedIcon& icon) {
-    for (std::size_t i = 3; i < icon.bgra.size(); i += 4) {
-        if (icon.bgra[i] != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
-bool IsWholeIcon(const pe::DecodedIcon& icon) {
-    return icon.width > 0 && icon.height > 0 && icon.width <= 1024 && icon.height <= 1024 &&
-           icon.bgra.size() == PixelCount(icon) * 4 && icon.mask.size() == PixelCount(icon);
-}
-
 std::vector<std::uint8_t> IconRgba(const pe::DecodedIcon& icon) {
-    if (!IsWholeIcon(icon)) {
+    if (!pe::IsWholeIcon(icon)) {
         return {};
     }
-    const bool alpha = HasAlpha(icon);
+    const bool alpha = pe::HasColorAlpha(icon);
     const std::size_t n = PixelCount(icon);
     std::vector<std::uint8_t> rgba(n * 4);
     for (std::size_t i = 0; i < n; ++i) {
@@ -41,7 +27,7 @@ std::vector<std::uint8_t> IconRgba(const pe::DecodedIcon& icon) {
         q[0] = p[2];
         q[1] = p[1];
         q[2] = p[0];
-        q[3] = alpha ? p[3] : icon.mask[i] ? 0 : 255;
+        q[3] = pe::DrawnAlpha(icon, alpha, i);
     }
     return rgba;
 }
@@ -51,7 +37,7 @@ std::vector<std::uint8_t> IconPng(const pe::DecodedIcon& icon) {
 }
 
 std::vector<std::uint8_t> IconIco(const pe::DecodedIcon& icon) {
-    return IsWholeIcon(icon) ? pe::EncodeIcoFile(icon) : std::vector<std::uint8_t>{};
+    return pe::IsWholeIcon(icon) ? pe::EncodeIcoFile(icon) : std::vector<std::uint8_t>{};
 }
 
 pe::DecodedIcon TransparentIcon(int size) {

@@ -10,8 +10,8 @@
 
 namespace morvane::tools {
 
-// Top row first, R, G, B, A per pixel. The icon's own alpha when any of its
-// alpha bytes is not 0; otherwise 0 where the mask is set and 255 elsewhere.
+// Top row first, R, G, B, A per pixel, with the alpha the icon draws with
+// (pe::DrawnAlpha); empty when the icon is not whole.
 std::vector<std::uint8_t> IconRgba(const pe::DecodedIcon& icon);
 
 // The icon as an 8-bit RGBA PNG file; empty when the icon holds no image.
@@ -25,8 +25,5 @@ std::vector<std::uint8_t> IconIco(const pe::DecodedIcon& icon);
 // What stands in for an icon a file promised but cannot deliver: nothing
 // visible, size × size.
 pe::DecodedIcon TransparentIcon(int size = pe::kLargeIconSize);
-
-// Whether the icon's pixels and mask fill its size (what the reader gives).
-bool IsWholeIcon(const pe::DecodedIcon& icon);
 
 } // namespace morvane::tools

@@ -64,7 +64,7 @@ bool ListFile(const std::string& arg, bool json) {
     const std::optional<InputFile> input = ResolveInput(arg, false, why);
     if (input && (why = Unreadable(input->local)).empty()) {
         const IconInput icons = IconInput::Open(input->local);
-        const int count = std::min(icons.GroupCount(), 65536);
+        const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
         const std::uint64_t limit = ListingLimitFor(FileSize(input->local));
         std::uint64_t left = limit;
         PrintOut(json ? "{\"file\":" + JsonString(arg) + ",\"error\":null,\"groups\":["

@@ -1,3 +1,4 @@
+#include "core/CatalogueProgress.h"
 #include "core/IconFacts.h"
 #include "core/IconFolding.h"
 #include "core/OrderedWork.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <thread>
 #include <unistd.h>
 
@@ -60,13 +60,6 @@ int RunGuiHelper(bool json, const std::vector<std::string>& operands) {
     return kFileError;
 }
 
-// The progress after file i of n (0-based), as the window's bar shows it:
-// Trunc((i + 1) / n × 100), the division first, in extended precision.
-int Progress(std::size_t i, std::size_t n) {
-    const long double fraction = static_cast<long double>(i + 1) / static_cast<long double>(n);
-    return static_cast<int>(std::trunc(fraction * 100.0L));
-}
-
 // Where a scan finds identical icons: the pools every file's pictures and
 // stored images are numbered in.
 struct Identification {
@@ -104,7 +97,7 @@ FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name,
         }
         return scan;
     }
-    const int count = std::min(icons.GroupCount(), 65536);
+    const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
     std::optional<core::IconFactsReader> facts;
     if (identification) {
         facts.emplace(icons, &identification->storedImages);
@@ -113,7 +106,7 @@ FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name,
     for (int k = 0; k < count; ++k) {
         const auto index = static_cast<std::uint16_t>(k);
         const std::optional<pe::DecodedIcon> icon = icons.ExtractIcon(index);
-        const bool usable = icon && IsWholeIcon(*icon);
+        const bool usable = icon && pe::IsWholeIcon(*icon);
         if (!usable) {
             scan.blank.push_back(index);
         }
@@ -198,7 +191,7 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
                 summary.blankIcons.push_back({files.nameOf(i), index});
             }
             summary.icons += scan.icons;
-            if (const int p = Progress(i, files.size()); p != position) {
+            if (const int p = CatalogueProgress(i, files.size()); p != position) {
                 position = p;
                 progress.Set(p);
             }

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 #include <thread>
 #include <unordered_map>
 
@@ -44,13 +43,6 @@ QString IconCountText(std::size_t count) {
     return QStringLiteral("%1 %2").arg(
         QLocale(QLocale::English).toString(static_cast<qulonglong>(count)),
         count == 1 ? QStringLiteral("icon") : QStringLiteral("icons"));
-}
-
-int CatalogueProgress(std::size_t i, std::size_t n) {
-    // Division first, then × 100, both in long double: with n = 100 the
-    // 53rd file gives 52, not 53.
-    const long double fraction = static_cast<long double>(i + 1) / static_cast<long double>(n);
-    return static_cast<int>(std::trunc(fraction * 100.0L));
 }
 
 CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,

@@ -5,6 +5,7 @@
 // position and the system directory.
 #pragma once
 
+#include "core/CatalogueProgress.h"
 #include "platform/graphics/PngImage.h"
 #include "platform/host/DirectoryListing.h"
 #include "platform/host/SystemDirectory.h"
@@ -74,10 +75,6 @@ struct CatalogueLoadReport {
 
 // "1 icon", "1,234 icons".
 QString IconCountText(std::size_t count);
-
-// The progress after file i of n (0-based): Trunc((i + 1) / n × 100) in
-// extended precision, the division first.
-int CatalogueProgress(std::size_t i, std::size_t n);
 
 // Empties `items`, lists "*.exe" and then "*.dll" in the system directory (or
 // takes touchPoints.listFiles) and appends one entry per icon, reporting the

@@ -7,15 +7,11 @@
 
 namespace morvane {
 
-namespace {
-constexpr int kMaxIconsPerFile = 65536;
-} // namespace
-
 FileIcons ReadFileIcons(const QByteArray& localPath,
                         const std::shared_ptr<pe::SharedPictures>& shared) {
     FileIcons result;
     const SourceFile icons(localPath, shared);
-    result.count = std::min(icons.Count(), kMaxIconsPerFile);
+    result.count = std::min(icons.Count(), pe::kMaxIconsPerFile);
     if (result.count == 0 && !icons.Opened()) {
         result.problem = OpenProblem(localPath);
     }

@@ -1,6 +1,7 @@
 // One file of the catalogue, opened once for all its icons by its local path
 // exactly as the directory gave its bytes (a name need not be valid UTF-8):
-// an executable's icon groups, or an ICO file as a single group.
+// an executable's icon groups, or an ICO file as a single group, read by the
+// reader exactly as the command-line tool reads them.
 #pragma once
 
 #include "pe/IconReader.h"
@@ -50,8 +51,7 @@ public:
     bool DecodeBestPng(PngImage* image, std::uint16_t index, int size) const;
 
 private:
-    std::optional<pe::IconResources> resources_;
-    std::optional<pe::IconGroup> icoGroup_;
+    pe::IconResources resources_;
     int count_ = 0;
 };
 

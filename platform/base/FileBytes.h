@@ -1,4 +1,5 @@
-// Whole-file writes for the exporters (ICO files, PNG files made elsewhere).
+// Whole-file writes for the window (saved and exported ICO files, PNG files
+// made elsewhere): the one place a file is written aside and renamed.
 #pragma once
 
 #include <QString>

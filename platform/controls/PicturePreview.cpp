@@ -1,13 +1,11 @@
 #include "platform/controls/PicturePreview.h"
 
+#include "pe/ImageSource.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane {
 
@@ -17,40 +15,19 @@ constexpr int kPaneSide = 160;
 constexpr int kPaneMargin = 8;
 
 // The whole file, or nothing: only regular files, opened without waiting for
-// a writer (O_NONBLOCK), never more than the cap.
+// a writer, never more than the cap.
 QByteArray ReadSmallRegularFile(const QString& path) {
     const QByteArray local = QFile::encodeName(path);
     if (local.isEmpty()) {
         return {};
     }
-    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const auto bytes =
+        pe::ReadRegularFile(local.toStdString(), static_cast<std::uint64_t>(kMaxPreviewFileBytes));
+    if (!bytes) {
         return {};
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > kMaxPreviewFileBytes) {
-        return {};
-    }
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break; // shrunk while read: what arrived is all there is
-        }
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
+    return QByteArray(reinterpret_cast<const char*>(bytes->data()),
+                      static_cast<qsizetype>(bytes->size()));
 }
 
 } // namespace

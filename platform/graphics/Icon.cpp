@@ -7,24 +7,12 @@
 
 namespace morvane {
 
-namespace {
-
-bool IsConsistent(const pe::DecodedIcon& d) {
-    if (d.width <= 0 || d.height <= 0 || d.width > 1024 || d.height > 1024) {
-        return false;
-    }
-    const auto pixels = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
-    return d.bgra.size() == pixels * 4 && d.mask.size() == pixels;
-}
-
-} // namespace
-
 Icon::Icon(pe::DecodedIcon decoded) {
     SetHandle(std::move(decoded));
 }
 
 void Icon::SetHandle(pe::DecodedIcon decoded) {
-    if (IsConsistent(decoded)) {
+    if (pe::IsWholeIcon(decoded)) {
         decoded_ = std::move(decoded);
     } else {
         decoded_ = {};
@@ -36,12 +24,7 @@ std::unique_ptr<Graphic> Icon::Clone() const {
 }
 
 bool Icon::ColorHasAlpha() const {
-    for (std::size_t i = 3; i < decoded_.bgra.size(); i += 4) {
-        if (decoded_.bgra[i] != 0) {
-            return true;
-        }
-    }
-    return false;
+    return pe::HasColorAlpha(decoded_);
 }
 
 QImage Icon::ToImage() const {
@@ -56,8 +39,7 @@ QImage Icon::ToImage() const {
             const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(decoded_.width) +
                            static_cast<std::size_t>(x);
             const std::uint8_t* p = decoded_.bgra.data() + 4 * i;
-            const int a = alpha ? p[3] : decoded_.mask[i] ? 0 : 255;
-            row[x] = qRgba(p[2], p[1], p[0], a);
+            row[x] = qRgba(p[2], p[1], p[0], pe::DrawnAlpha(decoded_, alpha, i));
         }
     }
     return image;

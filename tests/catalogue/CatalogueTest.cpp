@@ -126,14 +126,6 @@ TEST_F(FakeWinePrefix, ReloadEmptiesFirstAndGivesTheSameEntries) {
     }
 }
 
-TEST(CatalogueProgress, ExtendedPrecisionDivisionFirst) {
-    EXPECT_EQ(CatalogueProgress(0, 1), 100);
-    EXPECT_EQ(CatalogueProgress(52, 100), 52);
-    EXPECT_EQ(CatalogueProgress(58, 100), 58);
-    EXPECT_EQ(CatalogueProgress(53, 100), 54);
-    EXPECT_EQ(CatalogueProgress(99, 100), 100);
-}
-
 struct ProgressCase {
     int files;
     std::vector<int> writes;

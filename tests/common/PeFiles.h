@@ -38,15 +38,6 @@ inline Bytes PeWithBrokenIcon() {
     return BuildPe(PeKind::Pe32Plus, resources).bytes;
 }
 
-// An ICO file with one 32-bit entry per (size, colour), as stored on disk.
-inline Bytes IcoWithEntries(const std::vector<std::pair<int, std::uint32_t>>& sizes) {
-    std::vector<IconEntry> entries;
-    for (const auto& [size, colour] : sizes) {
-        entries.push_back(EntryFor(MakeDib(SolidDib(size, size, 32, colour))));
-    }
-    return BuildIco(entries);
-}
-
 inline bool WriteBytes(const QString& path, const Bytes& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&

@@ -2,6 +2,7 @@
 // clicks, the form's modal result, the state fade and both press animations.
 #include "ButtonFixtures.h"
 #include "QtTestApplication.h"
+#include "pack/Zorq.ApplicationState.h"
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/base/Errors.h"

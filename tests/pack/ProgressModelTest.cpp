@@ -3,6 +3,7 @@
 #include "ProgressFixtures.h"
 #include "QtTestApplication.h"
 #include "pack/PackClasses.h"
+#include "pack/Zorq.ApplicationState.h"
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/base/Properties.h"
 #include "platform/controls/Forms.h"
@@ -581,9 +582,8 @@ TEST(ProgressGroupTest, GroupsCopyByPropertyName) {
 // --- the band's repaint tick ----------------------------------------------------
 
 TEST(ProgressTickTest, TickRepaintsOnlyAVisibleBarOfAnActiveApplication) {
-    const auto savedActive = CProgress::ApplicationActive;
     bool active = true;
-    CProgress::ApplicationActive = [&active] { return active; };
+    SetApplicationActiveQuery([&active] { return active; });
 
     test::BarHost host(200, 20);
     CProgress& bar = *host.bar;
@@ -614,7 +614,7 @@ TEST(ProgressTickTest, TickRepaintsOnlyAVisibleBarOfAnActiveApplication) {
     orphan.DrawAnimTick(nullptr);
     EXPECT_EQ(orphan.PaintCount(), before);
 
-    CProgress::ApplicationActive = savedActive;
+    SetApplicationActiveQuery(nullptr);
 }
 
 // --- form descriptions ------------------------------------------------------------
@@ -765,8 +765,7 @@ TEST(ProgressTimerTest, ValueAnimationRunsOnTheEventLoop) {
 }
 
 TEST(ProgressTimerTest, BandTickMovesTheBandOnTheEventLoop) {
-    const auto savedActive = CProgress::ApplicationActive;
-    CProgress::ApplicationActive = [] { return true; };
+    SetApplicationActiveQuery([] { return true; });
     test::BarHost host(200, 20);
     host.Show();
     CProgress& bar = *host.bar;
@@ -777,7 +776,7 @@ TEST(ProgressTimerTest, BandTickMovesTheBandOnTheEventLoop) {
     const int stopped = bar.PaintCount();
     QTest::qWait(30);
     EXPECT_EQ(bar.PaintCount(), stopped);
-    CProgress::ApplicationActive = savedActive;
+    SetApplicationActiveQuery(nullptr);
 }
 
 TEST(ProgressTimerTest, DestroyingARunningBarStopsItsTimers) {

@@ -304,6 +304,14 @@ Bytes BuildIco(const std::vector<IconEntry>& entries) {
     return out;
 }
 
+Bytes IcoWithEntries(const std::vector<std::pair<int, std::uint32_t>>& sizes) {
+    std::vector<IconEntry> entries;
+    for (const auto& [size, colour] : sizes) {
+        entries.push_back(EntryFor(MakeDib(SolidDib(size, size, 32, colour))));
+    }
+    return BuildIco(entries);
+}
+
 void AddIconGroup(std::vector<Resource>& resources, ResName group,
                   const std::vector<IconEntry>& entries, std::uint16_t& nextIconId) {
     std::vector<std::uint16_t> ids;

@@ -173,6 +173,9 @@ Bytes GroupDirectory(const std::vector<IconEntry>& entries, const std::vector<st
 // An ICO file of these entries: directory, then the images in order.
 Bytes BuildIco(const std::vector<IconEntry>& entries);
 
+// An ICO file with one 32-bit entry per (size, colour), as stored on disk.
+Bytes IcoWithEntries(const std::vector<std::pair<int, std::uint32_t>>& sizes);
+
 // Adds one icon resource per entry (ids nextIconId, nextIconId + 1, ...) and
 // the icon group `group` naming them; advances nextIconId.
 void AddIconGroup(std::vector<Resource>& resources, ResName group,

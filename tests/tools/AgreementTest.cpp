@@ -76,7 +76,7 @@ TEST(Agreement, StoredSizesComeOutPixelForPixel) {
     for (const QString& file : files) {
         const pe::IconResources icons =
             pe::IconResources::Open(QFile::encodeName(file).toStdString());
-        const int count = std::min(icons.GroupCount(), 65536);
+        const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
         if (count == 0) {
             continue;
         }

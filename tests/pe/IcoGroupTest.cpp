@@ -1,6 +1,7 @@
-#include "app/catalogue/IcoFileGroup.h"
-
-#include "common/PeFiles.h"
+// An ICO file held in memory read as one group, as the reader reads it from disk.
+#include "pe/IconGroupDirectory.h"
+#include "pe/IconReader.h"
+#include "tests/support/PeWriter.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@ namespace {
 
 using testing::Bytes;
 
-TEST(IcoFileGroup, ReadsEveryEntryAsStored) {
+TEST(IcoGroup, ReadsEveryEntryAsStored) {
     const Bytes ico = testing::IcoWithEntries({{16, 0xFFFF0000}, {32, 0xFF00FF00}});
-    const auto group = ReadIcoGroup(ico);
+    const auto group = pe::ReadIcoGroup(ico);
     ASSERT_TRUE(group);
     ASSERT_EQ(group->entries.size(), 2u);
     EXPECT_EQ(group->entries[0].width, 16);
@@ -35,7 +36,7 @@ class BrokenIcoFiles : public ::testing::TestWithParam<BrokenIco> {};
 TEST_P(BrokenIcoFiles, GiveNothingOrOnlyTheEntriesInside) {
     Bytes ico = testing::IcoWithEntries({{16, 0xFFFF0000}, {32, 0xFF00FF00}});
     GetParam().damage(ico);
-    const auto group = ReadIcoGroup(ico);
+    const auto group = pe::ReadIcoGroup(ico);
     if (GetParam().entries == 0) {
         EXPECT_FALSE(group);
     } else {
@@ -73,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Entries may all point at the same large block: the total, not each entry,
 // is what memory is spent on.
-TEST(IcoFileGroup, OverlappingEntriesBeyondTheGroupLimitAreRefused) {
-    const std::size_t count = kMaxIcoEntries;
-    const std::size_t block = (kMaxIcoGroupBytes / count) * 2;
+TEST(IcoGroup, OverlappingEntriesBeyondTheGroupLimitAreRefused) {
+    const std::size_t count = pe::kMaxGroupEntries;
+    const std::size_t block = (pe::kMaxGroupBytes / count) * 2;
     Bytes ico(6 + 16 * count + block, 0);
     testing::PutU16(ico, 2, 1);
     testing::PutU16(ico, 4, static_cast<std::uint32_t>(count));
@@ -83,7 +84,7 @@ TEST(IcoFileGroup, OverlappingEntriesBeyondTheGroupLimitAreRefused) {
         testing::PutU32(ico, 6 + 16 * i + 8, static_cast<std::uint32_t>(block));
         testing::PutU32(ico, 6 + 16 * i + 12, static_cast<std::uint32_t>(6 + 16 * count));
     }
-    EXPECT_FALSE(ReadIcoGroup(ico));
+    EXPECT_FALSE(pe::ReadIcoGroup(ico));
 }
 
 } // namespace
