@@ -20,8 +20,6 @@ namespace {
 constexpr std::size_t kMaxListedProblems = 1000;
 // An ICO directory holds sizes up to 256.
 constexpr int kMaxIcoSize = 256;
-// Icons of one file, as extract reads them.
-constexpr int kMaxIcons = 65536;
 constexpr std::string_view kPngExtension = ".png";
 constexpr std::string_view kIcoExtension = ".ico";
 
@@ -139,7 +137,7 @@ public:
         identity_ = IdentityOf(source_.path);
         const IconInput icons = IconInput::Open(source_.path);
         budget_ = OutputLimitFor(FileSize(source_.path));
-        const int count = std::min(icons.GroupCount(), kMaxIcons);
+        const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
         std::vector<std::uint16_t> wanted = source_.icons;
         if (wanted.empty()) {
             for (int k = 0; k < count; ++k) {
