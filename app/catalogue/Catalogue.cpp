@@ -2,6 +2,7 @@
 
 #include "app/catalogue/FileIcons.h"
 #include "app/catalogue/ImagePool.h"
+#include "core/ExactBytesPool.h"
 #include "core/OrderedWork.h"
 #include "imaging/IconSources.h"
 #include "platform/base/FileNames.h"
@@ -75,8 +76,13 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     // Many files carry the same icons; those are decoded once per catalogue.
     const auto shared = std::make_shared<pe::SharedPictures>();
+    std::unique_ptr<core::ExactBytesPool> storedImages =
+        touchPoints.identifyIcons ? std::make_unique<core::ExactBytesPool>() : nullptr;
     OrderedWork<FileIcons> decoded(
-        n, [&files, &shared](std::size_t i) { return ReadFileIcons(files[i].localBytes, shared); },
+        n,
+        [&files, &shared, &storedImages](std::size_t i) {
+            return ReadFileIcons(files[i].localBytes, shared, storedImages.get());
+        },
         threads, kFilesInFlightPerThread * threads, kFilesPerBatch);
     ImagePool pool;
     const auto emptyImage = std::make_shared<const PngImage>();
@@ -94,6 +100,9 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
             entry.FileName = file.path;
             entry.LocalPath = file.localBytes;
             entry.Index = static_cast<std::uint16_t>(k);
+            if (at < icons.facts.size()) {
+                entry.Facts = std::move(icons.facts[at]);
+            }
             const bool small = touchPoints.smallExeIcons && touchPoints.smallExeIcons();
             if (small && TakesSmallShellIcon(file.path)) {
                 auto shell = std::make_unique<PngImage>();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/CatalogueProgress.h"
+#include "core/IconFacts.h"
 #include "platform/graphics/PngImage.h"
 #include "platform/host/DirectoryListing.h"
 #include "platform/host/SystemDirectory.h"
@@ -40,6 +41,9 @@ struct TDataItems {
     // The file promised this icon but gave none that can be read: the image
     // is the fully transparent stand-in, and the icon cannot be saved.
     bool Unreadable = false;
+    // The group's resource name, stored entries and their bytes; with the
+    // build's identifyIcons, which stored images are the same as others'.
+    core::IconFacts Facts;
 };
 
 // The catalogue of the program's run, empty until the first load.
@@ -59,6 +63,9 @@ struct CatalogueTouchPoints {
     // executables and libraries (places the user chose); called once, as
     // step 2, after the catalogue was emptied.
     std::function<std::vector<ListedFile>()> listFiles;
+    // Whether every stored image is read and numbered, so identical icons
+    // can be found (see CatalogueFolding.h); a plain load leaves them unread.
+    bool identifyIcons = false;
 };
 
 struct CatalogueLoadReport {

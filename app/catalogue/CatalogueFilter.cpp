@@ -1,5 +1,7 @@
 #include "app/catalogue/CatalogueFilter.h"
 
+#include "core/FilterQuery.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -12,8 +14,16 @@ QString CatalogueFileName(const QString& path) {
 
 void CatalogueFilter::Index(const std::vector<TDataItems>& items) {
     runs_.clear();
+    items_ = &items;
     size_ = items.size();
+    foldedResourceNames_.assign(items.size(), QString());
     for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::optional<pe::ResourceName>& name = items[i].Facts.name;
+        if (name && std::holds_alternative<std::u16string>(*name)) {
+            const std::u16string& text = std::get<std::u16string>(*name);
+            foldedResourceNames_[i] =
+                QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+        }
         // QString compares shared data first: a file's entries share one name.
         if (!runs_.empty() && items[runs_.back().first].FileName == items[i].FileName) {
             ++runs_.back().count;
@@ -30,12 +40,23 @@ std::vector<std::size_t> CatalogueFilter::Match(const QString& text) const {
         std::iota(shown.begin(), shown.end(), std::size_t{0});
         return shown;
     }
-    const QString folded = text.toCaseFolded();
+    const core::FilterQuery query = core::ParseFilterQuery(text.toStdString());
+    if (query.HasUnknown() || !items_) {
+        return shown;
+    }
+    const QString folded = QString::fromStdString(query.nameText).toCaseFolded();
     for (const Run& run : runs_) {
-        if (run.foldedName.contains(folded)) {
-            for (std::size_t k = 0; k < run.count; ++k) {
-                shown.push_back(run.first + k);
+        const bool fileMatches = folded.isEmpty() || run.foldedName.contains(folded);
+        for (std::size_t k = 0; k < run.count; ++k) {
+            const std::size_t entry = run.first + k;
+            const QString& resourceName = foldedResourceNames_[entry];
+            if (!fileMatches && (resourceName.isEmpty() || !resourceName.contains(folded))) {
+                continue;
             }
+            if (query.HasTokens() && !core::MatchesTokens(query, (*items_)[entry].Facts)) {
+                continue;
+            }
+            shown.push_back(entry);
         }
     }
     return shown;

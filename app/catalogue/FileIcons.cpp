@@ -8,7 +8,8 @@
 namespace morvane {
 
 FileIcons ReadFileIcons(const QByteArray& localPath,
-                        const std::shared_ptr<pe::SharedPictures>& shared) {
+                        const std::shared_ptr<pe::SharedPictures>& shared,
+                        core::ExactBytesPool* storedImages) {
     FileIcons result;
     const SourceFile icons(localPath, shared);
     result.count = std::min(icons.Count(), pe::kMaxIconsPerFile);
@@ -31,6 +32,9 @@ FileIcons ReadFileIcons(const QByteArray& localPath,
         if (!usable)
             blank = result.images.back();
     }
+    result.facts.reserve(static_cast<std::size_t>(result.count));
+    icons.ReadFacts(result.count, storedImages,
+                    [&result](core::IconFacts facts) { result.facts.push_back(std::move(facts)); });
     return result;
 }
 

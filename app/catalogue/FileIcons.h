@@ -3,6 +3,7 @@
 // a worker thread while the window takes the results in order.
 #pragma once
 
+#include "core/IconFacts.h"
 #include "pe/SharedPictures.h"
 #include "platform/graphics/PngImage.h"
 
@@ -22,6 +23,9 @@ struct FileIcons {
     // False where the file promised an icon it could not deliver: the image
     // is then the fully transparent 32 × 32 stand-in, one for all of them.
     std::vector<bool> usable;
+    // One per icon: its resource name, stored entries and (when the build
+    // numbers them) which stored images are the same as others'.
+    std::vector<core::IconFacts> facts;
     // Why the file could not be read at all ("cannot be opened: ..."); empty
     // when it could (a file without icons is no problem).
     QString problem;
@@ -29,8 +33,11 @@ struct FileIcons {
 
 // Reads the file at `localPath` (the bytes the directory gave) once and
 // converts all its icons; large entry images decoded for another file of the
-// same catalogue come from `shared` instead of being decoded again.
+// same catalogue come from `shared` instead of being decoded again. With
+// `storedImages`, every stored image is numbered there for finding identical
+// icons (which reads each one).
 FileIcons ReadFileIcons(const QByteArray& localPath,
-                        const std::shared_ptr<pe::SharedPictures>& shared = nullptr);
+                        const std::shared_ptr<pe::SharedPictures>& shared = nullptr,
+                        core::ExactBytesPool* storedImages = nullptr);
 
 } // namespace morvane

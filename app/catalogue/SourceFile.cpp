@@ -66,6 +66,14 @@ bool SourceFile::DecodeBestPng(PngImage* image, std::uint16_t index, int size) c
     return usable;
 }
 
+void SourceFile::ReadFacts(int count, core::ExactBytesPool* pool,
+                           const std::function<void(core::IconFacts)>& read) const {
+    core::IconFactsReader reader(resources_, pool);
+    for (int k = 0; k < count; ++k) {
+        read(reader.Read(static_cast<std::uint16_t>(k)));
+    }
+}
+
 bool SourceFile::Opened() const {
     return resources_.IsOpen();
 }

@@ -4,6 +4,7 @@
 // reader exactly as the command-line tool reads them.
 #pragma once
 
+#include "core/IconFacts.h"
 #include "pe/IconReader.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/PngImage.h"
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +51,11 @@ public:
     // converted with its transparency as the catalogue's images are. A broken entry gives way to
     // the next best that decodes. False, with `image` untouched, when none does.
     bool DecodeBestPng(PngImage* image, std::uint16_t index, int size) const;
+
+    // The facts of every icon, read through `read` (one call per icon, in
+    // order): the stored images numbered in `pool` when it is given.
+    void ReadFacts(int count, core::ExactBytesPool* pool,
+                   const std::function<void(core::IconFacts)>& read) const;
 
 private:
     pe::IconResources resources_;
