@@ -260,7 +260,7 @@ bool TRoundRectCopyPlan::IsFor(const TRoundRect& source, const TRect& destRect, 
 
 void TRoundRectCopyPlan::Copy(const Canvas& sourceCanvas, Canvas& destCanvas) const {
     for (const Transfer& t : transfers_)
-        destCanvas.CopyRect(t.to, sourceCanvas, t.from);
+        destCanvas.CopyImageRect(t.to, sourceCanvas, t.from);
 }
 
 void TRoundRectCopyPlan::Copy(const Canvas& sourceCanvas, Canvas& destCanvas,
@@ -272,7 +272,7 @@ void TRoundRectCopyPlan::Copy(const Canvas& sourceCanvas, Canvas& destCanvas,
     for (const Transfer& t : transfers_) {
         const TRect part = Intersection(t.to, within);
         if (!part.IsEmpty())
-            destCanvas.CopyRect(part, sourceCanvas, part);
+            destCanvas.CopyImageRect(part, sourceCanvas, part);
     }
 }
 

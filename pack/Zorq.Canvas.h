@@ -44,7 +44,9 @@ int CopyRoundRectResolution(int size);
 // from one image onto another: the same pixels as CopyRoundRect. Where every
 // strip lands on the pixels it comes from (an area and a destination of one
 // size), the strips are merged into the rows of the shape: a few rectangles
-// instead of hundreds of strips.
+// instead of hundreds of strips. Everything here is in the images' own
+// pixels, whatever the canvases' scales: a plan made for the image's size
+// traces its corners at the screen's resolution.
 class TRoundRectCopyPlan {
 public:
     TRoundRectCopyPlan(const TRoundRect& source, const TRect& destRect, int inset);

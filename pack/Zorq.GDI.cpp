@@ -45,7 +45,8 @@ void DrawImageGDIPlus(QImage* target, const TRect& rect, const Bitmap& bitmap, s
 
 void DrawBitmapOpacity(Canvas& canvas, const TRect& rect, const Bitmap& bitmap,
                        std::uint8_t opacity, bool highQuality) {
-    const TRect destination = rect;
+    // Drawn at the canvas's scale: a bitmap of as many pixels stays sharp.
+    const TRect destination = canvas.ImageRect(rect);
     DrawImageGDIPlus(canvas.Handle(), destination, bitmap, opacity, highQuality);
     // The pixels changed behind the canvas's back; tell its owner.
     canvas.Changed();

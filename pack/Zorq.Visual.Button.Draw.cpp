@@ -284,15 +284,19 @@ void DrawButtonImage(const TButtonPaintOption& option, Canvas& c) {
 void DrawButton(const TButtonPaintOption& option, Canvas& target) {
     const int W = option.Width;
     const int H = option.Height;
-    Bitmap image(std::max(W, 1), std::max(H, 1), pf24bit);
+    // Both surfaces at the target's scale: the button is drawn for the screen.
+    const int scale = target.Scale();
+    Bitmap image(std::max(W, 1) * scale, std::max(H, 1) * scale, pf24bit);
+    image.Canvas().SetScale(scale);
     DrawButtonImage(option, image.Canvas());
 
     // Shrunk toward the centre by the press animation.
     const int shX = option.ShrinkX;
     const int shY = option.ShrinkY;
     const TRect dest = Rect(shX / 2, shY / 2, W - Round(shX / 2.0), H - Round(shY / 2.0));
-    Bitmap output(std::max(W, 1), std::max(H, 1), pf24bit);
+    Bitmap output(std::max(W, 1) * scale, std::max(H, 1) * scale, pf24bit);
     Canvas& out = output.Canvas();
+    out.SetScale(scale);
     out.Brush().Style = bsSolid;
     out.Brush().Color = option.BackgroundColor;
     out.FillRect(Rect(0, 0, W, H));

@@ -92,8 +92,8 @@ TColor CButton::GetTextColor(CButtonState FromState, CButtonState ToState, int S
 void CButton::InitPaintOption(TButtonPaintOption* option) const {
     // Drawn no larger than the frame it lands in, which holds at most what a
     // screen could show of a control of any size.
-    option->Width = std::min(Width(), std::max(Frame().width(), 1));
-    option->Height = std::min(Height(), std::max(Frame().height(), 1));
+    option->Width = std::min(Width(), std::max(Frame().width() / FrameScale(), 1));
+    option->Height = std::min(Height(), std::max(Frame().height() / FrameScale(), 1));
     option->Enabled = Enabled();
     option->PreviousState = FPreviousState;
     option->State = FState;

@@ -239,6 +239,7 @@ public:
 
 protected:
     void PaintControl() override;
+    bool DrawsAtDeviceScale() const override { return true; }
     void MouseEnter() override;
     void MouseLeave() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -163,10 +163,16 @@ const TProgressPainter::Outlines& TProgressPainter::OutlinesFor(int width, int h
 
 void TProgressPainter::PaintOutlines(const TProgressPaintOption& option, int fromColumn,
                                      int toColumn) {
-    Canvas& out = output_.Canvas();
+    // The corners are traced in the output surface's own pixels, so at a
+    // scale above 1 they are as fine as the screen.
+    Canvas out(&output_.Image());
     out.Brush().Style = bsSolid;
     out.Brush().Color = option.BorderColor;
-    for (const TRect& r : OutlinesFor(option.Width, option.Height, option.BorderRadius).rects) {
+    fromColumn *= scale_;
+    toColumn *= scale_;
+    for (const TRect& r :
+         OutlinesFor(option.Width * scale_, option.Height * scale_, option.BorderRadius * scale_)
+             .rects) {
         const TRect part =
             Rect(std::max(r.Left, fromColumn), r.Top, std::min(r.Right, toColumn), r.Bottom);
         if (part.Left < part.Right)
@@ -200,14 +206,14 @@ std::exception_ptr TProgressPainter::DrawAll(const TProgressPaintOption& option)
     // surface be composed; it is handed back to go on afterwards.
     std::exception_ptr failure;
     try {
-        DrawWorkSurface(option, work_.Canvas(), work_.Width(), work_.Height());
+        DrawWorkSurface(option, work_.Canvas(), option.WorkWidth, option.WorkHeight);
     } catch (...) {
         failure = std::current_exception();
     }
     // Opaque black, whatever the copy below leaves uncovered.
     output_.Image().fill(Qt::black);
     output_.Canvas().CopyRect(Rect(0, 0, option.Width, option.Height), work_.Canvas(),
-                              Rect(0, 0, work_.Width(), work_.Height()));
+                              Rect(0, 0, option.WorkWidth, option.WorkHeight));
     PaintOutlines(option, 0, option.Width);
     if (!failure)
         drawn_ = option;
@@ -224,21 +230,25 @@ void TProgressPainter::CopyToTarget(const TProgressPaintOption& option, Canvas& 
         return;
     }
     // Inset 1 takes back the pixel by which the copied strips overreach, so
-    // the corners outside the arcs keep what the target held.
-    const TRoundRect shape = MakeRoundRect(client, option.BorderRadius, option.BorderRadius);
-    if (!plan_ || !plan_->IsFor(shape, client, 1))
-        plan_.emplace(shape, client, 1);
+    // the corners outside the arcs keep what the target held. The plan is in
+    // the surfaces' own pixels: at a scale above 1 its corners are the screen's.
+    const TRect pixels = target.ImageRect(client);
+    const TRoundRect shape =
+        MakeRoundRect(pixels, option.BorderRadius * scale_, option.BorderRadius * scale_);
+    if (!plan_ || !plan_->IsFor(shape, pixels, 1))
+        plan_.emplace(shape, pixels, 1);
     if (within == client)
         plan_->Copy(output_.Canvas(), target);
     else
-        plan_->Copy(output_.Canvas(), target, within);
+        plan_->Copy(output_.Canvas(), target, target.ImageRect(within));
 }
 
 std::optional<TRect> TProgressPainter::PaintChanges(const TProgressPaintOption& option,
                                                     Canvas& target) {
     // The target's corners hold what the last copy left: another kind of
     // copy must cover them too.
-    if (!drawn_ || drawn_->TrueTransparency != option.TrueTransparency || !UpdateFill(option))
+    if (!drawn_ || drawn_->TrueTransparency != option.TrueTransparency ||
+        target.Scale() != scale_ || !UpdateFill(option))
         return std::nullopt;
     partial_ = true;
     CopyToTarget(option, target, changed_);
@@ -247,7 +257,7 @@ std::optional<TRect> TProgressPainter::PaintChanges(const TProgressPaintOption& 
 
 void TProgressPainter::Paint(const TProgressPaintOption& option, Canvas& target) {
     const TRect client = Rect(0, 0, option.Width, option.Height);
-    partial_ = UpdateFill(option);
+    partial_ = target.Scale() == scale_ && UpdateFill(option);
     if (partial_) {
         CopyToTarget(option, target, client);
         return;
@@ -255,8 +265,12 @@ void TProgressPainter::Paint(const TProgressPaintOption& option, Canvas& target)
     drawn_.reset();
     // 32-bit surfaces like the control's frame: copies between them are
     // plain pixel transfers, with no format conversion per copied strip.
-    work_.SetSize(option.WorkWidth, option.WorkHeight);
-    output_.SetSize(option.Width, option.Height);
+    // Both at the target's scale.
+    scale_ = target.Scale();
+    work_.SetSize(option.WorkWidth * scale_, option.WorkHeight * scale_);
+    output_.SetSize(option.Width * scale_, option.Height * scale_);
+    work_.Canvas().SetScale(scale_);
+    output_.Canvas().SetScale(scale_);
     const std::exception_ptr failure = DrawAll(option);
     // The bar reaches the target also when drawing failed.
     CopyToTarget(option, target, client);

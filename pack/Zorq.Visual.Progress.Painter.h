@@ -64,6 +64,8 @@ private:
     Outlines outlines_;
     std::optional<TRoundRectCopyPlan> plan_;
     bool partial_ = false;
+    // Image pixels per bar pixel of both surfaces (the target's scale).
+    int scale_ = 1;
     TRect changed_{}; // the columns the last UpdateFill() redrew
 };
 

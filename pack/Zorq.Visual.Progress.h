@@ -346,6 +346,7 @@ protected:
     // The whole bar: accent, border colour, preset, work surface, fill, band,
     // overlay, corners and the (rounded) copy onto the control's canvas.
     void PaintControl() override;
+    bool DrawsAtDeviceScale() const override { return true; }
     // When only the value moved (a catalogue load), just the columns between
     // the old and the new end of the fill.
     std::optional<QRect> PaintChanges() override;

@@ -50,6 +50,7 @@ public:
 
 protected:
     void PaintControl() override;
+    bool DrawsAtDeviceScale() const override { return true; }
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;

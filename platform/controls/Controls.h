@@ -434,8 +434,11 @@ public:
     // The on-screen canvas: it draws into the control's current frame. What
     // is drawn outside Paint() shows at the next repaint.
     morvane::Canvas* Canvas() { return &FCanvas; }
-    // The last frame drawn (Width x Height, at least 1 x 1).
+    // The last frame drawn (Width x Height, at least 1 x 1, times FrameScale).
     const QImage& Frame() const { return FFrame; }
+    // Frame pixels per control pixel: the screen's pixel ratio when the
+    // control draws at it and the ratio is a whole number, otherwise 1.
+    int FrameScale() const;
 
     // Draws the control now: PaintControl() onto the frame, then the frame is
     // shown at once (QWidget::repaint). A Paint() from inside PaintControl()
@@ -455,11 +458,15 @@ protected:
     // Whether undrawn pixels let the parent show through. The frame is then
     // cleared to transparent before every PaintControl().
     virtual bool TransparentFrame() const { return false; }
+    // Whether the control draws its frame at the screen's pixel ratio: its
+    // canvas then has that scale, so what it draws is sharp on the screen.
+    virtual bool DrawsAtDeviceScale() const { return false; }
     // Draws only what changed since the last paint onto the frame as that
     // paint left it (not cleared): the rectangle it changed, the only part
     // shown; std::nullopt, having drawn nothing, when the whole control must
     // be drawn by PaintControl(). Asked only while the last frame is valid
-    // and of the control's size. The base never draws in part.
+    // and of the control's size. The base never draws in part. In control
+    // pixels, as the canvas draws.
     virtual std::optional<QRect> PaintChanges() { return std::nullopt; }
     void UpdateFrameFormat();
 

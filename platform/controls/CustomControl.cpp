@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 
 namespace morvane {
 
@@ -59,8 +60,10 @@ void TCustomControl::Paint() {
     }
     // Where a transparent frame's changed pixels are all opaque, nothing of
     // the parent shows through them: Qt need not paint it beneath first.
+    const int scale = FrameScale();
+    const QRect changedPixels(FChangedPart.topLeft() * scale, FChangedPart.size() * scale);
     const bool coversParent = TransparentFrame() && !testAttribute(Qt::WA_OpaquePaintEvent) &&
-                              IsOpaque(FFrame, FChangedPart);
+                              IsOpaque(FFrame, changedPixels);
     if (coversParent) {
         setAttribute(Qt::WA_OpaquePaintEvent, true);
     }
@@ -89,8 +92,21 @@ QSize FrameSize(int width, int height) {
 
 } // namespace
 
+int TCustomControl::FrameScale() const {
+    if (!DrawsAtDeviceScale()) {
+        return 1;
+    }
+    // Whole ratios only: the drawing's pixels then land on whole pixels.
+    const qreal ratio = devicePixelRatioF();
+    const long whole = std::lround(ratio);
+    return whole >= 2 && std::abs(ratio - static_cast<qreal>(whole)) < 0.01 && whole <= 4
+               ? static_cast<int>(whole)
+               : 1;
+}
+
 void TCustomControl::DrawFrame() {
-    const QSize wanted = FrameSize(width(), height());
+    const int scale = FrameScale();
+    const QSize wanted = FrameSize(width() * scale, height() * scale);
     const QImage::Format format =
         TransparentFrame() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (FFrameValid && FFrame.size() == wanted && FFrame.format() == format) {
@@ -106,16 +122,20 @@ void TCustomControl::DrawFrame() {
         FPainting = false;
         if (changed) {
             ++FPaintCount;
-            FChangedPart = changed->intersected(FFrame.rect());
+            FChangedPart =
+                changed->intersected(QRect(0, 0, wanted.width() / scale, wanted.height() / scale));
             return;
         }
     }
-    FChangedPart = QRect(QPoint(0, 0), wanted);
+    FChangedPart = QRect(0, 0, wanted.width() / scale, wanted.height() / scale);
     if (FFrame.size() != wanted || FFrame.format() != format) {
         FFrame = QImage(wanted, format);
         const TColor rgb = ColorToRGB(Color());
         FFrame.fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
     }
+    // The frame keeps a ratio of 1: the canvas draws in its pixels, and a
+    // painter on an image of another ratio would scale what it draws again.
+    FCanvas.SetScale(scale);
     if (TransparentFrame()) {
         FFrame.fill(Qt::transparent);
     }
@@ -151,7 +171,9 @@ void TCustomControl::Resized() {
 void TCustomControl::paintEvent(QPaintEvent* event) {
     FInPaintEvent = true;
     try {
-        if (!FFrameValid || FFrame.width() < width() || FFrame.height() < height()) {
+        const int scale = FrameScale();
+        if (!FFrameValid || FFrame.width() < width() * scale ||
+            FFrame.height() < height() * scale) {
             DrawFrame();
         }
     } catch (...) {
@@ -161,7 +183,15 @@ void TCustomControl::paintEvent(QPaintEvent* event) {
     FInPaintEvent = false;
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(0, 0, FFrame);
+    const int scale = FrameScale();
+    if (scale == 1) {
+        painter.drawImage(0, 0, FFrame);
+    } else {
+        // Pixel for pixel onto a screen of that ratio.
+        painter.drawImage(QRectF(0, 0, static_cast<qreal>(FFrame.width()) / scale,
+                                 static_cast<qreal>(FFrame.height()) / scale),
+                          FFrame, QRectF(FFrame.rect()));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,29 @@ struct AxisMap {
     }
 };
 
+// Bresenham from `from`, stopping one pixel short of `to`.
+template <typename Plot> void ForEachLinePixel(TPoint from, TPoint to, Plot plot) {
+    const int dx = std::abs(to.X - from.X);
+    const int dy = -std::abs(to.Y - from.Y);
+    const int sx = from.X < to.X ? 1 : -1;
+    const int sy = from.Y < to.Y ? 1 : -1;
+    int err = dx + dy;
+    int px = from.X;
+    int py = from.Y;
+    while (!(px == to.X && py == to.Y)) {
+        plot(px, py);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
+    }
+}
+
 Qt::PenStyle QtPenStyle(TPenStyle style) {
     switch (style) {
     case psDash:
@@ -218,6 +242,25 @@ private:
 
 Canvas::Canvas(QImage* target) : target_(target) {}
 
+int Canvas::Scaled(int v) const {
+    if (scale_ == 1)
+        return v;
+    const long long scaled = static_cast<long long>(v) * scale_;
+    return static_cast<int>(std::clamp<long long>(scaled, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+TRect Canvas::Scaled(const TRect& r) const {
+    return Rect(Scaled(r.Left), Scaled(r.Top), Scaled(r.Right), Scaled(r.Bottom));
+}
+
+TFont Canvas::DrawnFont() const {
+    TFont font(font_);
+    if (scale_ != 1)
+        font.SetHeight(Scaled(font_.Height()));
+    return font;
+}
+
 void Canvas::Changing() {
     if (OnChanging)
         OnChanging(*this);
@@ -236,11 +279,13 @@ QImage* Canvas::Handle() {
 TRect Canvas::ClipRect() const {
     if (target_ == nullptr)
         return {};
-    return Rect(0, 0, target_->width(), target_->height());
+    return Rect(0, 0, (target_->width() + scale_ - 1) / scale_,
+                (target_->height() + scale_ - 1) / scale_);
 }
 
-void Canvas::FillRect(const TRect& rect) {
+void Canvas::FillRect(const TRect& logical) {
     Changing();
+    const TRect rect = Scaled(logical);
     if (target_ != nullptr && !target_->isNull() && brush_.Style != bsClear) {
         const int left = std::max(rect.Left, 0);
         const int top = std::max(rect.Top, 0);
@@ -285,6 +330,10 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::ThinLine(TPoint from, TPoint to) {
     const QRgb rgb = OpaqueRgb(pen_.Color);
+    if (scale_ != 1) {
+        ScaledThinLine(from, to, rgb);
+        return;
+    }
     const int w = target_->width();
     const int h = target_->height();
     if (from.Y == to.Y || from.X == to.X) {
@@ -317,38 +366,50 @@ void Canvas::ThinLine(TPoint from, TPoint to) {
         WidePenLine(from, to);
         return;
     }
-    // Bresenham, stopping one pixel short of the end point.
-    const int dx = std::abs(to.X - from.X);
-    const int dy = -std::abs(to.Y - from.Y);
-    const int sx = from.X < to.X ? 1 : -1;
-    const int sy = from.Y < to.Y ? 1 : -1;
-    int err = dx + dy;
-    int px = from.X;
-    int py = from.Y;
-    while (!(px == to.X && py == to.Y)) {
+    ForEachLinePixel(from, to, [&](int px, int py) {
         if (px >= 0 && px < w && py >= 0 && py < h)
             PutPixel(*target_, px, py, rgb);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
-        }
+    });
+}
+
+void Canvas::ScaledThinLine(TPoint from, TPoint to, QRgb rgb) {
+    const TRect clip = ClipRect();
+    constexpr int kReach = 1 << 16;
+    const auto far = [&](TPoint p) {
+        return p.X < -kReach || p.Y < -kReach || p.X > clip.Right + kReach ||
+               p.Y > clip.Bottom + kReach;
+    };
+    if (far(from) || far(to)) {
+        WidePenLine(from, to);
+        return;
     }
+    // Each canvas pixel of the line, end point left out, as a block.
+    const auto plot = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= clip.Right || py >= clip.Bottom)
+            return;
+        const int bottom = std::min(Scaled(py + 1), target_->height());
+        for (int y = Scaled(py); y < bottom; ++y)
+            FillRun(*target_, y, Scaled(px), Scaled(px + 1), rgb);
+    };
+    ForEachLinePixel(from, to, plot);
 }
 
 void Canvas::WidePenLine(TPoint from, TPoint to) {
     QPainter painter(target_);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(OpaqueColor(pen_.Color));
-    pen.setWidth(std::max(pen_.Width, 1) > 1 ? pen_.Width : 0);
+    if (scale_ == 1) {
+        pen.setWidth(std::max(pen_.Width, 1) > 1 ? pen_.Width : 0);
+    } else {
+        pen.setWidth(Scaled(std::max(pen_.Width, 1)));
+    }
     pen.setStyle(QtPenStyle(pen_.Style));
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
-    painter.drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+    // The middle of the canvas pixels on the image.
+    const int centre = scale_ / 2;
+    painter.drawLine(QPoint(Scaled(from.X) + centre, Scaled(from.Y) + centre),
+                     QPoint(Scaled(to.X) + centre, Scaled(to.Y) + centre));
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -382,9 +443,12 @@ void Canvas::DrawShape(Shape shape, int x1, int y1, int x2, int y2, int x3, int 
             cornerHeight = y2 - y1;
         }
         const QRgb brushRgb = OpaqueRgb(brush_.Color);
+        // Worked out in canvas pixels, then laid on the image at its scale.
+        const auto S = [this](int v) { return Scaled(v); };
         if (!hasPen) {
             // Without a pen the figure is one pixel smaller to the right and bottom.
-            const RoundedShape fill(x1, y1, x2 - 1, y2 - 1, cornerWidth, cornerHeight);
+            const RoundedShape fill(S(x1), S(y1), S(x2 - 1), S(y2 - 1), S(cornerWidth),
+                                    S(cornerHeight));
             fill.Paint(*target_, brushRgb);
         } else {
             // The pen is centred on the outline: `before` pixels outside it,
@@ -395,11 +459,11 @@ void Canvas::DrawShape(Shape shape, int x1, int y1, int x2, int y2, int x3, int 
             const auto grow = [](int size, int by) {
                 return size > 0 ? std::max(size + 2 * by, 0) : 0;
             };
-            const RoundedShape outer(x1 - before, y1 - before, x2 + before, y2 + before,
-                                     grow(cornerWidth, before), grow(cornerHeight, before));
-            const RoundedShape inner(x1 + after + 1, y1 + after + 1, x2 - after - 1, y2 - after - 1,
-                                     grow(cornerWidth, -(after + 1)),
-                                     grow(cornerHeight, -(after + 1)));
+            const RoundedShape outer(S(x1 - before), S(y1 - before), S(x2 + before), S(y2 + before),
+                                     S(grow(cornerWidth, before)), S(grow(cornerHeight, before)));
+            const RoundedShape inner(S(x1 + after + 1), S(y1 + after + 1), S(x2 - after - 1),
+                                     S(y2 - after - 1), S(grow(cornerWidth, -(after + 1))),
+                                     S(grow(cornerHeight, -(after + 1))));
             if (hasBrush)
                 inner.Paint(*target_, brushRgb);
             outer.PaintOutside(*target_, OpaqueRgb(pen_.Color), inner);
@@ -409,17 +473,23 @@ void Canvas::DrawShape(Shape shape, int x1, int y1, int x2, int y2, int x3, int 
 }
 
 TSize Canvas::TextExtent(const QString& text) const {
-    const QFont font = font_.ToQFont();
+    const QFont font = DrawnFont().ToQFont();
     const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(font_.MapText(text)), metrics.height()};
+    const int width = metrics.horizontalAdvance(font_.MapText(text));
+    const int height = metrics.height();
+    if (scale_ == 1)
+        return {width, height};
+    return {(width + scale_ / 2) / scale_, (height + scale_ / 2) / scale_};
 }
 
-void Canvas::TextOut(int x, int y, const QString& text) {
+void Canvas::TextOut(int logicalX, int logicalY, const QString& text) {
     Changing();
-    const QFont font = font_.ToQFont();
+    const QFont font = DrawnFont().ToQFont();
     const QFontMetrics metrics(font);
     const QString drawn = font_.MapText(text);
     const int width = metrics.horizontalAdvance(drawn);
+    const int x = Scaled(logicalX);
+    const int y = Scaled(logicalY);
     if (target_ != nullptr && !target_->isNull() && !drawn.isEmpty()) {
         if (brush_.Style != bsClear) {
             const QRgb rgb = OpaqueRgb(brush_.Color);
@@ -432,11 +502,15 @@ void Canvas::TextOut(int x, int y, const QString& text) {
         painter.setPen(OpaqueColor(font_.Color()));
         painter.drawText(QPoint(x, y + metrics.ascent()), drawn);
     }
-    penPos_ = {x + width, y};
+    penPos_ = {logicalX + (width + scale_ / 2) / scale_, logicalY};
     Changed();
 }
 
 void Canvas::CopyRect(const TRect& destRect, const Canvas& source, const TRect& srcRect) {
+    CopyImageRect(Scaled(destRect), source, source.Scaled(srcRect));
+}
+
+void Canvas::CopyImageRect(const TRect& destRect, const Canvas& source, const TRect& srcRect) {
     Changing();
     if (target_ != nullptr && !target_->isNull() && source.target_ != nullptr &&
         !source.target_->isNull()) {
@@ -498,7 +572,9 @@ void Canvas::CopyRect(const TRect& destRect, const Canvas& source, const TRect& 
     Changed();
 }
 
-TColor Canvas::Pixels(int x, int y) const {
+TColor Canvas::Pixels(int logicalX, int logicalY) const {
+    const int x = Scaled(logicalX);
+    const int y = Scaled(logicalY);
     if (target_ == nullptr || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
         return kInvalidColor;
     const QRgb rgb = Is32Bit(*target_) ? reinterpret_cast<const QRgb*>(target_->constScanLine(y))[x]
@@ -508,8 +584,13 @@ TColor Canvas::Pixels(int x, int y) const {
 
 void Canvas::SetPixels(int x, int y, TColor color) {
     Changing();
-    if (target_ != nullptr && x >= 0 && y >= 0 && x < target_->width() && y < target_->height())
-        PutPixel(*target_, x, y, OpaqueRgb(color));
+    if (target_ != nullptr && x >= 0 && y >= 0) {
+        // The canvas pixel's block of image pixels.
+        for (int py = Scaled(y); py < std::min(Scaled(y + 1), target_->height()); ++py) {
+            for (int px = Scaled(x); px < std::min(Scaled(x + 1), target_->width()); ++px)
+                PutPixel(*target_, px, py, OpaqueRgb(color));
+        }
+    }
     Changed();
 }
 

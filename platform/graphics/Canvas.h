@@ -7,6 +7,13 @@
 // The canvas does not own its image: a bitmap (or a control's off-screen
 // frame) owns the QImage and points its canvas at it. With no image, drawing
 // does nothing and measuring text still works.
+//
+// A canvas may draw at a whole-number Scale: its coordinates, pen widths,
+// corner sizes and fonts stay those of the drawing at 1, and each of its
+// pixels covers Scale x Scale pixels of the image, so a drawing made for a
+// screen of that pixel ratio is sharp. Text is laid out and drawn at the
+// scaled font size; its extent is given back in canvas pixels. At Scale 1
+// every result is the same as a canvas without one.
 #pragma once
 
 #include "platform/base/Colors.h"
@@ -48,6 +55,11 @@ public:
     // The image drawn on; not owned. nullptr detaches the canvas.
     void SetTarget(QImage* target) { target_ = target; }
     QImage* Target() const { return target_; }
+    // Image pixels per canvas pixel, at least 1.
+    int Scale() const { return scale_; }
+    void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
+    // A rectangle of the canvas in the image's pixels.
+    TRect ImageRect(const TRect& r) const { return Scaled(r); }
 
     TPen& Pen() { return pen_; }
     const TPen& Pen() const { return pen_; }
@@ -91,7 +103,10 @@ public:
     // Pixels whose source lies outside the source image are left alone.
     void CopyRect(const TRect& destRect, const Canvas& source, const TRect& srcRect);
 
-    // The drawable area: the whole image.
+    // As CopyRect, in the two images' own pixels whatever the canvases' scales.
+    void CopyImageRect(const TRect& destRect, const Canvas& source, const TRect& srcRect);
+
+    // The drawable area: the whole image (in canvas pixels).
     TRect ClipRect() const;
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor color);
@@ -109,9 +124,17 @@ private:
     enum class Shape { Rectangle, RoundRect, Ellipse };
     void DrawShape(Shape shape, int x1, int y1, int x2, int y2, int x3, int y3);
     void ThinLine(TPoint from, TPoint to);
+    void ScaledThinLine(TPoint from, TPoint to, unsigned int rgb);
     void WidePenLine(TPoint from, TPoint to);
 
+    // A canvas coordinate as image pixels.
+    int Scaled(int v) const;
+    TRect Scaled(const TRect& r) const;
+    // The font as drawn on the image.
+    TFont DrawnFont() const;
+
     QImage* target_ = nullptr;
+    int scale_ = 1;
     TPen pen_;
     TBrush brush_;
     TFont font_;
