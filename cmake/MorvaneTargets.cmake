@@ -7,6 +7,14 @@ if(MORVANE_WERROR)
   target_compile_options(WARNINGS INTERFACE -Werror)
 endif()
 
+# Stricter still, and errors in every build, for the Qt-free code that reads
+# untrusted files and the tool that runs it: a shadowed name, a C cast or a
+# silent sign change is where a bounds check goes wrong.
+add_library(STRICT_WARNINGS INTERFACE)
+target_compile_options(STRICT_WARNINGS INTERFACE
+  -Werror=shadow -Werror=old-style-cast -Werror=sign-conversion
+  -Werror=non-virtual-dtor -Werror=overloaded-virtual)
+
 # morvane_library(<target> [DEPS <targets>...])
 # A static library from every .cpp/.h directly in the current folder.
 function(morvane_library target)

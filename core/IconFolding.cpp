@@ -106,7 +106,7 @@ std::vector<std::size_t> FoldIdentical(const std::vector<FoldCandidate>& candida
 std::size_t DistinctCount(const std::vector<std::size_t>& firstIdentical) {
     std::size_t distinct = 0;
     for (std::size_t i = 0; i < firstIdentical.size(); ++i)
-        distinct += firstIdentical[i] == i ? 1 : 0;
+        distinct += firstIdentical[i] == i ? 1u : 0u;
     return distinct;
 }
 

@@ -3,8 +3,9 @@
 // bounded however far the workers could run ahead. A worker claims up to
 // `batch` consecutive indices at a time and hands their results over
 // together: where one item takes microseconds, handing each over alone would
-// cost more than the item. An exception thrown by work(i) is rethrown by
-// Take(i), in order, on the taking thread.
+// cost more than the item. A waiting worker is woken only when a whole batch
+// of slots is free, so it never wakes to claim one index. An exception thrown
+// by work(i) is rethrown by Take(i), in order, on the taking thread.
 #pragma once
 
 #include <algorithm>
@@ -60,7 +61,7 @@ public:
         }
         Slot taken = std::exchange(slot, Slot{});
         taken_ = i + 1;
-        const bool workersWait = waitingWorkers_ > 0;
+        const bool workersWait = waitingWorkers_ > 0 && BatchIsFree();
         lock.unlock();
         if (workersWait) {
             slotFreed_.notify_all();
@@ -85,16 +86,15 @@ private:
             std::size_t count = 0;
             {
                 std::unique_lock lock(mutex_);
-                // Claim the next indices once their slots are free (within the window).
+                // Claim the next batch once all its slots are free (within the window).
                 ++waitingWorkers_;
-                slotFreed_.wait(
-                    lock, [&] { return stopping_ || next_ >= n_ || next_ < taken_ + window_; });
+                slotFreed_.wait(lock, [&] { return stopping_ || next_ >= n_ || BatchIsFree(); });
                 --waitingWorkers_;
                 if (stopping_ || next_ >= n_) {
                     return;
                 }
                 first = next_;
-                count = std::min({batch_, n_ - next_, taken_ + window_ - next_});
+                count = std::min(batch_, n_ - next_);
                 next_ += count;
             }
             done.clear();
@@ -119,6 +119,12 @@ private:
                 resultReady_.notify_one();
             }
         }
+    }
+
+    // Whether the slots of the next batch (fewer at the end) are all free;
+    // called with the mutex held.
+    bool BatchIsFree() const {
+        return next_ < n_ && taken_ + window_ - next_ >= std::min(batch_, n_ - next_);
     }
 
     static constexpr std::size_t kNothingAwaited = static_cast<std::size_t>(-1);

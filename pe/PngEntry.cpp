@@ -133,6 +133,17 @@ void DiscardAncillaryChunks(png_structp png) {
 
 // Adam7's seven passes; a plain image is read as one.
 constexpr int kAdam7Passes = 7;
+
+// Columns and rows of Adam7 pass `pass` of an image. Its sides are at most
+// kMaxEntryDimension, so libpng's macros work in int throughout.
+png_uint_32 PassColumns(png_uint_32 width, int pass) {
+    const int columns = static_cast<int>(width);
+    return static_cast<png_uint_32>(PNG_PASS_COLS(columns, pass));
+}
+png_uint_32 PassRows(png_uint_32 height, int pass) {
+    const int rows = static_cast<int>(height);
+    return static_cast<png_uint_32>(PNG_PASS_ROWS(rows, pass));
+}
 constexpr std::size_t kBytesPerPixel = kBgraBytes;
 
 // The stream's size and layout as libpng reports them after its header.
@@ -196,9 +207,8 @@ bool ReadRows(PngReader& reader, const Layout& layout, Sink& sink, std::uint8_t*
         return false;
     for (int pass = 0; pass < (layout.interlaced ? kAdam7Passes : 1); ++pass) {
         const png_uint_32 columns =
-            layout.interlaced ? PNG_PASS_COLS(layout.width, pass) : layout.width;
-        const png_uint_32 count =
-            layout.interlaced ? PNG_PASS_ROWS(layout.height, pass) : layout.height;
+            layout.interlaced ? PassColumns(layout.width, pass) : layout.width;
+        const png_uint_32 count = layout.interlaced ? PassRows(layout.height, pass) : layout.height;
         if (columns == 0)
             continue;
         const std::size_t bytes = std::size_t{columns} * kBytesPerPixel;
@@ -287,10 +297,10 @@ void Deinterlace(const std::vector<std::uint8_t>& passes, png_uint_32 width, png
                  std::uint8_t* image) {
     const std::uint8_t* in = passes.data();
     for (int pass = 0; pass < kAdam7Passes; ++pass) {
-        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        const png_uint_32 columns = PassColumns(width, pass);
         if (columns == 0)
             continue;
-        for (png_uint_32 row = 0; row < PNG_PASS_ROWS(height, pass); ++row) {
+        for (png_uint_32 row = 0; row < PassRows(height, pass); ++row) {
             const std::size_t y = PNG_ROW_FROM_PASS_ROW(row, pass);
             for (png_uint_32 column = 0; column < columns; ++column, in += kBytesPerPixel) {
                 const std::size_t x = PNG_COL_FROM_PASS_COL(column, pass);

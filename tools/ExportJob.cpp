@@ -36,8 +36,9 @@ std::vector<int> IcoSizes(const ExportSettings& settings) {
 // What all workers share.
 class Shared {
 public:
-    Shared(const ExportSettings& settings, ExportWriter& writer, ExportProgress& progress)
-        : settings(settings), writer(writer), progress(progress) {}
+    Shared(const ExportSettings& givenSettings, ExportWriter& givenWriter,
+           ExportProgress& givenProgress)
+        : settings(givenSettings), writer(givenWriter), progress(givenProgress) {}
 
     void Problem(ExportProblem problem) {
         progress.problems.fetch_add(1, std::memory_order_relaxed);

@@ -4,9 +4,14 @@
 #include "core/OrderedWork.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -61,6 +66,38 @@ TEST(OrderedWork, AnErrorIsRethrownAtItsOwnIndexAndTheRestGoOn) {
             EXPECT_THROW(work.Take(i), std::runtime_error);
         } else {
             EXPECT_EQ(work.Take(i), static_cast<int>(i));
+        }
+    }
+}
+
+// A worker claims a whole batch or nothing: each claim starts on a multiple
+// of the batch, however slowly the results are taken.
+TEST(OrderedWork, WorkersClaimWholeBatchesOnly) {
+    constexpr std::size_t kN = 96;
+    constexpr std::size_t kBatch = 4;
+    std::mutex mutex;
+    std::map<std::thread::id, std::vector<std::size_t>> byThread;
+    {
+        OrderedWork<int> work(
+            kN,
+            [&](std::size_t i) {
+                const std::lock_guard lock(mutex);
+                byThread[std::this_thread::get_id()].push_back(i);
+                return static_cast<int>(i);
+            },
+            3, 10, kBatch);
+        for (std::size_t i = 0; i < kN; ++i) {
+            // A slow taker frees one slot at a time.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ASSERT_EQ(work.Take(i), static_cast<int>(i));
+        }
+    }
+    for (const auto& [thread, indices] : byThread) {
+        for (std::size_t j = 0; j < indices.size(); ++j) {
+            if (indices[j] % kBatch != 0) {
+                ASSERT_GT(j, 0u);
+                EXPECT_EQ(indices[j - 1], indices[j] - 1) << "index " << indices[j];
+            }
         }
     }
 }
