@@ -8,7 +8,7 @@ packages=(
   clang clang-format libclang-rt-14-dev git
   libwine nsis fonts-font-awesome fonts-dejavu-core adwaita-icon-theme libqt6svg6
   xvfb xauth
-  desktop-file-utils
+  desktop-file-utils appstream man-db zsh fish lintian dpkg-dev file gtk-update-icon-cache
 )
 
 missing=()

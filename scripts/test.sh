@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs
 # the whole test suite: the CTest suite headless (with the layer and format
-# checks), the whole suite again under ASan+UBSan, and each fuzz target for a
-# minute.
+# checks and the desktop files' validators), the Debian package, the whole
+# suite again under ASan+UBSan, and each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,6 +12,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=O
   -DMORVANE_WERROR=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure --no-tests=error -j2
+
+# The Debian package: built and checked by lintian; as root (CI's fresh
+# machine) also installed, started, asked for a thumbnail and removed.
+MORVANE_INSTALL_PACKAGE="${MORVANE_INSTALL_PACKAGE:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}" \
+  bash scripts/check-package.sh
 
 # Everything once more under the sanitizers, and the reader of untrusted files fuzzed.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
