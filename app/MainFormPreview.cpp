@@ -125,7 +125,8 @@ void TForm1::ShowSizeRow() {
     }
     CSizeRow1->SetItems(std::move(items));
     CSizeRow1->SetItemIndex(chosen);
-    CSizeRow1->SetVisible(FSelected.has_value());
+    // An icon that cannot be read has no size to choose.
+    CSizeRow1->SetVisible(FSelected.has_value() && !FSelected->unreadable);
 }
 
 void TForm1::SizeRowChoose(int index) {

@@ -64,9 +64,10 @@ std::shared_ptr<const PngImage> ToPng(const QImage& image) {
         std::uint8_t* samples = png->Scanline(y);
         std::uint8_t* alpha = png->AlphaScanline(y);
         for (int x = 0; x < image.width(); ++x) {
-            samples[3 * x] = static_cast<std::uint8_t>(qRed(source[x]));
+            // Samples are stored blue, green, red.
+            samples[3 * x] = static_cast<std::uint8_t>(qBlue(source[x]));
             samples[3 * x + 1] = static_cast<std::uint8_t>(qGreen(source[x]));
-            samples[3 * x + 2] = static_cast<std::uint8_t>(qBlue(source[x]));
+            samples[3 * x + 2] = static_cast<std::uint8_t>(qRed(source[x]));
             alpha[x] = static_cast<std::uint8_t>(qAlpha(source[x]));
         }
     }

@@ -2,6 +2,7 @@
 // why, cannot be saved, and is counted in the header; what a load could not
 // read is listed behind the header's "N problems".
 #include "WindowFixture.h"
+#include "pack/Zorq.Visual.SizeRow.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -92,7 +93,18 @@ TEST_P(DamagedIcons, AreVisiblePlaceholdersThatSayWhyAndCannotBeSaved) {
     ClickTile(tile);
     EXPECT_TRUE(form->Label3->Caption().endsWith(QStringLiteral("(cannot be read)")));
     EXPECT_EQ(form->Label3->Hint(), QStringLiteral("Cannot be read: ") + reason);
-    EXPECT_FALSE(form->Image2->Picture().Empty()) << "the preview shows the placeholder";
+    EXPECT_FALSE(form->CSizeRow1->Visible()) << "no size of it to choose";
+    // The preview shows the placeholder, struck through in red.
+    const auto* glyph = dynamic_cast<const PngImage*>(form->Image2->Picture().GetGraphic());
+    ASSERT_NE(glyph, nullptr);
+    bool red = false;
+    for (int y = 0; y < glyph->Height() && !red; ++y) {
+        for (int x = 0; x < glyph->Width() && !red; ++x) {
+            const TColor c = glyph->Pixel(x, y);
+            red = GetRValue(c) > 150 && GetGValue(c) < 90 && GetBValue(c) < 90;
+        }
+    }
+    EXPECT_TRUE(red);
 
     for (CButton* save : {form->CButton2, form->CButton3}) {
         errors.clear();
