@@ -64,6 +64,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     Label1 = Member<TLabel>("Label1");
     CButton4 = Member<CButton>("CButton4");
     CButton5 = Member<CButton>("CButton5");
+    CButton9 = Member<CButton>("CButton9");
     Edit1 = Member<TEdit>("Edit1");
     Label10 = Member<TLabel>("Label10");
     Label11 = Member<TLabel>("Label11");
@@ -72,6 +73,12 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CPanel6 = Member<CPanel>("CPanel6");
     CButton1 = Member<CButton>("CButton1");
     CProgress1 = Member<CProgress>("CProgress1");
+    CButton6 = Member<CButton>("CButton6");
+    CPanel8 = Member<CPanel>("CPanel8");
+    Label15 = Member<TLabel>("Label15");
+    CButton7 = Member<CButton>("CButton7");
+    CButton8 = Member<CButton>("CButton8");
+    CButton10 = Member<CButton>("CButton10");
     CPanel7 = Member<CPanel>("CPanel7");
     Label7 = Member<TLabel>("Label7");
     Label8 = Member<TLabel>("Label8");
@@ -119,6 +126,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     // row changes.
     Image2->installEventFilter(this);
     CreateTileMenuAndDrag();
+    CreateSelectionAndExport();
     CreateShortcuts();
     if (const auto settings = ReadWindowSettings(WindowSettingsFile())) {
         ApplySettings(*settings);
@@ -127,6 +135,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
 }
 
 TForm1::~TForm1() {
+    StopExport();
     if (Form1 == this) {
         Form1 = nullptr;
     }
@@ -159,6 +168,7 @@ void TForm1::CreateShortcuts() {
             CopySelectedIcon();
         }
     });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ShowExportDialog(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
         Edit1->SetFocus();
@@ -250,6 +260,10 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     CheckBox4->SetChecked(settings.highResolutionPreview);
     CheckBox5->SetChecked(settings.saveIcoAllSizes);
     FSaveFolder = settings.saveFolder;
+    if (!settings.exportSizes.empty()) {
+        FExportChoices.sizes = settings.exportSizes;
+    }
+    FExportChoices.folder = settings.exportFolder;
     CPanel7->SetVisible(settings.settingsPanelVisible);
     // The geometry first: it decides the screen the preview's width must fit.
     if (!settings.geometry.isEmpty()) {
@@ -272,6 +286,8 @@ void TForm1::SaveSettings() const {
     settings.settingsPanelVisible = CPanel7->Visible();
     settings.geometry = saveGeometry();
     settings.previewWidth = CPanel4->Width();
+    settings.exportSizes = FExportChoices.sizes;
+    settings.exportFolder = FExportChoices.folder;
     WriteWindowSettings(WindowSettingsFile(), settings);
 }
 

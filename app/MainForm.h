@@ -10,6 +10,7 @@
 // can leave the window at any of its group's sizes: saved, copied, dragged.
 #pragma once
 
+#include "app/ExportDialog.h"
 #include "app/PlaceText.h"
 #include "app/SharpTiles.h"
 #include "app/TileImages.h"
@@ -26,19 +27,23 @@
 #include "platform/controls/Splitter.h"
 #include "platform/controls/Timer.h"
 #include "platform/host/WinePlaces.h"
+#include "tools/ExportJob.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QDialog;
 class QMenu;
 class QMimeData;
+class QTimer;
 
 namespace morvane {
 
@@ -133,6 +138,27 @@ public:
     // deletes itself when closed.
     QMenu* ShowTileMenu(QPoint globalPos);
 
+    // The catalogue entries of the selected tiles, in catalogue order.
+    std::vector<std::size_t> SelectedEntries() const;
+    // Opens the Export dialog (Ctrl+E, the header's and the tile menu's
+    // Export…); while an export runs it says so instead.
+    void ShowExportDialog();
+    TExportDialog* ExportDialog() const { return FExportDialog; }
+    // Starts an export on worker threads; false with the reason (the
+    // pattern, no size, one running already) when it cannot start.
+    bool StartExport(const ExportChoices& choices, QString* why);
+    bool ExportRunning() const { return FExport != nullptr; }
+    // Asks the running export to stop after the file it writes.
+    void CancelExport();
+    // Waits for the running export and shows its end (for tests).
+    void WaitForExport();
+    // The end of the last export: its line, and its problems.
+    QString ExportEndLine() const;
+    QStringList ExportProblems() const;
+    // The files several selected icons are copied or dragged as (the chosen
+    // size, in a folder of the window's own), with the names as text.
+    std::unique_ptr<QMimeData> ManyIconsData();
+
     CPanel* CPanel1;
     TLabel* Label6;
     TLabel* Label1;
@@ -146,6 +172,13 @@ public:
     CPanel* CPanel6;
     CButton* CButton1;
     CProgress* CProgress1;
+    CButton* CButton6;
+    CPanel* CPanel8;
+    TLabel* Label15;
+    CButton* CButton7;
+    CButton* CButton8;
+    CButton* CButton9;
+    CButton* CButton10;
     CPanel* CPanel7;
     TLabel* Label7;
     TLabel* Label8;
@@ -194,6 +227,11 @@ public slots:
     void CheckBox4Click(QObject* Sender);
     void CButton2Click(QObject* Sender);
     void CButton3Click(QObject* Sender);
+    void CButton6Click(QObject* Sender);
+    void CButton7Click(QObject* Sender);
+    void CButton8Click(QObject* Sender);
+    void CButton9Click(QObject* Sender);
+    void CButton10Click(QObject* Sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -280,6 +318,18 @@ private:
     void SaveGroupAsIco(const TDataItems& entry, const QString& fileName) const;
     // Gives the tile list its drag and menu functions.
     void CreateTileMenuAndDrag();
+    // Several selected tiles, the Export dialog and the export's timer.
+    void CreateSelectionAndExport();
+    // The header's "N selected" and its Export… button.
+    void ShowSelectionCount();
+    // The export's sources for a choice of icons.
+    std::vector<tools::ExportSource> ExportSources(ExportWhat what) const;
+    void ExportTick();
+    void FinishExport();
+    // Cancels a running export and waits for it (the window closing).
+    void StopExport();
+    // Remembers how each file was when loaded, so an export can tell it changed.
+    void StampLoadedFiles();
 
     std::optional<SystemDirectory> FSystemDirectory;
     std::vector<QByteArray> FPlaces;
@@ -311,6 +361,26 @@ private:
     TileImages FTileImages;
     // Where dragged icons are written as files.
     std::unique_ptr<QTemporaryDir> FDragFolder;
+
+    ExportChoices FExportChoices;
+    TExportDialog* FExportDialog = nullptr;
+    // An export on its worker threads; the window only reads its progress.
+    struct RunningExport {
+        tools::ExportSettings settings;
+        std::vector<tools::ExportSource> sources;
+        tools::ExportProgress progress;
+        tools::DiskWriter writer;
+        tools::ExportReport report;
+        std::atomic<bool> finished{false};
+        std::thread thread;
+    };
+    std::unique_ptr<RunningExport> FExport;
+    QTimer* FExportTimer = nullptr;
+    QString FExportEndLine;
+    QStringList FExportProblems;
+    QString FExportFolder;
+    std::map<QByteArray, tools::FileStamp> FLoadStamps;
+    int FCopyNumber = 0;
 };
 
 // Registers the window's resources (form description, application icon).

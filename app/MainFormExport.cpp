@@ -47,6 +47,10 @@ void TForm1::CopySelectedIcon() {
     if (!FSelected) {
         return;
     }
+    if (ControlList1->SelectedCount() > 1) {
+        QGuiApplication::clipboard()->setMimeData(ManyIconsData().release());
+        return;
+    }
     const QString outcome = QStringLiteral("nothing was copied.");
     const auto image = IconAtSize(*FSelected, FChosenSize, outcome);
     QGuiApplication::clipboard()->setMimeData(ImageData(*image, outcome).release());
@@ -56,6 +60,9 @@ std::unique_ptr<QMimeData> TForm1::TileDragData(int tile) {
     const auto entry = EntryOfTile(tile);
     if (!entry) {
         return nullptr;
+    }
+    if (ControlList1->IsItemSelected(tile) && ControlList1->SelectedCount() > 1) {
+        return ManyIconsData();
     }
     const TDataItems& e = IconItems[*entry];
     const QString outcome = QStringLiteral("nothing was dragged.");
@@ -119,6 +126,7 @@ QMenu* TForm1::ShowTileMenu(QPoint globalPos) {
     add("SaveIcoAction", QStringLiteral("Save ICO\u2026\tCtrl+Shift+S"),
         [this] { CButton3Click(CButton3); });
     add("SaveAllSizesAction", QStringLiteral("Save all sizes\u2026"), [this] { SaveAllSizes(); });
+    add("ExportAction", QStringLiteral("Export\u2026\tCtrl+E"), [this] { ShowExportDialog(); });
     menu->addSeparator();
     add("CopyLocationAction", QStringLiteral("Copy icon location"), [this] { CopyIconLocation(); });
     add("OpenFolderAction", QStringLiteral("Open containing folder"),
@@ -140,7 +148,8 @@ void TForm1::CreateTileMenuAndDrag() {
         }
         // The icon under the mouse, no larger than two tiles.
         constexpr int kMaxDragPixmap = 64;
-        QImage shown = qvariant_cast<QImage>(data->imageData());
+        QImage shown = data->hasImage() ? qvariant_cast<QImage>(data->imageData())
+                                        : IconItems[*EntryOfTile(tile)].PNG->ToImage();
         if (shown.width() > kMaxDragPixmap || shown.height() > kMaxDragPixmap) {
             shown = shown.scaled(kMaxDragPixmap, kMaxDragPixmap, Qt::KeepAspectRatio,
                                  Qt::SmoothTransformation);

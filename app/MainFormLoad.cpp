@@ -88,6 +88,7 @@ void TForm1::LoadIcons() {
             throw;
         }
         FProblems = listing.problems + listing.skipped + report.problems;
+        StampLoadedFiles();
         FEmptyReason = EmptyReason::None;
         if (IconItems.empty()) {
             const bool unreadable = listed && listedFiles == 0 && !listing.problems.isEmpty();

@@ -69,6 +69,7 @@ void TForm1::ShowCountAndEmptyText() {
         reason = EmptyReason::NoMatch;
     }
     ControlList1->SetEmptyText(EmptyMessage(reason, Edit1->Text()));
+    ShowSelectionCount();
 }
 
 void TForm1::ShowCatalogue() {
@@ -128,6 +129,7 @@ void TForm1::ReselectAfterLoad(int previousTile) {
 
 void TForm1::Edit1Change(QObject*) {
     const std::optional<std::size_t> selected = EntryOfTile(ControlList1->ItemIndex());
+    const std::vector<std::size_t> marked = SelectedEntries();
     RefreshShown();
     ControlList1->SetItemCount(ShownCount());
     // The selected icon stays selected while it is shown; hidden, it is no
@@ -136,6 +138,16 @@ void TForm1::Edit1Change(QObject*) {
     ControlList1->SetItemIndex(tile);
     if (selected && tile < 0) {
         ClearSelectionDetails();
+    }
+    // Several selected stay so where they are shown.
+    if (tile >= 0 && marked.size() > 1) {
+        std::vector<int> tiles;
+        for (const std::size_t entry : marked) {
+            if (const int shown = TileOfEntry(entry); shown >= 0) {
+                tiles.push_back(shown);
+            }
+        }
+        ControlList1->SetSelectedItems(tiles);
     }
     if (tile >= 0) {
         ControlList1->MakeItemVisible(tile);

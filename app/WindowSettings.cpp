@@ -22,6 +22,10 @@ const QString kSaveFolder = QStringLiteral("window/saveFolder");
 const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kPreviewWidth = QStringLiteral("window/previewWidth");
+const QString kExportSizes = QStringLiteral("export/sizes");
+const QString kExportFolder = QStringLiteral("export/folder");
+// Sizes an export may remember: those the dialog offers.
+constexpr int kMaxExportSize = 1024;
 
 bool ReadBool(const QSettings& s, const QString& key, bool fallback) {
     const QVariant v = s.value(key);
@@ -77,6 +81,16 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
     bool ok = false;
     const int width = s.value(kPreviewWidth).toInt(&ok);
     settings.previewWidth = ok && width >= 0 ? width : -1;
+    for (const QString& text : s.value(kExportSizes).toString().split(',', Qt::SkipEmptyParts)) {
+        const int size = text.toInt(&ok);
+        if (ok && size > 0 && size <= kMaxExportSize && settings.exportSizes.size() < 16) {
+            settings.exportSizes.push_back(size);
+        }
+    }
+    const QString exportFolder = s.value(kExportFolder).toString();
+    if (UsablePath(QFile::encodeName(exportFolder))) {
+        settings.exportFolder = exportFolder;
+    }
     return settings;
 }
 
@@ -97,6 +111,12 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kSettingsPanel, settings.settingsPanelVisible);
     s.setValue(kGeometry, settings.geometry);
     s.setValue(kPreviewWidth, settings.previewWidth);
+    QStringList sizes;
+    for (const int size : settings.exportSizes) {
+        sizes << QString::number(size);
+    }
+    s.setValue(kExportSizes, sizes.join(','));
+    s.setValue(kExportFolder, settings.exportFolder);
     s.sync();
     if (s.status() != QSettings::NoError) {
         throw EMorvaneError(QStringLiteral("Cannot save the settings to \"%1\".").arg(file));

@@ -37,6 +37,9 @@ struct WindowSettings {
     // The preview pane's width; negative: as designed. Whether it fits the
     // screen is for the window to judge.
     int previewWidth = -1;
+    // The Export dialog's sizes and destination; empty: its defaults.
+    std::vector<int> exportSizes;
+    QString exportFolder;
 };
 
 // Where the settings are kept for this process's environment.

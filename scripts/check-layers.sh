@@ -18,7 +18,7 @@ declare -A allowed=(
   [imaging]="core platform/base platform/graphics platform/host pe"
   [pack]="core platform/base platform/graphics platform/controls platform/host pe"
   [app/catalogue]="core imaging platform/base platform/graphics platform/host pe"
-  [app]="app/catalogue core pack imaging platform/base platform/graphics platform/controls platform/streaming platform/host pe"
+  [app]="app/catalogue core tools pack imaging platform/base platform/graphics platform/controls platform/streaming platform/host pe"
   [tools]="core pe"
 )
 

@@ -115,6 +115,9 @@ void TControlList::SetItemCount(int value) {
         return;
     }
     FItemCount = value;
+    const bool hadMarks = !FMarked.empty();
+    FMarked.clear();
+    FAnchor = FItemIndex;
     if (FItemCount == 0) {
         FItemIndex = -1;
     } else if (FItemIndex >= FItemCount) {
@@ -124,13 +127,122 @@ void TControlList::SetItemCount(int value) {
         FHotIndex = -1;
     }
     LayoutChanged();
+    if (hadMarks) {
+        SelectionChanged();
+    }
 }
 
 void TControlList::SetItemIndex(int value) {
     value = std::clamp(value, -1, FItemCount - 1);
+    FAnchor = value;
     if (value != FItemIndex) {
         FItemIndex = value;
         Invalidate();
+    }
+    if (value < 0) {
+        ClearExtraSelection();
+    } else if (!FMarked.empty()) {
+        FMarked[static_cast<std::size_t>(value)] = true;
+    }
+}
+
+// Several selected --------------------------------------------------------------
+
+void TControlList::SetMultiSelect(bool value) {
+    FMultiSelect = value;
+    if (!value) {
+        ClearExtraSelection();
+    }
+}
+
+bool TControlList::IsItemSelected(int index) const {
+    if (index < 0 || index >= FItemCount) {
+        return false;
+    }
+    return FMarked.empty() ? index == FItemIndex : FMarked[static_cast<std::size_t>(index)];
+}
+
+int TControlList::SelectedCount() const {
+    if (FMarked.empty()) {
+        return FItemIndex >= 0 ? 1 : 0;
+    }
+    return static_cast<int>(std::count(FMarked.begin(), FMarked.end(), true));
+}
+
+std::vector<int> TControlList::SelectedItems() const {
+    std::vector<int> items;
+    if (FMarked.empty()) {
+        if (FItemIndex >= 0) {
+            items.push_back(FItemIndex);
+        }
+        return items;
+    }
+    for (int i = 0; i < FItemCount; ++i) {
+        if (FMarked[static_cast<std::size_t>(i)]) {
+            items.push_back(i);
+        }
+    }
+    return items;
+}
+
+void TControlList::SetSelectedItems(const std::vector<int>& items) {
+    if (!FMultiSelect || FItemIndex < 0) {
+        return;
+    }
+    FMarked.assign(static_cast<std::size_t>(FItemCount), false);
+    FMarked[static_cast<std::size_t>(FItemIndex)] = true;
+    for (const int i : items) {
+        if (i >= 0 && i < FItemCount) {
+            FMarked[static_cast<std::size_t>(i)] = true;
+        }
+    }
+    if (SelectedCount() == 1) {
+        FMarked.clear();
+    }
+    Invalidate();
+    SelectionChanged();
+}
+
+void TControlList::SelectAll() {
+    if (!FMultiSelect || FItemCount == 0) {
+        return;
+    }
+    if (FItemIndex < 0) {
+        SelectAsClick(0);
+    }
+    FMarked.assign(static_cast<std::size_t>(FItemCount), true);
+    Paint();
+    SelectionChanged();
+}
+
+bool TControlList::ClearExtraSelection() {
+    if (FMarked.empty()) {
+        return false;
+    }
+    FMarked.clear();
+    FAnchor = FItemIndex;
+    Invalidate();
+    SelectionChanged();
+    return true;
+}
+
+void TControlList::MarkRange(int from, int to, bool keep) {
+    if (!keep || FMarked.empty()) {
+        FMarked.assign(static_cast<std::size_t>(FItemCount), false);
+        if (keep && FItemIndex >= 0) {
+            FMarked[static_cast<std::size_t>(FItemIndex)] = true;
+        }
+    }
+    const auto [low, high] = std::minmax(std::clamp(from, 0, FItemCount - 1), to);
+    std::fill(FMarked.begin() + low, FMarked.begin() + high + 1, true);
+    if (SelectedCount() <= 1) {
+        FMarked.clear();
+    }
+}
+
+void TControlList::SelectionChanged() {
+    if (FOnSelectionChange) {
+        FOnSelectionChange();
     }
 }
 
@@ -395,7 +507,7 @@ void TControlList::PaintControl() {
             const int index = static_cast<int>(wide);
             const QRect tile = ItemRectIn(index, columns, itemWidth);
             TOwnerDrawState state;
-            if (index == FItemIndex) {
+            if (IsItemSelected(index)) {
                 state |= odSelected;
             }
             if (index == focusIndex) {
@@ -458,14 +570,74 @@ void TControlList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     TCustomControl::MouseDown(Button, Shift, X, Y);
     FPressedIndex = Button == mbLeft ? ItemAtPos(QPoint(X, Y)) : -1;
     FPressPos = QPoint(X, Y);
-    if (FPressedIndex >= 0 && FPressedIndex != FItemIndex) {
-        FItemIndex = FPressedIndex;
-        Paint();
+    FSelectOnRelease = false;
+    if (Button != mbLeft || !FMultiSelect) {
+        if (FPressedIndex >= 0 && FPressedIndex != FItemIndex) {
+            FItemIndex = FPressedIndex;
+            FAnchor = FPressedIndex;
+            Paint();
+        }
+        return;
     }
+    if (FPressedIndex < 0) {
+        // Empty space: back to the current tile alone.
+        if (ClearExtraSelection()) {
+            Paint();
+        }
+        return;
+    }
+    const int pressed = FPressedIndex;
+    if (Shift.testFlag(ssShift)) {
+        MarkRange(FAnchor >= 0 ? FAnchor : pressed, pressed, Shift.testFlag(ssCtrl));
+        FItemIndex = pressed;
+    } else if (Shift.testFlag(ssCtrl)) {
+        if (FMarked.empty()) {
+            FMarked.assign(static_cast<std::size_t>(FItemCount), false);
+            if (FItemIndex >= 0) {
+                FMarked[static_cast<std::size_t>(FItemIndex)] = true;
+            }
+        }
+        const bool marked = !FMarked[static_cast<std::size_t>(pressed)];
+        FMarked[static_cast<std::size_t>(pressed)] = marked;
+        FAnchor = pressed;
+        if (marked) {
+            FItemIndex = pressed;
+        } else if (pressed == FItemIndex) {
+            // The current tile left the selection: the nearest selected one
+            // takes its place; the last one is never left.
+            const std::vector<int> left = SelectedItems();
+            if (left.empty()) {
+                FMarked[static_cast<std::size_t>(pressed)] = true;
+            } else {
+                const auto next = std::lower_bound(left.begin(), left.end(), pressed);
+                FItemIndex = next != left.end() ? *next : left.back();
+            }
+        } else {
+            FPressedIndex = -1; // another tile left it: the current one stays described
+        }
+        if (SelectedCount() <= 1) {
+            FMarked.clear();
+        }
+    } else if (IsItemSelected(pressed) && SelectedCount() > 1) {
+        FSelectOnRelease = true; // maybe the start of a drag of them all
+        return;
+    } else {
+        FMarked.clear();
+        FItemIndex = pressed;
+        FAnchor = pressed;
+    }
+    Paint();
+    SelectionChanged();
 }
 
 void TControlList::Click() {
     const int pressed = std::exchange(FPressedIndex, -1);
+    if (std::exchange(FSelectOnRelease, false) && pressed >= 0) {
+        FItemIndex = pressed;
+        FAnchor = pressed;
+        ClearExtraSelection();
+        Paint();
+    }
     QPointer<TControlList> self(this);
     TCustomControl::Click();
     if (self && pressed >= 0 && FOnItemClick) {
@@ -478,6 +650,7 @@ void TControlList::MouseMove(TShiftState Shift, int X, int Y) {
     if (FPressedIndex >= 0 && Shift.testFlag(ssLeft) && FItemDrag &&
         (QPoint(X, Y) - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
         // A drag, not a click: the release goes to the drag.
+        FSelectOnRelease = false;
         const int dragged = std::exchange(FPressedIndex, -1);
         FItemDrag(dragged);
         return;
@@ -500,6 +673,9 @@ void TControlList::MouseLeave() {
 void TControlList::SelectAsClick(int index) {
     index = std::clamp(index, 0, FItemCount - 1);
     FItemIndex = index;
+    if (!FMarked.empty()) {
+        FMarked[static_cast<std::size_t>(index)] = true;
+    }
     MakeItemVisible(index);
     Paint();
     if (FOnItemClick) {
@@ -510,6 +686,16 @@ void TControlList::SelectAsClick(int index) {
 void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     if (FItemCount == 0) {
+        return;
+    }
+    if (FMultiSelect && Key == 'A' && Shift.testFlag(ssCtrl)) {
+        Key = 0;
+        SelectAll();
+        return;
+    }
+    if (FMultiSelect && Key == VK_ESCAPE && ClearExtraSelection()) {
+        Key = 0;
+        Paint();
         return;
     }
     const int columns = ColumnCount();
@@ -559,11 +745,28 @@ void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
         }
     }
     target = std::clamp<long long>(target, 0, FItemCount - 1);
+    if (FMultiSelect && Shift.testFlag(ssShift)) {
+        const int anchor = FAnchor >= 0 ? FAnchor : std::max(current, 0);
+        MarkRange(anchor, static_cast<int>(target), false);
+        FAnchor = anchor;
+        SelectionChanged();
+        if (target == current) {
+            MakeItemVisible(current);
+            Paint();
+            return;
+        }
+        const int keep = FAnchor;
+        SelectAsClick(static_cast<int>(target));
+        FAnchor = keep;
+        return;
+    }
     if (target == current) {
         // The selection stays, but it may have been scrolled out of sight.
         MakeItemVisible(current);
         return;
     }
+    ClearExtraSelection();
+    FAnchor = static_cast<int>(target);
     SelectAsClick(static_cast<int>(target));
 }
 
@@ -598,7 +801,10 @@ void TControlList::contextMenuEvent(QContextMenuEvent* event) {
     }
     event->accept();
     QPointer<TControlList> self(this);
-    if (index != FItemIndex) {
+    // A menu on one of several selected tiles acts on them all.
+    if (index != FItemIndex && !(IsItemSelected(index) && SelectedCount() > 1)) {
+        ClearExtraSelection();
+        FAnchor = index;
         SelectAsClick(index);
         if (!self) {
             return;

@@ -22,6 +22,15 @@
 // ItemCount keeps the index while it is below the new count, moves it to
 // the last item otherwise and clears it at 0; setting the same count
 // changes nothing.
+//
+// With MultiSelect on, more tiles can be selected beside the current one
+// (ItemIndex, which keeps the focus mark and what OnItemClick describes):
+// Ctrl+click toggles a tile, Shift+click and Shift with the moving keys
+// select the range from the anchor (the tile last clicked without Shift),
+// Ctrl+A selects every item, and a plain click, a click on empty space or
+// Esc goes back to the current tile alone. Pressing one of several selected
+// tiles keeps them selected for a drag; releasing it selects it alone. A
+// change of ItemCount keeps only the current tile.
 #pragma once
 
 #include "platform/base/Persistent.h"
@@ -121,6 +130,22 @@ public:
 
     const TControlListDrawItemEvent& OnBeforeDrawItem() const { return FOnBeforeDrawItem; }
     void SetOnBeforeDrawItem(const TControlListDrawItemEvent& e) { FOnBeforeDrawItem = e; }
+    // Several selected tiles (off: one, as ever).
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool value);
+    bool IsItemSelected(int index) const;
+    int SelectedCount() const;
+    // The selected items in ascending order (the current one alone, or none).
+    std::vector<int> SelectedItems() const;
+    // Selects these items beside the current one (which stays selected);
+    // indexes past the items are left out.
+    void SetSelectedItems(const std::vector<int>& items);
+    void SelectAll();
+    // Back to the current tile alone; false when it was alone already.
+    bool ClearExtraSelection();
+    // Runs when the set of selected tiles changes other than by ItemIndex alone.
+    void SetOnSelectionChange(std::function<void()> e) { FOnSelectionChange = std::move(e); }
+
     const TNotifyEvent& OnItemClick() const { return FOnItemClick; }
     void SetOnItemClick(const TNotifyEvent& e) { FOnItemClick = e; }
 
@@ -193,6 +218,17 @@ private:
     int FocusMarkIndex() const;
     // Selects the item as a click does: scrolls to it, repaints, raises OnItemClick.
     void SelectAsClick(int index);
+    // The marks of several selected tiles: empty while the current tile is
+    // the only one.
+    void MarkRange(int from, int to, bool keep);
+    void SelectionChanged();
+
+    bool FMultiSelect = false;
+    std::vector<bool> FMarked;
+    int FAnchor = -1;
+    // A press on one of several selected tiles: it alone is selected on release.
+    bool FSelectOnRelease = false;
+    std::function<void()> FOnSelectionChange;
 
     TControlListColumnLayout FColumnLayout = cltSingle;
     int FItemCount = 0;

@@ -419,6 +419,106 @@ end)"));
     EXPECT_EQ(form.indices, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+// Several selected tiles: Ctrl and Shift with the mouse, Shift with the
+// moving keys, Ctrl+A and Esc, and each selected tile drawn with the mark.
+// 7 columns of 50 x 50 tiles, 40 items.
+struct SelectionFixture : ListFixture {
+    std::vector<int> clicked;
+    int changes = 0;
+
+    void SetUp() override {
+        ListFixture::SetUp();
+        list->SetMultiSelect(true);
+        list->SetItemCount(40);
+        list->SetOnItemClick([this](QObject*) { clicked.push_back(list->ItemIndex()); });
+        list->SetOnSelectionChange([this] { ++changes; });
+        list->SetFocus();
+    }
+    void Click(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(list, Qt::LeftButton, modifiers, list->ItemRect(index).center());
+    }
+};
+
+TEST_F(SelectionFixture, CtrlTogglesShiftExtendsAPlainClickSelectsOne) {
+    Click(3);
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{3});
+    Click(5, Qt::ControlModifier);
+    Click(8, Qt::ControlModifier);
+    EXPECT_EQ(list->SelectedItems(), (std::vector<int>{3, 5, 8}));
+    EXPECT_EQ(list->ItemIndex(), 8) << "the tile last added is current";
+    Click(8, Qt::ControlModifier);
+    EXPECT_EQ(list->SelectedItems(), (std::vector<int>{3, 5}));
+    EXPECT_EQ(list->ItemIndex(), 5) << "the current tile left: a selected neighbour takes over";
+    Click(10, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedItems(), (std::vector<int>{8, 9, 10}))
+        << "from the tile last Ctrl+clicked";
+    EXPECT_EQ(list->ItemIndex(), 10);
+    Click(20);
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{20});
+    EXPECT_EQ(clicked, (std::vector<int>{3, 5, 8, 5, 10, 20})) << "the preview follows the current";
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(SelectionFixture, ShiftWithTheMovingKeysSelectsFromTheAnchor) {
+    Click(9);
+    QTest::keyClick(list, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(list->ItemIndex(), 17);
+    EXPECT_EQ(list->SelectedCount(), 9); // 9 .. 17
+    QTest::keyClick(list, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedItems().front(), 0);
+    EXPECT_EQ(list->SelectedItems().back(), 9);
+    QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedCount(), 31); // 9 .. 39
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{38}) << "a plain move selects one";
+}
+
+TEST_F(SelectionFixture, CtrlASelectsAllEscAndEmptySpaceGoBackToTheCurrent) {
+    Click(4);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->SelectedCount(), 40);
+    EXPECT_EQ(list->ItemIndex(), 4);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{4});
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(380, 400)); // no tile there
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{4});
+}
+
+TEST_F(SelectionFixture, PressingOneOfSeveralKeepsThemForADragReleasingSelectsIt) {
+    Click(2);
+    Click(6, Qt::ShiftModifier);
+    QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->ItemRect(4).center());
+    EXPECT_EQ(list->SelectedCount(), 5);
+    QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, list->ItemRect(4).center());
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{4});
+    EXPECT_EQ(list->ItemIndex(), 4);
+}
+
+TEST_F(SelectionFixture, EverySelectedTileCarriesTheMarkAndANewCountKeepsOnlyTheCurrent) {
+    Click(1);
+    Click(3, Qt::ControlModifier);
+    list->Paint();
+    const QImage frame = list->Frame();
+    const QRgb selected = frame.pixel(list->ItemRect(1).topLeft() + QPoint(3, 3));
+    EXPECT_EQ(frame.pixel(list->ItemRect(3).topLeft() + QPoint(3, 3)), selected);
+    EXPECT_NE(frame.pixel(list->ItemRect(2).topLeft() + QPoint(3, 3)), selected);
+    list->SetItemCount(30);
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{3});
+    list->SetSelectedItems({1, 2, 99});
+    EXPECT_EQ(list->SelectedItems(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SelectionFixture, WithoutMultiSelectModifiersSelectOneAsEver) {
+    list->SetMultiSelect(false);
+    Click(3);
+    Click(5, Qt::ControlModifier);
+    Click(9, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{9});
+}
+
 } // namespace
 } // namespace morvane::test
 

@@ -1,0 +1,395 @@
+// Many icons at once: several selected tiles, the Export dialog, the export
+// run on worker threads beside the window with its bar, Cancel and end line,
+// and copying or dragging several icons as files.
+#include "app/MainForm.h"
+#include "pack/Zorq.Visual.Button.h"
+#include "pack/Zorq.Visual.Panels.h"
+#include "pack/Zorq.Visual.Progress.h"
+#include "platform/base/Errors.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <atomic>
+#include <thread>
+
+namespace morvane {
+
+namespace {
+
+// How often the window looks at a running export: often enough for the bar
+// to move smoothly, rarely enough to cost nothing.
+constexpr int kExportTickMs = 50;
+// The export's workers, one a core: the window's thread only looks in on them.
+int ExportThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+std::string FileNameOf(const QByteArray& localPath) {
+    const qsizetype slash = localPath.lastIndexOf('/');
+    return localPath.mid(slash + 1).toStdString();
+}
+
+// "~/icons" for a folder below the home folder.
+QString ShownFolder(const QString& folder) {
+    const QString home = QDir::homePath();
+    const QString clean = QDir::cleanPath(folder);
+    if (clean == home) {
+        return QStringLiteral("~");
+    }
+    return clean.startsWith(home + '/') ? QStringLiteral("~") + clean.mid(home.size()) : clean;
+}
+
+QString Counted(std::uint64_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(
+        QLocale(QLocale::English).toString(static_cast<qulonglong>(n)),
+        QString::fromLatin1(n == 1 ? one : many));
+}
+
+tools::ExportSettings SettingsOf(const ExportChoices& choices) {
+    tools::ExportSettings settings;
+    settings.png = choices.png;
+    settings.icoOfSizes = choices.icoOfSizes;
+    settings.icoAsStored = choices.icoAsStored;
+    settings.sizes = choices.sizes;
+    settings.eachStoredSize = choices.eachStoredSize;
+    settings.pattern = choices.pattern.toStdString();
+    settings.perFileFolders = choices.perFileFolders;
+    settings.existing = choices.existing;
+    settings.folder = QFile::encodeName(choices.folder).toStdString();
+    return settings;
+}
+
+} // namespace
+
+void TForm1::CreateSelectionAndExport() {
+    ControlList1->SetMultiSelect(true);
+    ControlList1->SetOnSelectionChange([this] { ShowCountAndEmptyText(); });
+    FExportTimer = new QTimer(this);
+    FExportTimer->setInterval(kExportTickMs);
+    connect(FExportTimer, &QTimer::timeout, this, [this] { ExportTick(); });
+}
+
+std::vector<std::size_t> TForm1::SelectedEntries() const {
+    std::vector<std::size_t> entries;
+    for (const int tile : ControlList1->SelectedItems()) {
+        if (const auto entry = EntryOfTile(tile)) {
+            entries.push_back(*entry);
+        }
+    }
+    return entries;
+}
+
+void TForm1::ShowSelectionCount() {
+    const int selected = ControlList1->SelectedCount();
+    if (selected > 1) {
+        Label10->SetCaption(Label10->Caption() +
+                            QStringLiteral(" \u00B7 %1 selected")
+                                .arg(QLocale(QLocale::English).toString(selected)));
+    }
+    CButton9->SetVisible(selected > 1);
+}
+
+void TForm1::StampLoadedFiles() {
+    FLoadStamps.clear();
+    const QByteArray* last = nullptr;
+    for (const TDataItems& e : IconItems) {
+        if (last != nullptr && *last == e.LocalPath) {
+            continue; // a file's icons follow each other
+        }
+        last = &e.LocalPath;
+        if (const auto stamp = tools::StampOf(e.LocalPath.toStdString())) {
+            FLoadStamps.emplace(e.LocalPath, *stamp);
+        }
+    }
+}
+
+std::vector<tools::ExportSource> TForm1::ExportSources(ExportWhat what) const {
+    std::vector<std::size_t> entries;
+    if (what == ExportWhat::Selected) {
+        entries = SelectedEntries();
+    } else {
+        const int count =
+            what == ExportWhat::Shown ? ShownCount() : static_cast<int>(IconItems.size());
+        entries.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const auto entry = what == ExportWhat::Shown
+                                   ? EntryOfTile(i)
+                                   : std::optional(static_cast<std::size_t>(i));
+            if (entry) {
+                entries.push_back(*entry);
+            }
+        }
+    }
+    std::vector<tools::ExportSource> sources;
+    std::map<QByteArray, std::size_t> byPath;
+    for (const std::size_t entry : entries) {
+        const TDataItems& e = IconItems[entry];
+        auto [at, added] = byPath.try_emplace(e.LocalPath, sources.size());
+        if (added) {
+            tools::ExportSource& source = sources.emplace_back();
+            source.path = e.LocalPath.toStdString();
+            source.fileName = FileNameOf(e.LocalPath);
+            if (const auto stamp = FLoadStamps.find(e.LocalPath); stamp != FLoadStamps.end()) {
+                source.loaded = stamp->second;
+            }
+        }
+        sources[at->second].icons.push_back(e.Index);
+    }
+    return sources;
+}
+
+void TForm1::ShowExportDialog() {
+    if (FExport) {
+        CPanel8->SetVisible(true);
+        Label15->SetCaption(QStringLiteral("An export is running; it must end, or be cancelled, "
+                                           "before the next one."));
+        return;
+    }
+    if (!FExportDialog) {
+        FExportDialog = new TExportDialog(this);
+        FExportDialog->ChooseFolder = [this](const QString& current) -> std::optional<QString> {
+            const QString folder = QFileDialog::getExistingDirectory(
+                FExportDialog, QStringLiteral("Export to"), current);
+            return folder.isEmpty() ? std::nullopt : std::optional(folder);
+        };
+        FExportDialog->ExampleName = [this](const ExportChoices& choices) {
+            const auto sources = ExportSources(choices.what);
+            if (sources.empty() || sources[0].icons.empty()) {
+                return QString();
+            }
+            tools::ExportNameFields fields;
+            fields.file = sources[0].fileName;
+            fields.index = sources[0].icons[0];
+            fields.id = std::to_string(fields.index);
+            fields.size =
+                choices.sizes.empty() ? std::string("32") : std::to_string(choices.sizes.front());
+            const std::string extension =
+                choices.png || !(choices.icoOfSizes || choices.icoAsStored) ? ".png" : ".ico";
+            return QString::fromStdString(
+                tools::ExpandPattern(choices.pattern.toStdString(), fields) + extension);
+        };
+        FExportDialog->OnExport = [this](const ExportChoices& choices) {
+            QString why;
+            if (StartExport(choices, &why)) {
+                FExportDialog->Close();
+            } else {
+                FExportDialog->ShowProblem(why);
+            }
+        };
+    }
+    ExportChoices choices = FExportChoices;
+    if (choices.folder.isEmpty()) {
+        choices.folder =
+            FSaveFolder.isEmpty() ? QDir::home().filePath(QStringLiteral("icons")) : FSaveFolder;
+    }
+    const int selected = static_cast<int>(SelectedEntries().size());
+    choices.what = selected > 0 ? ExportWhat::Selected : ExportWhat::Shown;
+    FExportDialog->SetCounts(selected, ShownCount(), static_cast<int>(IconItems.size()));
+    FExportDialog->SetChoices(choices);
+    FExportDialog->SetVisible(true);
+    FExportDialog->raise();
+}
+
+bool TForm1::StartExport(const ExportChoices& choices, QString* why) {
+    if (FExport) {
+        *why = QStringLiteral("An export is running already.");
+        return false;
+    }
+    if (choices.folder.trimmed().isEmpty()) {
+        *why = QStringLiteral("Choose a folder.");
+        return false;
+    }
+    auto run = std::make_unique<RunningExport>();
+    run->settings = SettingsOf(choices);
+    run->sources = ExportSources(choices.what);
+    if (const std::string problem = tools::SettingsProblem(run->settings, run->sources);
+        !problem.empty()) {
+        *why = QString::fromStdString(problem);
+        return false;
+    }
+    FExportChoices = choices;
+    FExportFolder = QFileInfo(choices.folder).absoluteFilePath();
+    RunningExport* raw = run.get();
+    FExport = std::move(run);
+    raw->thread = std::thread([raw] {
+        raw->report = tools::RunExport(raw->settings, raw->sources, raw->writer, raw->progress,
+                                       ExportThreads());
+        raw->finished.store(true);
+    });
+    CPanel8->SetVisible(false);
+    CButton6->SetVisible(true);
+    CProgress1->SetPosition(0);
+    FExportTimer->start();
+    return true;
+}
+
+void TForm1::ExportTick() {
+    if (!FExport) {
+        FExportTimer->stop();
+        return;
+    }
+    if (FExport->finished.load()) {
+        FinishExport();
+        return;
+    }
+    const auto done = FExport->progress.sourcesDone.load(std::memory_order_relaxed);
+    const std::size_t total = std::max<std::size_t>(1, FExport->sources.size());
+    CProgress1->SetPosition(static_cast<int>(done * 100 / total));
+}
+
+void TForm1::CancelExport() {
+    if (FExport) {
+        FExport->progress.cancel.store(true);
+    }
+}
+
+void TForm1::WaitForExport() {
+    if (FExport) {
+        FExport->thread.join();
+        FinishExport();
+    }
+}
+
+void TForm1::StopExport() {
+    if (FExport) {
+        CancelExport();
+        if (FExport->thread.joinable()) {
+            FExport->thread.join();
+        }
+        FExport.reset();
+    }
+}
+
+void TForm1::FinishExport() {
+    FExportTimer->stop();
+    if (FExport->thread.joinable()) {
+        FExport->thread.join();
+    }
+    const tools::ExportReport report = std::move(FExport->report);
+    FExport.reset();
+    QString line = QStringLiteral("%1 written to %2")
+                       .arg(Counted(report.written, "file", "files"), ShownFolder(FExportFolder));
+    if (report.cancelled) {
+        line = QStringLiteral("Cancelled: ") + line;
+    }
+    if (report.skipped > 0) {
+        line +=
+            QStringLiteral(", %1 skipped")
+                .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(report.skipped)));
+    }
+    if (report.problemCount > 0) {
+        line += QStringLiteral(", ") + Counted(report.problemCount, "problem", "problems");
+    }
+    FExportEndLine = line;
+    FExportProblems.clear();
+    for (const tools::ExportProblem& problem : report.problems) {
+        QString text = QString::fromStdString(problem.source);
+        if (!problem.target.empty()) {
+            text += (text.isEmpty() ? QString() : QStringLiteral(": ")) +
+                    QFileInfo(QString::fromStdString(problem.target)).fileName();
+        }
+        FExportProblems << QStringLiteral("%1: %2").arg(text,
+                                                        QString::fromStdString(problem.reason));
+    }
+    if (report.problemCount > report.problems.size()) {
+        FExportProblems
+            << QStringLiteral("and %1 more").arg(report.problemCount - report.problems.size());
+    }
+    CButton6->SetVisible(false);
+    CProgress1->SetPosition(100);
+    Label15->SetCaption(line);
+    Label15->SetHint(FExportFolder);
+    CButton8->SetVisible(!FExportProblems.isEmpty());
+    CPanel8->SetVisible(true);
+}
+
+QString TForm1::ExportEndLine() const {
+    return FExportEndLine;
+}
+
+QStringList TForm1::ExportProblems() const {
+    return FExportProblems;
+}
+
+void TForm1::CButton6Click(QObject*) {
+    CancelExport();
+}
+
+void TForm1::CButton7Click(QObject*) {
+    if (FExportFolder.isEmpty() || !QFileInfo(FExportFolder).isDir()) {
+        throw EMorvaneError(
+            QStringLiteral("The folder \"%1\" is no longer there.").arg(FExportFolder));
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FExportFolder))) {
+        throw EMorvaneError(QStringLiteral("Cannot open the folder \"%1\".").arg(FExportFolder));
+    }
+}
+
+void TForm1::CButton8Click(QObject*) {
+    auto* list = new TForm(this);
+    list->setParent(this, Qt::Dialog);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->SetCaption(QStringLiteral("Export problems"));
+    auto* text = new QPlainTextEdit(list);
+    text->setObjectName(QStringLiteral("ProblemList"));
+    text->setReadOnly(true);
+    text->setPlainText(FExportProblems.join('\n'));
+    auto* layout = new QVBoxLayout(list);
+    layout->addWidget(text);
+    list->resize(640, 320);
+    list->SetVisible(true);
+}
+
+void TForm1::CButton9Click(QObject*) {
+    ShowExportDialog();
+}
+
+void TForm1::CButton10Click(QObject*) {
+    CPanel8->SetVisible(false);
+}
+
+std::unique_ptr<QMimeData> TForm1::ManyIconsData() {
+    if (!FDragFolder) {
+        FDragFolder = std::make_unique<QTemporaryDir>();
+    }
+    if (!FDragFolder->isValid()) {
+        throw EMorvaneError(QStringLiteral("No folder for the icons' files; nothing was copied."));
+    }
+    // A folder of its own each time: names of an earlier copy never mix in.
+    const QString folder = FDragFolder->filePath(QStringLiteral("copy-%1").arg(++FCopyNumber));
+    ExportChoices choices;
+    choices.what = ExportWhat::Selected;
+    choices.sizes = {FChosenSize};
+    choices.pattern = QStringLiteral("{file}-{index}");
+    choices.folder = folder;
+    choices.existing = tools::ExistingFiles::KeepBoth;
+    tools::ExportSettings settings = SettingsOf(choices);
+    const auto sources = ExportSources(ExportWhat::Selected);
+    tools::DiskWriter writer;
+    tools::ExportProgress progress;
+    tools::RunExport(settings, sources, writer, progress, ExportThreads());
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    QStringList names;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        urls << QUrl::fromLocalFile(file.absoluteFilePath());
+        names << file.fileName();
+    }
+    if (urls.isEmpty()) {
+        throw EMorvaneError(
+            QStringLiteral("The selected icons have no pictures; nothing was copied."));
+    }
+    data->setUrls(urls);
+    data->setText(names.join('\n'));
+    return data;
+}
+
+} // namespace morvane

@@ -1,0 +1,150 @@
+// Many icons at once in the window: several tiles selected by mouse and
+// keys, the Export dialog and the export beside the window, its end line
+// and problems, and copying several icons as files.
+#include "SizedIcons.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
+
+namespace morvane::test {
+namespace {
+
+class ManyIcons : public SizedWindow {
+protected:
+    void ClickTileWith(int tile, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(form->ControlList1, Qt::LeftButton, modifiers,
+                          form->ControlList1->ItemRect(tile).center());
+    }
+    // Opens the dialog and sets its folder to `folder` under the test's own.
+    TExportDialog* OpenDialog(const QString& folder) {
+        QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+        TExportDialog* dialog = form->ExportDialog();
+        EXPECT_NE(dialog, nullptr);
+        if (dialog != nullptr) {
+            dialog->Edit2->SetText(out_.filePath(folder));
+        }
+        return dialog;
+    }
+    bool Finish() {
+        return SpinUntil([this] { return !form->ExportRunning(); });
+    }
+    QStringList Files(const QString& folder) const {
+        return QDir(out_.filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QTemporaryDir out_;
+};
+
+TEST_F(ManyIcons, CtrlAndShiftSelectTheHeaderCountsThemEscGoesBack) {
+    ClickTile(0);
+    ClickTileWith(2, Qt::ControlModifier);
+    EXPECT_EQ(form->SelectedEntries(), (std::vector<std::size_t>{0, 2}));
+    EXPECT_TRUE(form->Label10->Caption().endsWith(QStringLiteral("2 selected")))
+        << form->Label10->Caption().toStdString();
+    EXPECT_TRUE(form->CButton9->Visible()) << "Export\u2026 in the header";
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 2")) << "the preview follows";
+    ClickTileWith(3, Qt::ShiftModifier);
+    EXPECT_EQ(form->SelectedEntries().size(), 2u) << "from the anchor, tile 2, to 3";
+    QTest::keyClick(form->ControlList1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->SelectedEntries().size(), 4u);
+    QTest::keyClick(form->ControlList1, Qt::Key_Escape);
+    EXPECT_EQ(form->SelectedEntries(), std::vector<std::size_t>{3});
+    EXPECT_FALSE(form->Label10->Caption().contains(QStringLiteral("selected")));
+    EXPECT_FALSE(form->CButton9->Visible());
+}
+
+TEST_F(ManyIcons, TheDialogExportsTheSelectedBesideTheWindowWithSaveSizedPixels) {
+    ClickTile(0);
+    ClickTileWith(1, Qt::ControlModifier);
+    TExportDialog* dialog = OpenDialog("out");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    for (std::size_t i = 0; i < dialog->SizeBoxes.size(); ++i) {
+        dialog->SizeBoxes[i]->SetChecked(i == 0 || i == 5); // 16 and 48
+    }
+    Click(dialog->CButton2);
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(Files("out"), (QStringList{"sizes.dll-0-16.png", "sizes.dll-0-48.png",
+                                         "sizes.dll-1-16.png", "sizes.dll-1-48.png"}));
+    EXPECT_TRUE(form->ExportEndLine().startsWith(QStringLiteral("4 files written to ")))
+        << form->ExportEndLine().toStdString();
+    EXPECT_TRUE(form->CPanel8->Visible());
+    // The very pixels Save PNG writes at 48.
+    PngImage saved;
+    ASSERT_TRUE(SourceFile(QFile::encodeName(LibraryPath())).DecodeBestPng(&saved, 0, 48));
+    const QImage exported(out_.filePath("out/sizes.dll-0-48.png"));
+    EXPECT_EQ(exported.convertToFormat(QImage::Format_ARGB32),
+              saved.ToImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(ManyIcons, APatternLeavingTheFolderIsRefusedBeforeAnythingStarts) {
+    ClickTile(0);
+    TExportDialog* dialog = OpenDialog("out");
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& pattern : {QStringLiteral("../{file}-{index}-{size}"), QString(),
+                                   QStringLiteral("{file}-{index}")}) {
+        dialog->Edit1->SetText(pattern);
+        Click(dialog->CButton2);
+        EXPECT_FALSE(dialog->Problem().isEmpty()) << pattern.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(form->ExportRunning());
+    }
+    EXPECT_FALSE(QDir(out_.filePath("out")).exists());
+}
+
+TEST_F(ManyIcons, ASecondExportIsRefusedAndACancelLeavesOnlyWholeFiles) {
+    ExportChoices choices;
+    choices.what = ExportWhat::Loaded;
+    choices.sizes = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+    choices.folder = out_.filePath("many");
+    QString why;
+    ASSERT_TRUE(form->StartExport(choices, &why)) << why.toStdString();
+    EXPECT_TRUE(form->CButton6->Visible()) << "Cancel beside the bar";
+    EXPECT_FALSE(form->StartExport(choices, &why));
+    EXPECT_EQ(why, QStringLiteral("An export is running already."));
+    Click(form->CButton6);
+    form->WaitForExport();
+    EXPECT_FALSE(form->CButton6->Visible());
+    for (const QString& name : Files("many")) {
+        EXPECT_FALSE(name.startsWith('.')) << "no file left aside: " << name.toStdString();
+        EXPECT_FALSE(QImage(out_.filePath("many/" + name)).isNull()) << name.toStdString();
+    }
+}
+
+TEST_F(ManyIcons, AFileGoneSinceTheLoadIsListedAndTheOthersAreWritten) {
+    ASSERT_TRUE(
+        testing::WriteBytes(SystemFile(QStringLiteral("other.dll")), testing::PeWithIcons({kRed})));
+    form->LoadIcons();
+    ASSERT_EQ(IconItems.size(), 5u);
+    ASSERT_TRUE(QFile::remove(SystemFile(QStringLiteral("other.dll"))));
+    ExportChoices choices;
+    choices.what = ExportWhat::Loaded;
+    choices.sizes = {32};
+    choices.folder = out_.filePath("gone");
+    QString why;
+    ASSERT_TRUE(form->StartExport(choices, &why)) << why.toStdString();
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(Files("gone").size(), 4);
+    EXPECT_TRUE(form->ExportEndLine().endsWith(QStringLiteral(", 1 problem")))
+        << form->ExportEndLine().toStdString();
+    ASSERT_EQ(form->ExportProblems().size(), 1);
+    EXPECT_EQ(form->ExportProblems()[0], QStringLiteral("other.dll: the file is no longer there"));
+    EXPECT_TRUE(form->CButton8->Visible()) << "Problems\u2026";
+}
+
+TEST_F(ManyIcons, CopyingSeveralGivesTheirFilesAndNames) {
+    ClickTile(0);
+    ClickTileWith(2, Qt::ControlModifier);
+    form->CopySelectedIcon();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->urls().size(), 2);
+    EXPECT_EQ(data->text(), QStringLiteral("sizes.dll-0.png\nsizes.dll-2.png"));
+    const QImage first(data->urls()[0].toLocalFile());
+    EXPECT_EQ(first.size(), QSize(32, 32));
+}
+
+} // namespace
+} // namespace morvane::test
