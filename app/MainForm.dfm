@@ -232,6 +232,7 @@ object Form1: TForm1
       Hint = 'Show what could not be read'
       Visible = False
       OnClick = Label14Click
+    end
     object CButton9: CButton
       Left = 420
       Top = 0

@@ -1,0 +1,197 @@
+// Exporting many icons: every icon of Wine's PE library directory at 16, 32,
+// 48 and 256 as PNG, paired in one run with its floor (writing as many files
+// of the same byte sizes, on as many threads); and the window exporting the
+// generated corpus at four sizes, with the longest stall of its event loop
+// and its memory above the loaded window.
+#include "app/MainForm.h"
+#include "bench/support/CatalogueCorpus.h"
+#include "platform/controls/ErrorReport.h"
+#include "tools/ExportJob.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace morvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kThreads = 2;
+const std::vector<int> kSizes{16, 32, 48, 256};
+
+std::vector<tools::ExportSource> WineSources() {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(bench::kWineLibraryDirectory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".exe") || name.ends_with(".dll")) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<tools::ExportSource> sources;
+    for (const auto& file : files) {
+        if (pe::IconGroupCount(file) > 0) {
+            sources.push_back({file, {}, {}, std::nullopt});
+        }
+    }
+    return sources;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The floor: as many files of these sizes, each created, written and closed
+// by one of kThreads threads.
+void WriteFloor(const std::filesystem::path& folder, const std::vector<std::size_t>& sizes) {
+    static const std::vector<char> bytes(std::size_t{1} << 20, 'x');
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < sizes.size(); i = next++) {
+            const std::string path = (folder / ("f" + std::to_string(i))).string();
+            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                const ssize_t written = write(fd, bytes.data(), std::min(sizes[i], bytes.size()));
+                benchmark::DoNotOptimize(written);
+                close(fd);
+            }
+        }
+    };
+    std::thread other(work);
+    work();
+    other.join();
+}
+
+void BM_ExportWineBesideFloor(benchmark::State& state) {
+    const std::vector<tools::ExportSource> sources = WineSources();
+    if (sources.empty()) {
+        state.SkipWithError("Wine's PE library directory is not installed");
+        return;
+    }
+    tools::ExportSettings settings;
+    settings.sizes = kSizes;
+    tools::DiskWriter writer;
+    std::vector<double> exports;
+    std::vector<double> floors;
+    std::vector<std::size_t> sizes;
+    std::uint64_t files = 0;
+    for (auto _ : state) {
+        QTemporaryDir out;
+        settings.folder = QFile::encodeName(out.filePath("icons")).toStdString();
+        tools::ExportProgress progress;
+        const auto start = Clock::now();
+        const tools::ExportReport report =
+            tools::RunExport(settings, sources, writer, progress, kThreads);
+        const auto exported = Clock::now();
+        files = report.written;
+        if (sizes.empty()) {
+            for (const auto& entry : std::filesystem::directory_iterator(settings.folder)) {
+                sizes.push_back(static_cast<std::size_t>(entry.file_size()));
+            }
+        }
+        const std::filesystem::path floor = QFile::encodeName(out.filePath("floor")).toStdString();
+        std::filesystem::create_directory(floor);
+        const auto floorStart = Clock::now();
+        WriteFloor(floor, sizes);
+        const auto floorEnd = Clock::now();
+        exports.push_back(std::chrono::duration<double, std::milli>(exported - start).count());
+        floors.push_back(std::chrono::duration<double, std::milli>(floorEnd - floorStart).count());
+        state.SetIterationTime(std::chrono::duration<double>(exported - start).count());
+    }
+    state.counters["files"] = static_cast<double>(files);
+    state.counters["export_ms"] = Median(exports);
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["x_floor"] = Median(exports) / std::max(1e-9, Median(floors));
+}
+BENCHMARK(BM_ExportWineBesideFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+// The window loaded with the corpus exports every icon at four sizes; a 1 ms
+// timer measures how long the event loop goes without running it.
+void BM_WindowExportsTheCorpus(benchmark::State& state) {
+    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
+    const auto directory = configured && *configured
+                               ? std::filesystem::path(configured)
+                               : std::filesystem::temp_directory_path() / bench::kCorpusVersion;
+    bench::EnsureCatalogueCorpus(directory);
+    TForm1 form;
+    form.DelayLoad->SetEnabled(false);
+    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
+    form.Show();
+    QApplication::processEvents();
+    form.LoadIcons();
+    for (auto _ : state) {
+        QTemporaryDir out;
+        ExportChoices choices;
+        choices.what = ExportWhat::Loaded;
+        choices.sizes = kSizes;
+        choices.folder = out.filePath(QStringLiteral("icons"));
+        QApplication::processEvents();
+        const long before = ResidentKiB();
+        long peak = before;
+        double stall = 0;
+        QString why;
+        const auto start = Clock::now();
+        if (!form.StartExport(choices, &why)) {
+            state.SkipWithError(why.toStdString().c_str());
+            return;
+        }
+        auto last = Clock::now();
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const auto now = Clock::now();
+            stall = std::max(stall, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            peak = std::max(peak, ResidentKiB());
+        });
+        tick.start();
+        while (form.ExportRunning()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["icons"] = static_cast<double>(IconItems.size());
+        state.counters["stall_max_ms"] = stall;
+        state.counters["mb_above_loaded"] = static_cast<double>(peak - before) / 1024.0;
+        std::fprintf(stderr, "%s\n", form.ExportEndLine().toStdString().c_str());
+    }
+}
+BENCHMARK(BM_WindowExportsTheCorpus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace morvane
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    morvane::TApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
