@@ -9,13 +9,13 @@
 // the floor measured in the same run ("x_floor").
 #include "app/catalogue/Catalogue.h"
 #include "bench/support/CatalogueCorpus.h"
+#include "bench/support/CatalogueRun.h"
 #include "bench/support/IoFloor.h"
 
 #include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -31,18 +31,12 @@ void Floor(benchmark::State& state, const std::string& directory) {
 
 void Build(benchmark::State& state, const SystemDirectory& directory) {
     std::vector<TDataItems> items;
-    CatalogueTouchPoints touchPoints;
-    int position = 0;
-    touchPoints.smallExeIcons = [] { return false; };
-    touchPoints.position = [&position] { return position; };
-    touchPoints.setPosition = [&position](int p) { position = p; };
-    touchPoints.systemDirectory = directory;
     CatalogueLoadReport report;
     const std::string local = QFile::encodeName(directory.localPath).toStdString();
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        report = BuildCatalogue(items, touchPoints);
+        report = bench::BuildCatalogueOnce(items, directory);
         benchmark::DoNotOptimize(items.data());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         total += took.count();
@@ -74,21 +68,13 @@ void BM_FloorWineDirectory(benchmark::State& state) {
 BENCHMARK(BM_FloorWineDirectory)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueCorpus(benchmark::State& state) {
-    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
-    const auto directory = configured && *configured
-                               ? std::filesystem::path(configured)
-                               : std::filesystem::temp_directory_path() / bench::kCorpusVersion;
-    bench::EnsureCatalogueCorpus(directory);
+    const auto directory = bench::CatalogueCorpusDirectory();
     Build(state, LocalDirectory(QString::fromStdString(directory.string())));
 }
 BENCHMARK(BM_CatalogueCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FloorCorpus(benchmark::State& state) {
-    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
-    const auto directory = configured && *configured
-                               ? std::filesystem::path(configured)
-                               : std::filesystem::temp_directory_path() / bench::kCorpusVersion;
-    bench::EnsureCatalogueCorpus(directory);
+    const auto directory = bench::CatalogueCorpusDirectory();
     Floor(state, directory.string());
 }
 BENCHMARK(BM_FloorCorpus)->Unit(benchmark::kMillisecond);

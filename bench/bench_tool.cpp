@@ -2,12 +2,19 @@
 // thumbnailer sees them: `count` of one file and `thumbnail` of Wine's
 // winecfg.exe (its 256 x 256 PNG entry), beside an empty process for the
 // cost of starting one at all; and `scan` of Wine's whole library directory
-// beside the directory's I/O floor, measured in turn with it. The summary
-// puts the figures side by side.
+// beside the directory's I/O floor, measured in turn with it; and `scan` of
+// the catalogue benchmark's corpus beside the catalogue built in this
+// process from the same files, and their floor. `scan` builds the catalogue
+// as the window does, so the two should be close. The summary puts the
+// figures side by side.
+#include "bench/support/CatalogueCorpus.h"
+#include "bench/support/CatalogueRun.h"
 #include "bench/support/IoFloor.h"
 #include "tests/support/WineFiles.h"
 
+#include <QString>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -109,6 +116,35 @@ void BM_ScanProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// `scan` of the corpus, each run paired with one catalogue build of the same
+// files in this process and one pass of their floor.
+void BM_ScanCorpusProcess(benchmark::State& state) {
+    const std::filesystem::path corpus = morvane::bench::CatalogueCorpusDirectory();
+    const std::vector<std::string> args{MORVANE_ICONS_TOOL, "scan", corpus.string()};
+    if (Spawn(args) != 0) {
+        state.SkipWithError("the scan of the corpus failed");
+        return;
+    }
+    const auto directory = morvane::LocalDirectory(QString::fromStdString(corpus.string()));
+    std::vector<morvane::TDataItems> items;
+    double catalogue = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Spawn(args));
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        morvane::bench::BuildCatalogueOnce(items, directory);
+        catalogue +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        floor += morvane::bench::FloorSeconds(corpus.string());
+        state.ResumeTiming();
+    }
+    const auto perRun = 1000.0 / static_cast<double>(state.iterations());
+    state.counters["catalogue_ms"] = catalogue * perRun;
+    state.counters["floor_ms"] = floor * perRun;
+}
+BENCHMARK(BM_ScanCorpusProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 // The console report, then one line with the wall times per process.
 class SideBySide : public benchmark::ConsoleReporter {
 public:
@@ -121,9 +157,11 @@ public:
                 if (cpu != run.counters.end()) {
                     cpuMilliseconds_[run.benchmark_name()] = cpu->second.value;
                 }
-                const auto floor = run.counters.find("floor_ms");
-                if (floor != run.counters.end()) {
-                    floorMilliseconds_ = floor->second.value;
+                for (const char* counter : {"floor_ms", "catalogue_ms"}) {
+                    const auto found = run.counters.find(counter);
+                    if (found != run.counters.end()) {
+                        counters_[run.benchmark_name() + '/' + counter] = found->second.value;
+                    }
                 }
             }
         }
@@ -138,9 +176,18 @@ public:
                     Get(cpuMilliseconds_, "BM_EmptyProcess/real_time"),
                     Get(cpuMilliseconds_, "BM_CountProcess/real_time"),
                     Get(cpuMilliseconds_, "BM_ThumbnailProcess/real_time"));
-        const double scan = Get(milliseconds_, "BM_ScanProcess/real_time");
+        const std::string wine = "BM_ScanProcess/real_time";
+        const double scan = Get(milliseconds_, wine);
+        const double floor = Get(counters_, wine + "/floor_ms");
         std::printf("scan of Wine's directory: %.2f ms | its floor %.2f ms | x_floor %.2f\n", scan,
-                    floorMilliseconds_, floorMilliseconds_ > 0 ? scan / floorMilliseconds_ : 0.0);
+                    floor, floor > 0 ? scan / floor : 0.0);
+        const std::string corpus = "BM_ScanCorpusProcess/iterations:5/real_time";
+        const double corpusScan = Get(milliseconds_, corpus);
+        const double corpusFloor = Get(counters_, corpus + "/floor_ms");
+        std::printf("scan of the corpus: %.2f ms | its catalogue %.2f ms | its floor %.2f ms | "
+                    "x_floor %.2f\n",
+                    corpusScan, Get(counters_, corpus + "/catalogue_ms"), corpusFloor,
+                    corpusFloor > 0 ? corpusScan / corpusFloor : 0.0);
     }
 
 private:
@@ -150,7 +197,7 @@ private:
     }
     std::map<std::string, double> milliseconds_;
     std::map<std::string, double> cpuMilliseconds_;
-    double floorMilliseconds_ = 0;
+    std::map<std::string, double> counters_; // "benchmark/counter"
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/PictureIdentity.h"
 #include "core/WineDrives.h"
 #include "pe/ImageSource.h"
+#include "pe/SharedPictures.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
@@ -85,11 +86,12 @@ struct FileScan {
 };
 
 FileScan ScanFile(const pe::OpenDirectory& directory, const std::string& name,
+                  const std::shared_ptr<pe::SharedPictures>& shared,
                   Identification* identification) {
     // The catalogue's build without its pictures: every icon decoded, so the
     // counts and the blank entries are the window's.
     FileScan scan;
-    const pe::IconResources icons = pe::IconResources::Open(directory, name);
+    const pe::IconResources icons = pe::IconResources::Open(directory, name, shared);
     if (!icons.IsOpen()) {
         scan.unreadable = Unreadable(directory.path() / name);
         if (scan.unreadable.empty()) {
@@ -172,10 +174,13 @@ int ScanDirectory(const std::string& name, const std::filesystem::path& local, b
         // one is busy with a large library the others go on.
         constexpr std::size_t kBatch = 16;
         const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+        // As in the window's catalogue, an image many files carry is decoded
+        // once per scan.
+        const auto shared = std::make_shared<pe::SharedPictures>();
         OrderedWork<FileScan> work(
             files.size(),
-            [&files, &directory, &identification](std::size_t i) {
-                return ScanFile(directory, files.fileNameOf(i), identification.get());
+            [&files, &directory, &shared, &identification](std::size_t i) {
+                return ScanFile(directory, files.fileNameOf(i), shared, identification.get());
             },
             threads, files.size(), kBatch);
         int position = 0;

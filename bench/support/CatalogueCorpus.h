@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -231,6 +232,15 @@ inline fs::path EnsureCatalogueCorpus(const fs::path& directory) {
         WriteCatalogueCorpus(directory);
     }
     return directory;
+}
+
+// The benchmarks' corpus: in $MORVANE_CORPUS_DIR, or in the temporary
+// directory; built on first use.
+inline fs::path CatalogueCorpusDirectory() {
+    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
+    return EnsureCatalogueCorpus(configured && *configured
+                                     ? fs::path(configured)
+                                     : fs::temp_directory_path() / kCorpusVersion);
 }
 
 } // namespace morvane::bench
