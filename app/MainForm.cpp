@@ -3,6 +3,7 @@
 #include "app/InputBarrier.h"
 #include "app/WindowSettings.h"
 #include "app/catalogue/SourceFile.h"
+#include "core/FilterQuery.h"
 #include "imaging/IconSources.h"
 #include "pack/PackClasses.h"
 #include "pack/Zorq.Visual.Button.h"
@@ -128,6 +129,10 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CreateTileMenuAndDrag();
     CreateSelectionAndExport();
     CreateShortcuts();
+    // The filter's words, where the mouse rests on the box.
+    Edit1->SetHint(QString::fromUtf8(core::FilterSyntaxHelp().data(),
+                                     static_cast<qsizetype>(core::FilterSyntaxHelp().size())));
+    Edit1->SetShowHint(true);
     if (const auto settings = ReadWindowSettings(WindowSettingsFile())) {
         ApplySettings(*settings);
     }

@@ -260,6 +260,8 @@ private:
     std::optional<std::size_t> EntryOfSelectedIcon() const;
     // The count in the header and the message of an empty tile area.
     void ShowCountAndEmptyText();
+    // Draws the filter box in red while its text holds a word it does not know.
+    void MarkFilterBox(bool unknownWord);
     // The header's "N problems" link, shown while there are any.
     void ShowProblemCount();
     // Why the icon of entry `e` cannot be read (it is Unreadable).
@@ -335,6 +337,8 @@ private:
     std::vector<QByteArray> FPlaces;
     std::vector<WinePlace> FFoundPlaces;
     CatalogueFilter FFilter;
+    // The filter box's border and focus colours as the form gives them.
+    std::optional<std::pair<TColor, TColor>> FFilterBoxColors;
     // Catalogue positions of the tiles while a filter text is set.
     std::vector<std::size_t> FShown;
     bool FFiltered = false;

@@ -2,6 +2,7 @@
 // leaves), how each is drawn and described, and the selection's details.
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
+#include "core/FilterQuery.h"
 #include "pack/Zorq.Visual.BrokenGlyph.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/base/FileNames.h"
@@ -65,11 +66,39 @@ void TForm1::ShowCountAndEmptyText() {
     }
     Label10->SetCaption(caption);
     EmptyReason reason = FEmptyReason;
+    QString filterText = Edit1->Text();
+    const core::FilterQuery query = core::ParseFilterQuery(filterText.toStdString());
+    const auto unknown =
+        std::find_if(query.tokens.begin(), query.tokens.end(), [](const core::FilterToken& t) {
+            return t.kind == core::FilterToken::Kind::kUnknown;
+        });
     if (!IconItems.empty() && ShownCount() == 0) {
-        reason = EmptyReason::NoMatch;
+        reason = query.HasTokens() ? EmptyReason::NoTokenMatch : EmptyReason::NoMatch;
+        if (unknown != query.tokens.end()) {
+            reason = EmptyReason::UnknownWord;
+            const QByteArray bytes = filterText.toUtf8();
+            filterText = QString::fromUtf8(bytes.mid(static_cast<qsizetype>(unknown->start),
+                                                     static_cast<qsizetype>(unknown->length)));
+        }
     }
-    ControlList1->SetEmptyText(EmptyMessage(reason, Edit1->Text()));
+    ControlList1->SetEmptyText(EmptyMessage(reason, filterText));
+    // A word the filter does not know marks the box, whatever is loaded.
+    MarkFilterBox(unknown != query.tokens.end());
     ShowSelectionCount();
+}
+
+void TForm1::MarkFilterBox(bool unknownWord) {
+    // The box's own colours, read from the form before the first mark.
+    if (!FFilterBoxColors) {
+        FFilterBoxColors = {Edit1->BorderColor(), Edit1->FocusColor()};
+    }
+    constexpr TColor kMarkColor = 0x2020D0; // red, as $00BBGGRR
+    const TColor border = unknownWord ? kMarkColor : FFilterBoxColors->first;
+    const TColor focus = unknownWord ? kMarkColor : FFilterBoxColors->second;
+    if (Edit1->BorderColor() != border || Edit1->FocusColor() != focus) {
+        Edit1->SetBorderColor(border);
+        Edit1->SetFocusColor(focus);
+    }
 }
 
 void TForm1::ShowCatalogue() {

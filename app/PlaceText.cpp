@@ -57,6 +57,12 @@ QString EmptyMessage(EmptyReason reason, const QString& filterText) {
         return QStringLiteral("Nothing here could be read.");
     case EmptyReason::NoMatch:
         return QStringLiteral("No file name contains \u201C%1\u201D.").arg(filterText);
+    case EmptyReason::NoTokenMatch:
+        return QStringLiteral("No icon matches \u201C%1\u201D.").arg(filterText);
+    case EmptyReason::UnknownWord:
+        return QStringLiteral("The filter does not know \u201C%1\u201D; rest the mouse on the "
+                              "box for the words it knows.")
+            .arg(filterText);
     case EmptyReason::LoadFailed:
         return QStringLiteral("Nothing to show: open a folder or set WINEPREFIX.");
     }

@@ -26,14 +26,17 @@ QString MissingSystemDirectoryMessage(const QString& winePrefix,
 
 // Why the tile area is empty.
 enum class EmptyReason {
-    None,       // not empty, or no load yet
-    NoFiles,    // the places hold nothing at all
-    NoIcons,    // files, but none with an icon
-    NoMatch,    // the filter hides every icon
-    Unreadable, // no place chosen could be read
-    LoadFailed, // the load ended with an error
+    None,         // not empty, or no load yet
+    NoFiles,      // the places hold nothing at all
+    NoIcons,      // files, but none with an icon
+    NoMatch,      // the filter hides every icon
+    NoTokenMatch, // the filter, with words such as size:256, hides every icon
+    UnknownWord,  // the filter holds a word it does not know
+    Unreadable,   // no place chosen could be read
+    LoadFailed,   // the load ended with an error
 };
 
+// `filterText`: the filter's text, or the word it does not know.
 QString EmptyMessage(EmptyReason reason, const QString& filterText = {});
 
 } // namespace morvane

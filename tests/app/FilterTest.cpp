@@ -64,6 +64,30 @@ TEST_F(Filter, TypingShowsOnlyMatchingFileNamesLiveAndCountsThem) {
     EXPECT_EQ(form->Label10->Caption(), QStringLiteral("0 / 6 icons"));
 }
 
+TEST_F(Filter, TokensNarrowAndAWordItDoesNotKnowMarksTheBoxAndMatchesNothing) {
+    const TColor border = form->Edit1->BorderColor();
+    const TColor focus = form->Edit1->FocusColor();
+    EXPECT_TRUE(form->Edit1->Hint().contains(QStringLiteral("size:>=128")));
+    EXPECT_TRUE(form->Edit1->ShowHint());
+    Type(QStringLiteral("id:2 shell"));
+    EXPECT_EQ(Tiles(), (std::vector<std::size_t>{EntryOf("shell32.dll", 1)}));
+    Type(QStringLiteral("size:256"));
+    EXPECT_TRUE(Tiles().empty());
+    EXPECT_EQ(form->ControlList1->EmptyText(),
+              QStringLiteral("No icon matches \u201Csize:256\u201D."));
+    EXPECT_EQ(form->Edit1->BorderColor(), border) << "a known word leaves the box as it is";
+    Type(QStringLiteral("shell hue:7"));
+    EXPECT_TRUE(Tiles().empty());
+    EXPECT_TRUE(form->ControlList1->EmptyText().startsWith(
+        QStringLiteral("The filter does not know \u201Chue:7\u201D")));
+    EXPECT_NE(form->Edit1->BorderColor(), border);
+    EXPECT_NE(form->Edit1->FocusColor(), focus);
+    Type(QStringLiteral("shell"));
+    EXPECT_EQ(Tiles().size(), 3u);
+    EXPECT_EQ(form->Edit1->BorderColor(), border);
+    EXPECT_EQ(form->Edit1->FocusColor(), focus);
+}
+
 TEST_F(Filter, DetailsAndSavingUseTheFilteredTilesEntry) {
     Type(QStringLiteral("imageres"));
     ClickTile(1); // the second icon of imageres.dll
