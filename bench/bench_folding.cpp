@@ -1,0 +1,214 @@
+// Finding and narrowing icons over large catalogues: 150 copies of Wine's PE
+// library directory (hard links: 97,200 files, 33,750 icons of 66 distinct
+// pictures) and the generated corpus of bench_catalogue. Each catalogue is
+// built twice, plainly and identifying icons (every stored image read and
+// numbered), so the cost of identifying shows beside the plain load; then
+// folding identical icons and one filter keystroke are timed on it.
+#include "app/catalogue/Catalogue.h"
+#include "app/catalogue/CatalogueFilter.h"
+#include "app/catalogue/CatalogueFolding.h"
+#include "bench/support/CatalogueCorpus.h"
+#include "bench/support/QtBenchmarkMain.h"
+#include "platform/host/DirectoryListing.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWineCopies = 150;
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// kWineCopies folders, each holding every .exe and .dll of Wine's directory
+// as a hard link (a symbolic link across file systems); made once.
+fs::path WineCopies() {
+    const fs::path root = fs::temp_directory_path() / "morvane-wine-copies-v1";
+    const fs::path done = root / ".complete";
+    if (fs::exists(done)) {
+        return root;
+    }
+    fs::remove_all(root);
+    for (int c = 0; c < kWineCopies; ++c) {
+        const fs::path copy = root / ("copy" + std::to_string(1000 + c));
+        fs::create_directories(copy);
+        for (const auto& entry : fs::directory_iterator(bench::kWineLibraryDirectory)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".exe" && ext != ".dll")) {
+                continue;
+            }
+            std::error_code error;
+            fs::create_hard_link(entry.path(), copy / entry.path().filename(), error);
+            if (error) {
+                fs::create_symlink(entry.path(), copy / entry.path().filename());
+            }
+        }
+    }
+    std::ofstream(done.string()) << "ok\n";
+    return root;
+}
+
+std::vector<ListedFile> FilesOf(const fs::path& root, bool folders) {
+    std::vector<fs::path> directories;
+    if (folders) {
+        for (const auto& entry : fs::directory_iterator(root)) {
+            if (entry.is_directory()) {
+                directories.push_back(entry.path());
+            }
+        }
+        std::sort(directories.begin(), directories.end());
+    } else {
+        directories.push_back(root);
+    }
+    std::vector<ListedFile> files;
+    for (const fs::path& directory : directories) {
+        const SystemDirectory local = LocalDirectory(QString::fromStdString(directory.string()));
+        for (const char* pattern : {"*.exe", "*.dll"}) {
+            std::vector<ListedFile> some = GetFiles(local, QString::fromLatin1(pattern));
+            files.insert(files.end(), some.begin(), some.end());
+        }
+    }
+    return files;
+}
+
+CatalogueLoadReport Load(std::vector<TDataItems>& items, const std::vector<ListedFile>& files,
+                         bool identify) {
+    CatalogueTouchPoints touchPoints;
+    int position = 0;
+    touchPoints.smallExeIcons = [] { return false; };
+    touchPoints.position = [&position] { return position; };
+    touchPoints.setPosition = [&position](int p) { position = p; };
+    touchPoints.listFiles = [&files] { return files; };
+    touchPoints.identifyIcons = identify;
+    return BuildCatalogue(items, touchPoints);
+}
+
+// One identified catalogue per place, kept for the benchmarks after the loads.
+std::map<std::string, std::unique_ptr<std::vector<TDataItems>>>& Kept() {
+    static std::map<std::string, std::unique_ptr<std::vector<TDataItems>>> kept;
+    return kept;
+}
+
+std::vector<ListedFile> Place(const std::string& name) {
+    if (name == "wine150") {
+        return FilesOf(WineCopies(), true);
+    }
+    return FilesOf(bench::CatalogueCorpusDirectory(), false);
+}
+
+void LoadBenchmark(benchmark::State& state, const std::string& name, bool identify) {
+    if (!fs::exists(bench::kWineLibraryDirectory)) {
+        state.SkipWithError("Wine's PE library directory is absent");
+        return;
+    }
+    const std::vector<ListedFile> files = Place(name);
+    auto items = std::make_unique<std::vector<TDataItems>>();
+    CatalogueLoadReport report;
+    for (auto _ : state) {
+        report = Load(*items, files, identify);
+    }
+    state.counters["files"] = static_cast<double>(report.files);
+    state.counters["icons"] = static_cast<double>(report.icons);
+    state.counters["peak_mb"] = PeakMegabytes();
+    if (identify) {
+        Kept()[name] = std::move(items);
+    }
+}
+
+const std::vector<TDataItems>* Identified(benchmark::State& state, const std::string& name) {
+    const auto it = Kept().find(name);
+    if (it == Kept().end()) {
+        state.SkipWithError("run the identifying load of this place first");
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+void FoldBenchmark(benchmark::State& state, const std::string& name) {
+    const std::vector<TDataItems>* items = Identified(state, name);
+    if (!items) {
+        return;
+    }
+    std::size_t distinct = 0;
+    for (auto _ : state) {
+        const CatalogueFolds folds = FoldCatalogue(*items);
+        distinct = 0;
+        for (std::size_t i = 0; i < folds.first.size(); ++i) {
+            distinct += folds.first[i] == i ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(distinct);
+    }
+    state.counters["icons"] = static_cast<double>(items->size());
+    state.counters["distinct"] = static_cast<double>(distinct);
+}
+
+// Each iteration one keystroke of a typed query, names and tokens mixed.
+void FilterBenchmark(benchmark::State& state, const std::string& name) {
+    const std::vector<TDataItems>* items = Identified(state, name);
+    if (!items) {
+        return;
+    }
+    CatalogueFilter filter;
+    filter.Index(*items);
+    const QString typed = QStringLiteral("size:>=48 png she");
+    std::size_t at = 0;
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        at = at % static_cast<std::size_t>(typed.size()) + 1;
+        shown = filter.Match(typed.left(static_cast<qsizetype>(at))).size();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["icons"] = static_cast<double>(items->size());
+}
+
+void BM_LoadPlainWine150(benchmark::State& s) {
+    LoadBenchmark(s, "wine150", false);
+}
+void BM_LoadIdentifyingWine150(benchmark::State& s) {
+    LoadBenchmark(s, "wine150", true);
+}
+void BM_FoldWine150(benchmark::State& s) {
+    FoldBenchmark(s, "wine150");
+}
+void BM_FilterKeystrokeWine150(benchmark::State& s) {
+    FilterBenchmark(s, "wine150");
+}
+void BM_LoadPlainCorpus(benchmark::State& s) {
+    LoadBenchmark(s, "corpus", false);
+}
+void BM_LoadIdentifyingCorpus(benchmark::State& s) {
+    LoadBenchmark(s, "corpus", true);
+}
+void BM_FoldCorpus(benchmark::State& s) {
+    FoldBenchmark(s, "corpus");
+}
+void BM_FilterKeystrokeCorpus(benchmark::State& s) {
+    FilterBenchmark(s, "corpus");
+}
+BENCHMARK(BM_LoadPlainWine150)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadIdentifyingWine150)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FoldWine150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystrokeWine150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlainCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadIdentifyingCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FoldCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystrokeCorpus)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace morvane
+
+int main(int argc, char** argv) {
+    return morvane::bench::RunQtBenchmarks<QGuiApplication>(argc, argv);
+}
