@@ -159,56 +159,57 @@ public:
     // size, in a folder of the window's own), with the names as text.
     std::unique_ptr<QMimeData> ManyIconsData();
 
-    CPanel* CPanel1;
-    TLabel* Label6;
-    TLabel* Label1;
-    CButton* CButton4;
-    CButton* CButton5;
-    TEdit* Edit1;
-    TLabel* Label10;
-    TLabel* Label11;
-    TLabel* Label14;
-    CPanel* CPanel2;
-    CPanel* CPanel6;
-    CButton* CButton1;
-    CProgress* CProgress1;
-    CButton* CButton6;
-    CPanel* CPanel8;
-    TLabel* Label15;
-    CButton* CButton7;
-    CButton* CButton8;
-    CButton* CButton9;
-    CButton* CButton10;
-    CPanel* CPanel7;
-    TLabel* Label7;
-    TLabel* Label8;
-    TLabel* Label9;
-    TCheckBox* CheckBox2;
-    TCheckBox* CheckBox3;
-    TCheckBox* CheckBox4;
-    TCheckBox* CheckBox5;
-    TLabel* Label12;
-    TControlList* ControlList2;
-    TLabel* Label13;
-    CPanel* CPanel3;
-    CPanel* CPanel4;
-    TImage* Image2;
-    CPanel* CPanel5;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
-    TLabel* Label5;
-    TCheckBox* CheckBox1;
-    CButton* CButton2;
-    CButton* CButton3;
-    CSizeRow* CSizeRow1;
-    TSplitter* Splitter1;
-    TControlList* ControlList1;
-    TImage* Image1;
-    TTimer* DelayLoad;
-    TSavePictureDialog* SavePNG;
-    TSavePictureDialog* SaveICO;
-    TOpenPlaceDialog* OpenPlace;
+    // The form's controls by their names in MainForm.dfm, each with what it is for.
+    CPanel* CPanel1;             // the title bar across the top
+    TLabel* Label6;              // the title bar's glyph
+    TLabel* Label1;              // the title "Morvane"
+    CButton* CButton4;           // "Settings": shows or hides the settings pane
+    CButton* CButton5;           // "Open": folders or files to show instead
+    TEdit* Edit1;                // "Filter by name"
+    TLabel* Label10;             // the icon count ("1,234 icons", what is shown and selected)
+    TLabel* Label11;             // the place being shown, its paths in the hint
+    TLabel* Label14;             // "N problems": lists what the load could not read
+    CPanel* CPanel2;             // everything below the title bar
+    CPanel* CPanel6;             // the load bar: Reload, the progress, Cancel
+    CButton* CButton1;           // "Reload"
+    CProgress* CProgress1;       // the progress of a load ("Loading") or an export
+    CButton* CButton6;           // "Cancel": stops the running export
+    CPanel* CPanel8;             // the export's end line, shown after an export
+    TLabel* Label15;             // what the export wrote
+    CButton* CButton7;           // "Show folder": opens the export's folder
+    CButton* CButton8;           // "Problems…": what the export could not write
+    CButton* CButton9;           // "Export…": the export dialog
+    CButton* CButton10;          // "Close": hides the export's end line
+    CPanel* CPanel7;             // the settings pane
+    TLabel* Label7;              // its heading "Settings"
+    TLabel* Label8;              // the heading "Icons"
+    TLabel* Label9;              // the copyright line
+    TCheckBox* CheckBox2;        // "Load small exe icons (needs reload)"
+    TCheckBox* CheckBox3;        // "Include subfolders"
+    TCheckBox* CheckBox4;        // "High-resolution preview"
+    TCheckBox* CheckBox5;        // "Save ICO with every size"
+    TLabel* Label12;             // the heading "Places"
+    TControlList* ControlList2;  // the Wine prefixes found, one per row ("No Wine prefix found")
+    TLabel* Label13;             // a prefix row's name
+    CPanel* CPanel3;             // the preview and the tiles
+    CPanel* CPanel4;             // the preview pane (its width is remembered)
+    TImage* Image2;              // the preview of the selected icon
+    CPanel* CPanel5;             // the selected icon's details and saves
+    TLabel* Label2;              // "File Name: "
+    TLabel* Label3;              // "Icon Index:"
+    TLabel* Label4;              // "File Type:"
+    TLabel* Label5;              // "No.": the icon's number in the catalogue
+    TCheckBox* CheckBox1;        // "Stretch": the preview fills its pane
+    CButton* CButton2;           // "Save PNG"
+    CButton* CButton3;           // "Save ICO"
+    CSizeRow* CSizeRow1;         // the preview and save sizes
+    TSplitter* Splitter1;        // between the preview and the tiles
+    TControlList* ControlList1;  // the tiles, one per icon
+    TImage* Image1;              // a tile's picture
+    TTimer* DelayLoad;           // loads the icons a moment after the window shows
+    TSavePictureDialog* SavePNG; // where "Save PNG" writes
+    TSavePictureDialog* SaveICO; // where "Save ICO" writes
+    TOpenPlaceDialog* OpenPlace; // what "Open" asks for
 
 public slots:
     void DelayLoadTimer(QObject* Sender);

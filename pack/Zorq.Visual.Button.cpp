@@ -1,8 +1,10 @@
 // CButton: construction, property writers and the derived settings (global
-// preset sync, accent colours, presets).
+// preset sync, accent colours, presets; the presets' shapes and fonts are in
+// Zorq.Visual.Button.Presets).
 #include "pack/Zorq.Visual.Button.h"
 
 #include "pack/Zorq.Utilities.h"
+#include "pack/Zorq.Visual.Button.Presets.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/EventTypes.h"
 
@@ -12,33 +14,6 @@ namespace morvane {
 
 namespace {
 
-// The settings one preset kind writes; an empty optional leaves the value.
-struct PresetShape {
-    std::optional<bool> SubTextEnabled;
-    std::optional<bool> ParentColor;
-    std::optional<CButtonAnimateEngine> Engine;
-    std::optional<bool> FormSyncedColor;
-    std::optional<bool> AlternativeColors;
-    std::optional<int> RoundAmount;
-    std::optional<int> PenWidth;
-    std::optional<bool> FlatButton;
-    std::optional<bool> UnderLineEnable;
-    std::optional<bool> UnderLineRound;
-    std::optional<int> UnderLineThicknes;
-    std::optional<bool> PressAnimation;
-    std::optional<int> PAShrinkAmount;
-    std::optional<int> PADelay;
-    std::optional<bool> RoundTransparent;
-    std::optional<bool> FadeAnimation;
-    std::optional<int> FASpeed;
-};
-
-struct PresetFont {
-    int Size;
-    TFontStyles Style;
-    const char* Name;
-};
-
 // The three-state colours one preset kind writes (nullopt: unchanged).
 struct StateColors {
     std::optional<TColor> Enter, Leave, Down;
@@ -46,109 +21,6 @@ struct StateColors {
 
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kBlack = 0x000000;
-
-PresetShape FluentShape(int roundAmount, bool flat) {
-    PresetShape s;
-    s.SubTextEnabled = false;
-    s.ParentColor = true;
-    s.Engine = cbneAtDraw;
-    s.FormSyncedColor = true;
-    s.AlternativeColors = false;
-    s.RoundAmount = roundAmount;
-    s.PenWidth = 0;
-    s.FlatButton = flat;
-    s.UnderLineEnable = true;
-    s.UnderLineRound = true;
-    s.UnderLineThicknes = 6;
-    s.PressAnimation = false;
-    s.RoundTransparent = true;
-    s.FadeAnimation = true;
-    s.FASpeed = 10;
-    return s;
-}
-
-// The square kinds share everything but the sub-text, the alternative pen
-// colours, the pen width and the fade.
-PresetShape SquareShape(bool subText, bool alternative, int penWidth, bool fade,
-                        std::optional<int> fadeSpeed) {
-    PresetShape s;
-    s.SubTextEnabled = subText;
-    s.Engine = cbneAtDraw;
-    s.FormSyncedColor = false;
-    s.AlternativeColors = alternative;
-    s.RoundAmount = 0;
-    s.PenWidth = penWidth;
-    s.FlatButton = false;
-    s.UnderLineEnable = false;
-    s.PressAnimation = false;
-    s.RoundTransparent = false;
-    s.FadeAnimation = fade;
-    s.FASpeed = fadeSpeed;
-    return s;
-}
-
-std::optional<PresetShape> ShapeOf(CButtonPreset kind) {
-    switch (kind) {
-    case cbprFluent:
-        return FluentShape(10, false);
-    case cbprFluentFlat:
-        return FluentShape(10, true);
-    case cbprFluentRound:
-        return FluentShape(25, false);
-    case cbprMetro:
-        return SquareShape(false, false, 2, false, std::nullopt);
-    case cbprMetroLink:
-        return SquareShape(true, false, 2, false, std::nullopt);
-    case cbprMetroSimple:
-        return SquareShape(false, false, 0, false, std::nullopt);
-    case cbprMetroFade:
-        return SquareShape(false, false, 2, true, std::nullopt);
-    case cbprFluentGray: {
-        PresetShape s = SquareShape(false, true, 3, true, 10);
-        s.Engine = cbneComponent;
-        s.PressAnimation = true;
-        s.PAShrinkAmount = 2;
-        s.PADelay = 2;
-        return s;
-    }
-    case cbprClassic:
-    case cbprNewClassic:
-        return SquareShape(false, false, 1, true, 10);
-    case cbprWin32:
-        return SquareShape(false, true, 1, true, 10);
-    case cbprAeroLink:
-        return SquareShape(true, true, 1, true, 10);
-    case cbprLink:
-        return SquareShape(true, true, 3, true, 10);
-    case cbprCustom:
-    case cbprGlobalApplyColor:
-        break;
-    }
-    return std::nullopt;
-}
-
-std::optional<PresetFont> FontOf(CButtonPreset kind) {
-    switch (kind) {
-    case cbprFluent:
-    case cbprFluentFlat:
-    case cbprFluentRound:
-    case cbprMetro:
-    case cbprMetroSimple:
-    case cbprMetroFade:
-        return PresetFont{12, {}, "Segoe UI Semibold"};
-    case cbprMetroLink:
-        return PresetFont{12, {fsBold}, "Segoe UI Semibold"};
-    case cbprFluentGray:
-        return PresetFont{10, {}, "Segoe UI"};
-    case cbprClassic:
-    case cbprNewClassic:
-    case cbprWin32:
-        return PresetFont{8, {}, "Tahoma"};
-    default:
-        break;
-    }
-    return std::nullopt;
-}
 
 template <typename T> void Apply(const std::optional<T>& value, T& target) {
     if (value) {
@@ -165,19 +37,6 @@ void ApplyStateColors(const StateColors& colors, CButtonColors& group) {
     }
     if (colors.Down) {
         group.SetDown(*colors.Down);
-    }
-}
-
-void SetFontIfDifferent(TFont& font, const PresetFont& preset) {
-    const QString name = QString::fromLatin1(preset.Name);
-    if (font.Name() != name) {
-        font.SetName(name);
-    }
-    if (font.Size() != preset.Size) {
-        font.SetSize(preset.Size);
-    }
-    if (font.Style() != preset.Style) {
-        font.SetStyle(preset.Style);
     }
 }
 
@@ -490,7 +349,7 @@ void CButton::ApplyPresetColors(TColor color) {
 }
 
 void CButton::ApplyPresetKind(CButtonPreset kind) {
-    if (const std::optional<PresetShape> shape = ShapeOf(kind)) {
+    if (const std::optional<ButtonPresetShape> shape = ButtonPresetShapeOf(kind)) {
         Apply(shape->SubTextEnabled, FEnableSubText);
         if (shape->ParentColor) {
             SetParentColor(*shape->ParentColor);
@@ -530,7 +389,7 @@ void CButton::ApplyPresetKind(CButtonPreset kind) {
             FAnimations->SetFASpeed(*shape->FASpeed);
         }
     }
-    if (const std::optional<PresetFont> font = FontOf(kind)) {
+    if (const std::optional<ButtonPresetFont> font = ButtonPresetFontOf(kind)) {
         SetFontIfDifferent(FFont, *font);
     }
     if (kind == cbprAeroLink && FSubTextFont.Size() != 8) {
