@@ -18,7 +18,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <atomic>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace morvane {
 
@@ -27,6 +29,8 @@ namespace {
 // How often the window looks at a running export: often enough for the bar
 // to move smoothly, rarely enough to cost nothing.
 constexpr int kExportTickMs = 50;
+// How far below the window the export's threads run.
+constexpr int kExportNice = 10;
 // The export's workers, one a core: the window's thread only looks in on them.
 int ExportThreads() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -220,6 +224,10 @@ bool TForm1::StartExport(const ExportChoices& choices, QString* why) {
     RunningExport* raw = run.get();
     FExport = std::move(run);
     raw->thread = std::thread([raw] {
+        // Below the window's own thread, and so are the workers this thread
+        // starts (a thread's nice value is passed on): on a busy machine the
+        // event loop never waits for a core the export holds.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kExportNice);
         raw->report = tools::RunExport(raw->settings, raw->sources, raw->writer, raw->progress,
                                        ExportThreads());
         raw->finished.store(true);

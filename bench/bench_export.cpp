@@ -41,8 +41,14 @@ std::vector<tools::ExportSource> WineSources() {
     std::sort(files.begin(), files.end());
     std::vector<tools::ExportSource> sources;
     for (const auto& file : files) {
-        if (pe::IconGroupCount(file) > 0) {
-            sources.push_back({file, {}, {}, std::nullopt});
+        // Each icon named, as the window names the icons it exports.
+        const int count = pe::IconGroupCount(file);
+        if (count > 0) {
+            tools::ExportSource& source = sources.emplace_back();
+            source.path = file;
+            for (int k = 0; k < count; ++k) {
+                source.icons.push_back(static_cast<std::uint16_t>(k));
+            }
         }
     }
     return sources;
@@ -128,6 +134,35 @@ long ResidentKiB() {
     return 0;
 }
 
+// The longest the event loop goes without running a 1 ms timer while
+// `going()` holds, for at most `limit`.
+template <typename Going> double LongestGap(Clock::duration limit, Going&& going) {
+    double longest = 0;
+    auto last = Clock::now();
+    const auto begin = last;
+    double at = 0;
+    const auto end = last + limit;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+        if (gap > longest) {
+            longest = gap;
+            at = std::chrono::duration<double, std::milli>(now - begin).count();
+        }
+        last = now;
+    });
+    tick.start();
+    while (going() && Clock::now() < end) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    std::fprintf(stderr, "longest gap %.1f ms, %.0f ms in, of %.0f ms\n", longest, at,
+                 std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    return longest;
+}
+
 // The window loaded with the corpus exports every icon at four sizes; a 1 ms
 // timer measures how long the event loop goes without running it.
 void BM_WindowExportsTheCorpus(benchmark::State& state) {
@@ -149,6 +184,8 @@ void BM_WindowExportsTheCorpus(benchmark::State& state) {
         choices.sizes = kSizes;
         choices.folder = out.filePath(QStringLiteral("icons"));
         QApplication::processEvents();
+        // The same loop idle first: what the machine itself costs it.
+        const double idle = LongestGap(std::chrono::milliseconds(1000), [] { return true; });
         const long before = ResidentKiB();
         long peak = before;
         double stall = 0;
@@ -158,22 +195,21 @@ void BM_WindowExportsTheCorpus(benchmark::State& state) {
             state.SkipWithError(why.toStdString().c_str());
             return;
         }
-        auto last = Clock::now();
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const auto now = Clock::now();
-            stall = std::max(stall, std::chrono::duration<double, std::milli>(now - last).count());
-            last = now;
-            peak = std::max(peak, ResidentKiB());
+        // Memory looked at ten times a second: reading /proc/self/status
+        // waits for the workers' own memory mappings.
+        auto sampled = Clock::now();
+        stall = LongestGap(std::chrono::minutes(5), [&] {
+            if (Clock::now() - sampled > std::chrono::milliseconds(100)) {
+                peak = std::max(peak, ResidentKiB());
+                sampled = Clock::now();
+            }
+            return form.ExportRunning();
         });
-        tick.start();
-        while (form.ExportRunning()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
+        peak = std::max(peak, ResidentKiB());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["icons"] = static_cast<double>(IconItems.size());
         state.counters["stall_max_ms"] = stall;
+        state.counters["idle_stall_max_ms"] = idle;
         state.counters["mb_above_loaded"] = static_cast<double>(peak - before) / 1024.0;
         std::fprintf(stderr, "%s\n", form.ExportEndLine().toStdString().c_str());
     }

@@ -4,6 +4,7 @@
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/OutputLimit.h"
+#include "tools/StoredPng.h"
 
 #include <algorithm>
 #include <map>
@@ -91,6 +92,26 @@ std::optional<pe::DecodedIcon> IconAtSize(const IconInput& icons, std::uint16_t 
     return pe::SquareIcon(std::move(picture->icon), size);
 }
 
+bool HasPngEntryOfSize(const std::optional<std::vector<pe::IconEntryInfo>>& entries, int size) {
+    return entries && std::any_of(entries->begin(), entries->end(), [size](const auto& entry) {
+               return entry.isPng && entry.width == size && entry.height == size;
+           });
+}
+
+// The PNG file of the group's stored PNG entry that IconAtSize would take at
+// `size` without scaling, copied as stored; empty where that cannot be.
+std::vector<std::uint8_t> StoredPngAtSize(const std::optional<pe::IconGroup>& group, int size) {
+    if (!group) {
+        return {};
+    }
+    const std::optional<pe::BestEntryPicture> picture = pe::DecodeBestEntryOf(*group, size, true);
+    if (!picture || picture->icon.width != size || picture->icon.height != size ||
+        picture->entry >= group->entries.size()) {
+        return {};
+    }
+    return StoredPngAsFile(group->entries[picture->entry].image, picture->icon);
+}
+
 // A 32-bit entry of `icon` for an ICO file: PNG from 256 up, as Windows
 // stores its large images, a DIB with its mask below.
 std::optional<pe::RawIconEntry> IcoEntry(const pe::DecodedIcon& icon) {
@@ -115,16 +136,37 @@ std::optional<pe::RawIconEntry> IcoEntry(const pe::DecodedIcon& icon) {
     return entry;
 }
 
-// One source file's part of the export.
+// What the parts of one source file share: whether it can be read (said
+// once), and what it may still write, bounded by its size however many
+// workers take its icons.
+struct SourceState {
+    std::once_flag checked;
+    bool readable = false;
+    std::atomic<std::uint64_t> budget{0};
+    std::atomic<bool> overBudget{false};
+    std::atomic<int> partsLeft{0};
+};
+
+// A part of one source file's export: its icons from `first` to `last` of
+// its list (all of an empty list), on one worker.
 class SourceExport {
 public:
-    SourceExport(Shared& shared, const ExportSource& source)
-        : shared_(shared), settings_(shared.settings), source_(source),
+    SourceExport(Shared& shared, const ExportSource& source, SourceState& state, std::size_t first,
+                 std::size_t last)
+        : shared_(shared), settings_(shared.settings), source_(source), state_(state),
+          first_(first), last_(last),
           shown_(source.fileName.empty() ? source.path.filename().string() : source.fileName) {}
 
     void Run() {
-        if (const std::string why = Readable(); !why.empty()) {
-            Problem({}, why);
+        std::call_once(state_.checked, [this] {
+            if (const std::string why = Readable(); !why.empty()) {
+                Problem({}, why);
+                return;
+            }
+            state_.budget = OutputLimitFor(FileSize(source_.path));
+            state_.readable = true;
+        });
+        if (!state_.readable) {
             return;
         }
         folder_ = settings_.folder;
@@ -137,16 +179,17 @@ public:
         }
         identity_ = IdentityOf(source_.path);
         const IconInput icons = IconInput::Open(source_.path);
-        budget_ = OutputLimitFor(FileSize(source_.path));
         const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
-        std::vector<std::uint16_t> wanted = source_.icons;
-        if (wanted.empty()) {
+        std::vector<std::uint16_t> wanted(
+            source_.icons.begin() + static_cast<std::ptrdiff_t>(first_),
+            source_.icons.begin() + static_cast<std::ptrdiff_t>(last_));
+        if (source_.icons.empty()) {
             for (int k = 0; k < count; ++k) {
                 wanted.push_back(static_cast<std::uint16_t>(k));
             }
         }
         for (const std::uint16_t k : wanted) {
-            if (shared_.Cancelled() || overBudget_) {
+            if (shared_.Cancelled() || state_.overBudget) {
                 return;
             }
             if (k >= count) {
@@ -197,15 +240,6 @@ private:
 
     void Icon(const IconInput& icons, std::uint16_t k) {
         ExportNameFields fields{shown_, k, IdText(icons, k), {}};
-        if (settings_.png) {
-            for (const int size : settings_.sizes) {
-                fields.size = std::to_string(size);
-                Output(fields, kPngExtension, [&]() -> std::vector<std::uint8_t> {
-                    const auto icon = IconAtSize(icons, k, size);
-                    return icon ? IconPng(*icon) : std::vector<std::uint8_t>{};
-                });
-            }
-        }
         std::optional<pe::IconGroup> group;
         bool groupRead = false;
         const auto readGroup = [&]() -> const std::optional<pe::IconGroup>& {
@@ -215,6 +249,23 @@ private:
             }
             return group;
         };
+        if (settings_.png) {
+            const std::optional<std::vector<pe::IconEntryInfo>> entries = icons.ListEntries(k);
+            for (const int size : settings_.sizes) {
+                fields.size = std::to_string(size);
+                Output(fields, kPngExtension, [&]() -> std::vector<std::uint8_t> {
+                    if (HasPngEntryOfSize(entries, size)) {
+                        // Its own compressed pixels: encoding 256 px again
+                        // would cost most of the export.
+                        if (auto stored = StoredPngAtSize(readGroup(), size); !stored.empty()) {
+                            return stored;
+                        }
+                    }
+                    const auto icon = IconAtSize(icons, k, size);
+                    return icon ? IconPng(*icon) : std::vector<std::uint8_t>{};
+                });
+            }
+        }
         if (settings_.png && settings_.eachStoredSize) {
             StoredSizes(fields, readGroup());
         }
@@ -276,9 +327,19 @@ private:
         }
     }
 
+    bool TakeBudget(std::uint64_t bytes) {
+        std::uint64_t left = state_.budget.load();
+        while (bytes <= left) {
+            if (state_.budget.compare_exchange_weak(left, left - bytes)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     template <typename Make>
     void Output(const ExportNameFields& fields, std::string_view extension, Make&& make) {
-        if (shared_.Cancelled() || overBudget_) {
+        if (shared_.Cancelled() || state_.overBudget) {
             return;
         }
         const std::string stem = ExpandPattern(settings_.pattern, fields);
@@ -305,14 +366,14 @@ private:
                     "icon " + std::to_string(fields.index) + " has no usable image at that size");
             return;
         }
-        if (bytes.size() > budget_) {
-            overBudget_ = true;
-            Problem(target.string(), "stopped: one file may write at most " +
-                                         std::to_string(OutputLimitFor(FileSize(source_.path))) +
-                                         " bytes");
+        if (!TakeBudget(bytes.size())) {
+            if (!state_.overBudget.exchange(true)) {
+                Problem(target.string(),
+                        "stopped: one file may write at most " +
+                            std::to_string(OutputLimitFor(FileSize(source_.path))) + " bytes");
+            }
             return;
         }
-        budget_ -= bytes.size();
         const WriteOutcome outcome =
             shared_.writer.Write(target, bytes, settings_.existing, identity_);
         switch (outcome.kind) {
@@ -338,13 +399,46 @@ private:
     Shared& shared_;
     const ExportSettings& settings_;
     const ExportSource& source_;
+    SourceState& state_;
+    std::size_t first_;
+    std::size_t last_;
     std::string shown_;
     std::filesystem::path folder_;
     std::optional<FileIdentity> identity_;
-    std::uint64_t budget_ = 0;
-    bool overBudget_ = false;
+
     EntryPngs entryPngs_;
 };
+
+// A run of one source's listed icons for one worker. A file of many icons
+// (shell32.dll: 184 of Wine's 225) is cut into a few runs so every worker
+// has some; never into more than kMaxPartsPerSource, which bounds what the
+// runs' own reads of its groups add up to.
+struct Part {
+    std::size_t source = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+constexpr std::size_t kMinIconsPerPart = 16;
+constexpr std::size_t kMaxPartsPerSource = 8;
+
+std::vector<Part> PartsOf(const std::vector<ExportSource>& sources, int threads) {
+    std::vector<Part> parts;
+    const std::size_t most =
+        std::min<std::size_t>(kMaxPartsPerSource, static_cast<std::size_t>(threads));
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::size_t n = sources[i].icons.size();
+        const std::size_t count = std::clamp<std::size_t>(n / kMinIconsPerPart, 1, most);
+        const std::size_t each = (n + count - 1) / count;
+        for (std::size_t first = 0; first < n || (n == 0 && first == 0);
+             first += std::max<std::size_t>(each, 1)) {
+            parts.push_back({i, first, std::min(n, first + each)});
+            if (n == 0) {
+                break;
+            }
+        }
+    }
+    return parts;
+}
 
 } // namespace
 
@@ -407,20 +501,31 @@ ExportReport RunExport(const ExportSettings& settings, const std::vector<ExportS
     if (const std::string why = writer.MakeFolder(settings.folder); !why.empty()) {
         shared.Problem({{}, settings.folder.string(), "cannot make the folder: " + why});
     } else {
+        const std::vector<Part> parts = PartsOf(sources, std::clamp(threads, 1, 64));
+        std::vector<SourceState> states(sources.size());
+        for (const Part& part : parts) {
+            ++states[part.source].partsLeft;
+        }
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
-            for (std::size_t i = next++; i < sources.size() && !shared.Cancelled(); i = next++) {
+            for (std::size_t i = next++; i < parts.size() && !shared.Cancelled(); i = next++) {
+                const Part& part = parts[i];
                 try {
-                    SourceExport(shared, sources[i]).Run();
+                    SourceExport(shared, sources[part.source], states[part.source], part.first,
+                                 part.last)
+                        .Run();
                 } catch (const std::bad_alloc&) {
-                    shared.Problem({sources[i].path.filename().string(), {}, "out of memory"});
+                    shared.Problem(
+                        {sources[part.source].path.filename().string(), {}, "out of memory"});
                 }
-                progress.sourcesDone.fetch_add(1, std::memory_order_relaxed);
+                if (--states[part.source].partsLeft == 0) {
+                    progress.sourcesDone.fetch_add(1, std::memory_order_relaxed);
+                }
             }
         };
         std::vector<std::jthread> workers;
         const int extra = std::clamp(threads, 1, 64) - 1;
-        for (int t = 0; t < extra && static_cast<std::size_t>(t + 1) < sources.size(); ++t) {
+        for (int t = 0; t < extra && static_cast<std::size_t>(t + 1) < parts.size(); ++t) {
             workers.emplace_back(work);
         }
         work();

@@ -71,6 +71,40 @@ TEST_F(ExportTest, EveryIconAtEverySizeUnderThePatternsName) {
     }
     // Stored 16 of icon 0 as stored: solid red, opaque.
     EXPECT_EQ(Image("lib.dll-0-16.png").pixel(3, 3), 0xFFFF0000u);
+    // A stored 256 PNG is copied as stored: its very pixels.
+    const auto group = pe::ReadIconGroup(Path("lib.dll"), 1);
+    ASSERT_TRUE(group);
+    const auto stored = pe::DecodeIconEntry(group->entries[0].image);
+    ASSERT_TRUE(stored);
+    const QImage copied = Image("lib.dll-1-256.png").convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(copied.pixel(40, 7),
+              qRgba(stored->bgra[(7 * 256 + 40) * 4 + 2], stored->bgra[(7 * 256 + 40) * 4 + 1],
+                    stored->bgra[(7 * 256 + 40) * 4], stored->bgra[(7 * 256 + 40) * 4 + 3]));
+}
+
+TEST_F(ExportTest, AFileOfManyIconsIsSharedByTheWorkersAndBoundedAsOne) {
+    std::vector<std::vector<IconEntry>> groups(40, SolidEntries({{16, 0xFF00FF00}}));
+    ASSERT_TRUE(WriteRaw(Path("many.dll"), PeWithGroups(groups)));
+    ExportSource source = Source("many.dll");
+    for (std::uint16_t k = 0; k < 40; ++k) {
+        source.icons.push_back(k);
+    }
+    source.loaded = StampOf(source.path);
+    settings_.sizes = {16};
+    DiskWriter disk;
+    ExportProgress progress;
+    const ExportReport report = RunExport(settings_, {source}, disk, progress, 4);
+    EXPECT_EQ(report.written, 40u);
+    EXPECT_EQ(progress.sourcesDone, 1u) << "one file, however many parts";
+    EXPECT_EQ(Files().size(), 40);
+
+    // Changed since the load: said once, not once a part.
+    ASSERT_TRUE(WriteRaw(Path("many.dll"), PeWithGroups({SolidEntries({{16, 0xFF000000}})})));
+    settings_.folder = Path("again");
+    ExportProgress again;
+    const ExportReport changed = RunExport(settings_, {source}, disk, again, 4);
+    EXPECT_EQ(changed.problemCount, 1u);
+    EXPECT_EQ(changed.written, 0u);
 }
 
 TEST_F(ExportTest, IcoFilesOfTheChosenSizesAndAsStored) {
