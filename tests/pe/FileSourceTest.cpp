@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvane::pe::test {
@@ -106,6 +107,27 @@ TEST_F(FileSourceTest, ReadAheadOverWhatTheFileLostLeavesTheReadsToTheFile) {
     EXPECT_EQ(Got(source->read(cut - 64, 64)), std::nullopt);
     EXPECT_EQ(Got(source->read(cut + 10, 64)), std::nullopt);
     EXPECT_EQ(Got(source->readDirect(cut - 5000, 6000)), std::nullopt);
+}
+
+// The whole-file read takes a regular file up to its cap and nothing else;
+// a FIFO, which would block a plain open, is refused at once.
+TEST_F(FileSourceTest, AWholeFileReadTakesOnlyARegularFileWithinItsCap) {
+    EXPECT_EQ(ReadRegularFile(path_, kFileBytes), bytes_);
+    EXPECT_EQ(ReadRegularFile(path_, kFileBytes + 1), bytes_);
+    EXPECT_FALSE(ReadRegularFile(path_, kFileBytes - 1)) << "one byte over the cap";
+
+    const std::filesystem::path fifo = path_.string() + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadRegularFile(fifo, kFileBytes));
+    std::filesystem::remove(fifo);
+
+    EXPECT_FALSE(ReadRegularFile(path_.parent_path(), kFileBytes)) << "a directory";
+    EXPECT_FALSE(ReadRegularFile(path_.string() + ".missing", kFileBytes));
+
+    const std::filesystem::path empty = path_.string() + ".empty";
+    std::ofstream{empty};
+    EXPECT_EQ(ReadRegularFile(empty, kFileBytes), std::vector<std::uint8_t>{});
+    std::filesystem::remove(empty);
 }
 
 } // namespace
