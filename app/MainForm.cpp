@@ -60,6 +60,10 @@ template <typename T> T* TForm1::Member(const char* name) const {
 TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)) {
     RegisterPackClasses();
     ReadFormDescription(this, FormDescription());
+    // The description's (0, 0) is no chosen place: the first position is the
+    // window manager's to pick (a title bar at the screen's very corner may
+    // sit under a panel). The size stays the description's.
+    setAttribute(Qt::WA_Moved, false);
     CPanel1 = Member<CPanel>("CPanel1");
     Label6 = Member<TLabel>("Label6");
     Label1 = Member<TLabel>("Label1");
@@ -259,6 +263,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::ApplySettings(const WindowSettings& settings) {
     FPlaces = settings.places;
+    FRememberedPlaces = settings.places;
     CheckBox2->SetChecked(settings.smallExeIcons);
     CheckBox3->SetChecked(settings.includeSubfolders);
     CheckBox1->SetChecked(settings.stretch);
@@ -281,7 +286,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
 
 void TForm1::SaveSettings() const {
     WindowSettings settings;
-    settings.places = FPlaces;
+    settings.places = FRememberedPlaces;
     settings.smallExeIcons = CheckBox2->Checked();
     settings.includeSubfolders = CheckBox3->Checked();
     settings.stretch = CheckBox1->Checked();

@@ -890,9 +890,12 @@ object Form1: TForm1
           object Label2: TLabel
             Left = 16
             Top = 16
-            Width = 80
+            Width = 273
             Height = 18
+            Anchors = [akLeft, akTop, akRight]
+            AutoSize = False
             Caption = 'File Name: '
+            EllipsisPosition = epPathEllipsis
             ShowHint = True
           end
           object Label3: TLabel

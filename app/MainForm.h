@@ -100,6 +100,11 @@ public:
     // The places found on this machine, as the settings panel lists them.
     const std::vector<WinePlace>& FoundPlaces() const { return FFoundPlaces; }
 
+    // Where the save dialogs start while nothing was saved yet: the user's
+    // pictures folder (as xdg-user-dir names it) when it exists, else home,
+    // never the folder the program happened to be started from.
+    static QString FirstSaveFolder();
+
     // Writes what the window remembers (done when it is closed).
     void SaveSettings() const;
 
@@ -336,6 +341,10 @@ private:
 
     std::optional<SystemDirectory> FSystemDirectory;
     std::vector<QByteArray> FPlaces;
+    // What the next start browses: places only once they loaded.
+    std::vector<QByteArray> FRememberedPlaces;
+    // After a load of the places: remembers those that could be read.
+    void RememberLoadedPlaces(const std::vector<QByteArray>& readPlaces);
     std::vector<WinePlace> FFoundPlaces;
     CatalogueFilter FFilter;
     // The filter box's border and focus colours as the form gives them.

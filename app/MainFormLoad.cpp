@@ -89,6 +89,9 @@ void TForm1::LoadIcons() {
         }
         FProblems = listing.problems + listing.skipped + report.problems;
         StampLoadedFiles();
+        if (listed || FPlaces.empty()) {
+            RememberLoadedPlaces(listing.readPlaces);
+        }
         FEmptyReason = EmptyReason::None;
         if (IconItems.empty()) {
             const bool unreadable = listed && listedFiles == 0 && !listing.problems.isEmpty();
@@ -102,6 +105,18 @@ void TForm1::LoadIcons() {
     if (!listing.problems.isEmpty()) {
         ShowErrorMessage(listing.problems.join(u'\n'));
     }
+}
+
+void TForm1::RememberLoadedPlaces(const std::vector<QByteArray>& readPlaces) {
+    if (FPlaces.empty() || !readPlaces.empty()) {
+        FRememberedPlaces = readPlaces;
+    } else if (FPlaces == FRememberedPlaces) {
+        // What was remembered is gone: the next start browses the system
+        // directory instead of saying so again.
+        FRememberedPlaces.clear();
+    }
+    // Otherwise none of the new places loaded (a mistyped path): what was
+    // remembered before stays.
 }
 
 // Handlers -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace morvane {
 
@@ -26,6 +27,14 @@ void ThrowIfGone(const TDataItems& e) {
 
 } // namespace
 
+QString TForm1::FirstSaveFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
+        return pictures;
+    }
+    return QDir::homePath();
+}
+
 std::optional<QString> TForm1::AskSaveName(TSavePictureDialog* dialog, const QString& fileName,
                                            const QByteArray& localPath, std::uint16_t index,
                                            const QString& extension) {
@@ -36,7 +45,8 @@ std::optional<QString> TForm1::AskSaveName(TSavePictureDialog* dialog, const QSt
         dialog->SetFileName(last->second.fileName); // saved before: offered again
     } else if (!fileName.isEmpty()) {
         const QString name = SuggestedIconFileName(fileName, index, extension);
-        dialog->SetFileName(FSaveFolder.isEmpty() ? name : QDir(FSaveFolder).filePath(name));
+        dialog->SetFileName(
+            QDir(FSaveFolder.isEmpty() ? FirstSaveFolder() : FSaveFolder).filePath(name));
     }
     if (!dialog->Execute()) {
         return std::nullopt;

@@ -81,6 +81,7 @@ PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders) 
             // A file chosen by itself is read whatever its name.
             ++listing.entriesSeen;
             add({shown, shown, place});
+            listing.readPlaces.push_back(place);
             continue;
         }
         if (!S_ISDIR(info.st_mode)) {
@@ -94,6 +95,7 @@ PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders) 
             listing.entriesSeen += walk.entriesSeen;
             listing.problems << walk.problems;
             listing.skipped << walk.skipped;
+            listing.readPlaces.push_back(place);
             for (ListedFile& file : walk.files) {
                 add(std::move(file));
             }

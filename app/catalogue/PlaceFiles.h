@@ -31,6 +31,8 @@ struct PlaceListing {
     // Files inside the folders that were skipped because they are not
     // regular files (a FIFO named like an executable), one line each.
     QStringList skipped;
+    // The places that were there and could be read, in the order given.
+    std::vector<QByteArray> readPlaces;
 };
 
 // Lists every place in turn. Nothing here throws for a bad place: it becomes

@@ -55,6 +55,10 @@ public:
 
     void Loaded() override;
 
+    // The caption as drawn: shortened to the label's width as
+    // EllipsisPosition says.
+    QString ShownText() const;
+
 protected:
     void FontChanged() override;
     void paintEvent(QPaintEvent* event) override;
@@ -62,8 +66,6 @@ protected:
 private:
     int TextFlags() const;
     QString DrawnText() const;
-    // DrawnText, shortened to the label's width as EllipsisPosition says.
-    QString ShownText() const;
     void AdjustBounds();
 
     TAlignment FAlignment = taLeftJustify;

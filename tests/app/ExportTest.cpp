@@ -181,7 +181,8 @@ TEST_P(Keys, ReloadAndSave) {
         EXPECT_EQ(IconItems.size(), 5u) << "a load ran";
     } else {
         ASSERT_EQ(offered.size(), 1);
-        EXPECT_EQ(offered[0], QString::fromUtf8(GetParam().offered));
+        EXPECT_EQ(offered[0],
+                  QDir(TForm1::FirstSaveFolder()).filePath(QString::fromUtf8(GetParam().offered)));
     }
 }
 

@@ -83,7 +83,8 @@ TEST_F(SizedWindow, DialogsSuggestTheIconsNameInTheFolderLastUsed) {
     ClickTile(kDibGroup);
     answers.push_back(std::nullopt);
     Click(form->CButton2);
-    EXPECT_EQ(offered.back(), QStringLiteral("sizes.dll-1.png"));
+    EXPECT_EQ(offered.back(), QDir(TForm1::FirstSaveFolder()).filePath("sizes.dll-1.png"))
+        << "nothing saved yet: the first save starts in the pictures folder or home";
 
     answers.push_back(out.filePath(QStringLiteral("mine.png")));
     Click(form->CButton2);

@@ -44,6 +44,7 @@ TEST_F(Session, PlaceOptionsPanelGeometryAndSplitterSurviveARestart) {
     CreateWindow();
     Show();
     form->SetPlaces({QFile::encodeName(folder_.path())});
+    form->LoadIcons(); // a place is remembered once it loaded
     Click(form->CButton4);
     Click(form->CheckBox2);
     Click(form->CheckBox3);
