@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/FoldBadge.h"
 #include "app/InputBarrier.h"
 #include "app/WindowSettings.h"
 #include "app/catalogue/SourceFile.h"
@@ -92,6 +93,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CheckBox3 = Member<TCheckBox>("CheckBox3");
     CheckBox4 = Member<TCheckBox>("CheckBox4");
     CheckBox5 = Member<TCheckBox>("CheckBox5");
+    CheckBox6 = Member<TCheckBox>("CheckBox6");
     Label12 = Member<TLabel>("Label12");
     ControlList2 = Member<TControlList>("ControlList2");
     Label13 = Member<TLabel>("Label13");
@@ -118,6 +120,16 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
 
     Label14->setCursor(Qt::PointingHandCursor);
     ControlList1->SetItemHint([this](int tile) { return TileHint(tile); });
+    ControlList1->SetItemBadge(
+        [this](int tile, QRect rect) -> std::optional<TControlList::ItemBadge> {
+            const std::uint32_t copies = TileCopies(tile);
+            if (copies < 2) {
+                return std::nullopt;
+            }
+            QImage badge = FoldBadgeImage(copies, ControlList1->devicePixelRatioF());
+            const QRect dest = FoldBadgeRect(rect, badge);
+            return TControlList::ItemBadge{dest, std::move(badge)};
+        });
     ControlList2->SetItemHint([this](int index) {
         return index >= 0 && static_cast<std::size_t>(index) < FFoundPlaces.size()
                    ? FFoundPlaces[static_cast<std::size_t>(index)].tooltip
@@ -269,6 +281,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     CheckBox1->SetChecked(settings.stretch);
     CheckBox4->SetChecked(settings.highResolutionPreview);
     CheckBox5->SetChecked(settings.saveIcoAllSizes);
+    CheckBox6->SetChecked(settings.foldIdentical);
     FSaveFolder = settings.saveFolder;
     if (!settings.exportSizes.empty()) {
         FExportChoices.sizes = settings.exportSizes;
@@ -292,6 +305,7 @@ void TForm1::SaveSettings() const {
     settings.stretch = CheckBox1->Checked();
     settings.highResolutionPreview = CheckBox4->Checked();
     settings.saveIcoAllSizes = CheckBox5->Checked();
+    settings.foldIdentical = CheckBox6->Checked();
     settings.saveFolder = FSaveFolder;
     settings.settingsPanelVisible = CPanel7->Visible();
     settings.geometry = saveGeometry();

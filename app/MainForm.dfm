@@ -5,7 +5,7 @@ object Form1: TForm1
   ClientHeight = 502
   ClientWidth = 916
   Color = clBtnFace
-  Constraints.MinHeight = 440
+  Constraints.MinHeight = 462
   Constraints.MinWidth = 720
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
@@ -798,18 +798,27 @@ object Form1: TForm1
         TabOrder = 3
         WordWrap = True
       end
+      object CheckBox6: TCheckBox
+        Left = 24
+        Top = 264
+        Width = 177
+        Height = 24
+        Caption = 'Fold identical icons'
+        TabOrder = 4
+        OnClick = CheckBox6Click
+      end
       object Label12: TLabel
         Left = 24
-        Top = 270
+        Top = 294
         Width = 44
         Height = 18
         Caption = 'Places'
       end
       object ControlList2: TControlList
         Left = 16
-        Top = 290
+        Top = 314
         Width = 180
-        Height = 90
+        Height = 66
         Anchors = [akLeft, akTop, akRight, akBottom]
         ItemCount = 0
         ItemHeight = 26
@@ -819,7 +828,7 @@ object Form1: TForm1
         ItemMargins.Bottom = 0
         EmptyText = 'No Wine prefix found'
         ParentColor = False
-        TabOrder = 4
+        TabOrder = 5
         OnBeforeDrawItem = ControlList2BeforeDrawItem
         OnItemClick = ControlList2ItemClick
         object Label13: TLabel

@@ -16,6 +16,7 @@
 #include "app/TileImages.h"
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
+#include "app/catalogue/CatalogueFolding.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ControlList.h"
 #include "platform/controls/Edit.h"
@@ -95,8 +96,11 @@ public:
     int ShownCount() const;
     std::optional<std::size_t> EntryOfTile(int tile) const;
     int TileOfEntry(std::size_t entry) const;
-    // The tooltip of tile `tile`: file name, icon index, the sizes in its group.
+    // The tooltip of tile `tile`: file name, icon index, the sizes in its
+    // group; folded, the other files and indices holding the same icon.
     QString TileHint(int tile) const;
+    // How many catalogue entries tile `tile` stands for: 1 unless folded.
+    std::uint32_t TileCopies(int tile) const;
     // The places found on this machine, as the settings panel lists them.
     const std::vector<WinePlace>& FoundPlaces() const { return FFoundPlaces; }
 
@@ -193,6 +197,7 @@ public:
     TCheckBox* CheckBox3;        // "Include subfolders"
     TCheckBox* CheckBox4;        // "High-resolution preview"
     TCheckBox* CheckBox5;        // "Save ICO with every size"
+    TCheckBox* CheckBox6;        // "Fold identical icons": identical icons show as one tile
     TLabel* Label12;             // the heading "Places"
     TControlList* ControlList2;  // the Wine prefixes found, one per row ("No Wine prefix found")
     TLabel* Label13;             // a prefix row's name
@@ -231,6 +236,7 @@ public slots:
     void ControlList2ItemClick(QObject* Sender);
     void CheckBox1Click(QObject* Sender);
     void CheckBox4Click(QObject* Sender);
+    void CheckBox6Click(QObject* Sender);
     void CButton2Click(QObject* Sender);
     void CButton3Click(QObject* Sender);
     void CButton6Click(QObject* Sender);
@@ -264,6 +270,11 @@ private:
     void ReselectAfterLoad(int previousTile);
     // The catalogue entry of the selected icon's file and index, if any.
     std::optional<std::size_t> EntryOfSelectedIcon() const;
+    // Whether the tiles show identical icons once (the option on, and the
+    // catalogue built knowing which are identical).
+    bool Folding() const;
+    // The tooltip's lines naming the other files and indices of a folded icon.
+    QString AlsoInText(std::size_t entry) const;
     // The count in the header and the message of an empty tile area.
     void ShowCountAndEmptyText();
     // Draws the filter box in red while its text holds a word it does not know.
@@ -351,6 +362,9 @@ private:
     std::optional<std::pair<TColor, TColor>> FFilterBoxColors;
     // Catalogue positions of the tiles while a filter text is set.
     std::vector<std::size_t> FShown;
+    // Identical icons of the catalogue, when it was built identifying them;
+    // the tiles show each once while the fold option is on.
+    std::optional<CatalogueFolds> FFolds;
     bool FFiltered = false;
     EmptyReason FEmptyReason = EmptyReason::None;
     InputBarrier* FBarrier;

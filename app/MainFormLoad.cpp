@@ -66,6 +66,8 @@ void TForm1::LoadIcons() {
         touchPoints.position = [this] { return CProgress1->Position(); };
         touchPoints.setPosition = [this](int value) { CProgress1->SetPosition(value); };
         touchPoints.systemDirectory = system;
+        touchPoints.identifyIcons = CheckBox6->Checked();
+        FFolds.reset();
         if (!FPlaces.empty()) {
             touchPoints.listFiles = [this, &listing, &listed, &listedFiles] {
                 listing = ListPlaces(FPlaces, CheckBox3->Checked());
@@ -88,6 +90,9 @@ void TForm1::LoadIcons() {
             throw;
         }
         FProblems = listing.problems + listing.skipped + report.problems;
+        if (touchPoints.identifyIcons) {
+            FFolds = FoldCatalogue(IconItems);
+        }
         StampLoadedFiles();
         if (listed || FPlaces.empty()) {
             RememberLoadedPlaces(listing.readPlaces);

@@ -1,5 +1,6 @@
 // The tiles: which catalogue entries they show (all, or those the filter
 // leaves), how each is drawn and described, and the selection's details.
+#include "app/EscapedText.h"
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
 #include "core/FilterQuery.h"
@@ -34,8 +35,30 @@ int TForm1::TileOfEntry(std::size_t entry) const {
         return entry < IconItems.size() ? static_cast<int>(entry) : -1;
     }
     // The shown entries are in catalogue order.
-    const auto it = std::lower_bound(FShown.begin(), FShown.end(), entry);
-    return it != FShown.end() && *it == entry ? static_cast<int>(it - FShown.begin()) : -1;
+    const auto shownAt = [this](std::size_t e) {
+        const auto it = std::lower_bound(FShown.begin(), FShown.end(), e);
+        return it != FShown.end() && *it == e ? static_cast<int>(it - FShown.begin()) : -1;
+    };
+    const int tile = shownAt(entry);
+    if (tile >= 0 || !Folding() || entry >= FFolds->first.size()) {
+        return tile;
+    }
+    // Folded away: the tile of the copy that stands for it.
+    for (std::size_t e = FFolds->first[entry]; e < FFolds->next.size(); e = FFolds->next[e]) {
+        if (const int shown = shownAt(e); shown >= 0) {
+            return shown;
+        }
+    }
+    return -1;
+}
+
+bool TForm1::Folding() const {
+    return CheckBox6->Checked() && FFolds && FFolds->first.size() == IconItems.size();
+}
+
+std::uint32_t TForm1::TileCopies(int tile) const {
+    const auto entry = EntryOfTile(tile);
+    return entry && Folding() ? FFolds->copies[*entry] : 1;
 }
 
 const TDataItems* TForm1::SelectedEntry() const {
@@ -45,8 +68,30 @@ const TDataItems* TForm1::SelectedEntry() const {
 
 void TForm1::RefreshShown() {
     const QString text = Edit1->Text();
-    FFiltered = !text.isEmpty();
+    const bool folding = Folding();
+    FFiltered = !text.isEmpty() || folding;
     FShown = FFiltered ? FFilter.Match(text) : std::vector<std::size_t>{};
+    if (folding) {
+        // One tile per set of identical icons: the first of them shown.
+        std::vector<bool> taken(IconItems.size(), false);
+        std::erase_if(FShown, [this, &taken](std::size_t entry) {
+            const std::size_t first = FFolds->first[entry];
+            if (taken[first]) {
+                return true;
+            }
+            taken[first] = true;
+            return false;
+        });
+    }
+}
+
+void TForm1::CheckBox6Click(QObject*) {
+    // Identical icons are known only from a load that read every stored image.
+    if (CheckBox6->Checked() && !FFolds && !IconItems.empty()) {
+        LoadIcons();
+        return;
+    }
+    Edit1Change(nullptr);
 }
 
 void TForm1::ShowCountAndEmptyText() {
@@ -232,7 +277,31 @@ QString TForm1::TileHint(int tile) const {
         }
         hint += QStringLiteral("\nSizes: %1").arg(sizes.join(QStringLiteral(", ")));
     }
-    return hint;
+    return hint + AlsoInText(*entry);
+}
+
+QString TForm1::AlsoInText(std::size_t entry) const {
+    if (!Folding() || FFolds->copies[entry] < 2) {
+        return {};
+    }
+    // Only so many lines: a picture may stand for thousands of icons.
+    constexpr int kMaxListed = 12;
+    QStringList others;
+    int listed = 0;
+    for (std::size_t e = FFolds->first[entry]; e < FFolds->next.size(); e = FFolds->next[e]) {
+        if (e == entry) {
+            continue;
+        }
+        if (listed++ == kMaxListed) {
+            others << QStringLiteral("and %1 more").arg(FFolds->copies[entry] - 1 - kMaxListed);
+            break;
+        }
+        others << QStringLiteral("%1,%2")
+                      .arg(EscapedFileName(IconItems[e].FileName))
+                      .arg(IconItems[e].Index);
+    }
+    return QStringLiteral("\n%1 identical; also in:\n").arg(FFolds->copies[entry]) +
+           others.join(u'\n');
 }
 
 void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawState) {

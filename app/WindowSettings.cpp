@@ -18,6 +18,7 @@ const QString kIncludeSubfolders = QStringLiteral("options/includeSubfolders");
 const QString kStretch = QStringLiteral("options/stretch");
 const QString kHighResolutionPreview = QStringLiteral("options/highResolutionPreview");
 const QString kSaveIcoAllSizes = QStringLiteral("options/saveIcoAllSizes");
+const QString kFoldIdentical = QStringLiteral("options/foldIdentical");
 const QString kSaveFolder = QStringLiteral("window/saveFolder");
 const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
 const QString kGeometry = QStringLiteral("window/geometry");
@@ -72,6 +73,7 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
     settings.highResolutionPreview =
         ReadBool(s, kHighResolutionPreview, settings.highResolutionPreview);
     settings.saveIcoAllSizes = ReadBool(s, kSaveIcoAllSizes, settings.saveIcoAllSizes);
+    settings.foldIdentical = ReadBool(s, kFoldIdentical, settings.foldIdentical);
     const QString saveFolder = s.value(kSaveFolder).toString();
     if (UsablePath(QFile::encodeName(saveFolder))) {
         settings.saveFolder = saveFolder;
@@ -107,6 +109,7 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kStretch, settings.stretch);
     s.setValue(kHighResolutionPreview, settings.highResolutionPreview);
     s.setValue(kSaveIcoAllSizes, settings.saveIcoAllSizes);
+    s.setValue(kFoldIdentical, settings.foldIdentical);
     s.setValue(kSaveFolder, settings.saveFolder);
     s.setValue(kSettingsPanel, settings.settingsPanelVisible);
     s.setValue(kGeometry, settings.geometry);

@@ -29,6 +29,7 @@ struct WindowSettings {
     bool stretch = true;
     bool highResolutionPreview = true;
     bool saveIcoAllSizes = false;
+    bool foldIdentical = false;
     // The folder the last save went to; empty: the dialog's own default.
     QString saveFolder;
     bool settingsPanelVisible = false;

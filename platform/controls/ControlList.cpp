@@ -540,6 +540,12 @@ void TControlList::PaintControl() {
                 }
             }
             PaintTemplate(tile);
+            if (FItemBadge) {
+                if (auto badge = FItemBadge(index, tile)) {
+                    FSharpImages.push_back(
+                        SharpImage{tile, badge->dest, std::move(badge->pixels), false});
+                }
+            }
             if (state.testFlag(odFocused)) {
                 PaintFocusMark(tile);
             }

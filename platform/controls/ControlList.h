@@ -39,6 +39,8 @@
 
 #include <QImage>
 #include <QPointer>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -127,6 +129,16 @@ public:
     // Shows the menu of an item at a global position (none: no menu).
     using ItemMenuFunction = std::function<void(int index, QPoint globalPos)>;
     void SetItemMenu(ItemMenuFunction menu) { FItemMenu = std::move(menu); }
+
+    // A mark drawn over an item after its template, at the display's own
+    // resolution: where it goes (in the list's coordinates) and its pixels
+    // (with their device pixel ratio); none for an item without one.
+    struct ItemBadge {
+        QRect dest;
+        QImage pixels;
+    };
+    using ItemBadgeFunction = std::function<std::optional<ItemBadge>(int index, QRect tile)>;
+    void SetItemBadge(ItemBadgeFunction badge) { FItemBadge = std::move(badge); }
 
     const TControlListDrawItemEvent& OnBeforeDrawItem() const { return FOnBeforeDrawItem; }
     void SetOnBeforeDrawItem(const TControlListDrawItemEvent& e) { FOnBeforeDrawItem = e; }
@@ -245,6 +257,7 @@ private:
     ItemDragFunction FItemDrag;
     ItemMenuFunction FItemMenu;
     std::vector<SharpImage> FSharpImages;
+    ItemBadgeFunction FItemBadge;
     QPoint FPressPos;
 
     TControl* FTemplate;
