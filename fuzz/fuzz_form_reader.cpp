@@ -1,9 +1,9 @@
-// Drives the form description reader over arbitrary text: parsed, and when
-// small enough also built, the top object created by class name (the main
-// window's class among them, with its event handlers, so the app's own
-// description builds whole). A malformed description may only raise the
-// reader's error; a tree that builds must write back to a description that
-// reads again.
+// Drives the form description reader over arbitrary text: parsed into its
+// object tree, and when small enough that tree built, the top object created
+// by class name (the main window's class among them, with its event
+// handlers, so the app's own description builds whole). A malformed
+// description may only raise the reader's error; a tree that builds must
+// write back to a description that reads again.
 #include "pack/PackClasses.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Errors.h"
@@ -11,6 +11,8 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/StandardClasses.h"
+#include "platform/streaming/FormBuilder.h"
+#include "platform/streaming/FormParser.h"
 #include "platform/streaming/FormReader.h"
 #include "platform/streaming/FormWriter.h"
 
@@ -116,21 +118,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    // Read into a plain QObject, the whole text is parsed but nothing built
-    // (unless it describes a QObject): the top object's class does not match.
-    {
-        QObject parsed;
-        try {
-            ReadFormDescription(&parsed, text);
-        } catch (const EMorvaneError&) {
-        }
+    FormObject tree;
+    try {
+        tree = ParseFormDescription(text);
+    } catch (const EMorvaneError&) {
+        return 0;
     }
     if (size > kMaxBuiltBytes)
         return 0;
 
     std::unique_ptr<QObject> top;
     try {
-        top.reset(ReadComponentDescription(text, nullptr, nullptr));
+        top.reset(BuildComponent(tree, nullptr, nullptr));
     } catch (const EMorvaneError&) {
         return 0;
     }
