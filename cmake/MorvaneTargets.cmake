@@ -15,6 +15,18 @@ target_compile_options(STRICT_WARNINGS INTERFACE
   -Werror=shadow -Werror=old-style-cast -Werror=sign-conversion
   -Werror=non-virtual-dtor -Werror=overloaded-virtual)
 
+# morvane_precompile(<target> <header>): with MORVANE_PCH, the target's
+# files start from <header> of cmake/precompiled, parsed once.
+function(morvane_precompile target header)
+  if(MORVANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/${header})
+  endif()
+endfunction()
+
+# Every test executable, for a build that needs the tests and nothing else
+# (the sanitizer trees).
+add_custom_target(morvane_tests)
+
 # morvane_library(<target> [DEPS <targets>...])
 # A static library from every .cpp/.h directly in the current folder.
 function(morvane_library target)
@@ -34,6 +46,7 @@ function(morvane_library target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE WARNINGS)
+  morvane_precompile(${target} Library.h)
 endfunction()
 
 # morvane_test(<target> [DEPS <targets>...])
@@ -48,6 +61,8 @@ function(morvane_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main WARNINGS)
+  morvane_precompile(${target} Test.h)
+  add_dependencies(morvane_tests ${target})
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

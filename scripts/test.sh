@@ -2,37 +2,79 @@
 # Installs what is missing, builds everything with warnings as errors and runs
 # the whole test suite: the CTest suite headless (with the layer and format
 # checks and the desktop files' validators), the Debian package, the whole
-# suite again under ASan+UBSan, and each fuzz target for a minute.
+# suite again under ASan+UBSan, the code that runs on worker threads under
+# ThreadSanitizer, and each fuzz target for a minute.
+# Each tree is a preset of CMakePresets.json; each stage says what it cost.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
+jobs="${MORVANE_JOBS:-2}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=ON -DMORVANE_BENCH=ON \
-  -DMORVANE_WERROR=ON
-cmake --build build -j2
-ctest --test-dir build --output-on-failure --no-tests=error -j2
+stage_report=()
+started=$SECONDS
+report() {
+  local line
+  echo "== What each stage cost"
+  for line in "${stage_report[@]}"; do echo "$line"; done
+  printf '   %-34s %4dm%02ds\n' "all" $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60))
+}
+corpus=""
+cleanup() {
+  report
+  [ -z "$corpus" ] || rm -rf "$corpus"
+}
+trap cleanup EXIT
 
-# The Debian package: built and checked by lintian; as root (CI's fresh
-# machine) also installed, started, asked for a thumbnail and removed.
-MORVANE_INSTALL_PACKAGE="${MORVANE_INSTALL_PACKAGE:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}" \
-  bash scripts/check-package.sh
+# stage NAME COMMAND...: runs the command and notes how long it took.
+stage() {
+  local name="$1" start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  local took=$((SECONDS - start))
+  stage_report+=("$(printf '   %-34s %4dm%02ds' "$name" $((took / 60)) $((took % 60)))")
+  echo "== $name: ${took}s"
+}
 
-# Everything once more under the sanitizers, and the reader of untrusted files fuzzed.
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_BENCH=OFF
-cmake --build build-asan -j2
+build() {
+  cmake --preset "$1"
+  cmake --build --preset "$1" -j"$jobs"
+}
+
 # Each suite as one process, two at a time: a process per test case would
 # spend most of the time starting up under the sanitizers.
-find build-asan/tests -type f -name 'test_*' -perm -u+x -print0 | sort -z |
-  xargs -0 -n1 -P2 sh -c '"$0" --gtest_brief=1 > "$0.log" 2>&1 || { cat "$0.log"; exit 255; }'
+asan_suites() {
+  find build-asan/tests -type f -name 'test_*' -perm -u+x -print0 | sort -z |
+    xargs -0 -n1 -P"$jobs" sh -c '"$0" --gtest_brief=1 > "$0.log" 2>&1 || { cat "$0.log"; exit 255; }'
+}
+
+# The catalogue, the scan and the window's exports run work on worker
+# threads; any data race fails the run. Two tests drive the tool through
+# QProcess, whose clone() this ThreadSanitizer cannot follow; they run in the
+# other trees.
+tsan_suites() {
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt"
+  tsan_suite build-tsan/tests/catalogue/test_catalogue
+  tsan_suite build-tsan/tests/tools/test_tools \
+    --gtest_filter=-HostileInput.AnInterruptedExtractLeavesOnlyWholeFiles:Scan.DrawsItsProgressBarOnlyOnATerminal
+  tsan_suite build-tsan/tests/app/test_app '--gtest_filter=*Exports.*:*Keys.*:*SavePngAtSize.*'
+}
+tsan_suite() {
+  local suite="$1"
+  shift
+  if ! "$suite" --gtest_brief=1 "$@" > "$suite.log" 2>&1; then
+    cat "$suite.log"
+    echo "$(basename "$suite") failed under ThreadSanitizer"
+    return 1
+  fi
+}
 
 # Each fuzz target from its own seeds; a crash, leak, hang or runaway memory
 # fails the run, and the input that did it is kept in build-asan/fuzz/findings.
-fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}"
-if [ -x build-asan/fuzz/make_fuzz_seeds ]; then
+fuzz_targets() {
+  local fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}" fuzzer name log
+  [ -x build-asan/fuzz/make_fuzz_seeds ] || return 0
   corpus=$(mktemp -d)
-  trap 'rm -rf "$corpus"' EXIT
   build-asan/fuzz/make_fuzz_seeds "$corpus" app/MainForm.dfm
   mkdir -p build-asan/fuzz/findings
   for fuzzer in build-asan/fuzz/fuzz_*; do
@@ -44,10 +86,24 @@ if [ -x build-asan/fuzz/make_fuzz_seeds ]; then
       > "$log" 2>&1; then
       tail -n 60 "$log"
       echo "$name failed; the input is in build-asan/fuzz/findings"
-      exit 1
+      return 1
     fi
     echo "$name: $(grep -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" | sed -E 's/^#[0-9]+[[:space:]]+DONE +//')"
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
   done
-fi
+}
+
+stage "packages" bash scripts/deps.sh
+stage "build" build ci
+stage "tests" ctest --preset ci -j"$jobs"
+# The Debian package: built and checked by lintian; as root (CI's fresh
+# machine) also installed, started, asked for a thumbnail and removed.
+MORVANE_INSTALL_PACKAGE="${MORVANE_INSTALL_PACKAGE:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}" \
+  stage "Debian package" bash scripts/check-package.sh
+# Everything once more under the sanitizers, and the reader of untrusted files fuzzed.
+stage "build under ASan+UBSan" build asan
+stage "tests under ASan+UBSan" asan_suites
+stage "build under TSan" build tsan
+stage "tests under TSan" tsan_suites
+stage "fuzz targets" fuzz_targets
 echo "All tests passed."

@@ -309,7 +309,7 @@ TEST_F(FakeWinePrefix, IdenticalIconsShareOneImage) {
     // cost one image between them.
     for (int f = 0; f < 40; ++f) {
         Add(QStringLiteral("f%1.dll").arg(f, 2, 10, QLatin1Char('0')),
-            PeWithIcons({0xFF0000FF, static_cast<std::uint32_t>(0xFF000000u + f), 0xFF0000FF}));
+            PeWithIcons({0xFF0000FF, 0xFF000000u + static_cast<std::uint32_t>(f), 0xFF0000FF}));
     }
     Add("broken1.dll", morvane::testing::PeWithBrokenIcon());
     Add("broken2.dll", morvane::testing::PeWithBrokenIcon());

@@ -153,7 +153,7 @@ IconEntry LargePngEntry(bool interlaced, int bitDepth) {
     spec.interlaced = interlaced;
     spec.bitDepth = bitDepth;
     spec.argb = [](int x, int y) {
-        return static_cast<std::uint32_t>(0xFF000000u | (x << 8) | (y & 0xFF) | ((x ^ y) << 16));
+        return 0xFF000000u | static_cast<std::uint32_t>((x << 8) | (y & 0xFF) | ((x ^ y) << 16));
     };
     return EntryFor(MakePng(spec));
 }

@@ -274,7 +274,7 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
 TEST(ToolParts, EntryPngEncodesWhatCannotBeCopied) {
     PngSpec spec;
     spec.width = spec.height = 4;
-    spec.argb = [](int x, int y) { return static_cast<std::uint32_t>(0x80FF0000u | (x * 40 + y)); };
+    spec.argb = [](int x, int y) { return 0x80FF0000u | static_cast<std::uint32_t>(x * 40 + y); };
     spec.withEnd = false; // the reader keeps the pixels; the copy needs the trailer
     const Bytes stored = MakePng(spec);
     const auto picture = pe::DecodeIconEntry(stored);

@@ -1,7 +1,6 @@
 #include "ToolRunner.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <fstream>
@@ -27,13 +26,17 @@ QString ToolPath() {
     return QStringLiteral(MORVANE_ICONS_TOOL);
 }
 
+// Through fork and exec rather than QProcess: a build under ThreadSanitizer
+// cannot follow the clone() QProcess starts its child with.
 ToolResult RunTool(const QStringList& args) {
-    QProcess process;
-    process.start(ToolPath(), args);
-    EXPECT_TRUE(process.waitForFinished(120000)) << args.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    std::vector<std::string> raw;
+    raw.reserve(static_cast<std::size_t>(args.size()));
+    for (const QString& arg : args) {
+        raw.push_back(QFile::encodeName(arg).toStdString());
+    }
+    const RawResult r = RunToolRaw(raw);
+    return {r.signal == 0 ? r.status : -1, QString::fromLocal8Bit(r.out),
+            QString::fromLocal8Bit(r.err)};
 }
 
 RawResult RunToolRaw(const std::vector<std::string>& args,
