@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <stdlib.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -20,17 +22,41 @@ namespace morvane::tools {
 
 namespace {
 
-// The temporary file being written, for the signal handler: a fixed buffer,
-// since a handler may only touch what needs no allocation.
-std::array<char, 8192> pendingPath{};
-volatile std::sig_atomic_t pending = 0;
+// The temporary files being written, for the signal handler: a slot per
+// writing thread, each a fixed buffer (a handler may only touch what needs no
+// allocation) and a lock-free state the handler may read. An export writes
+// from several threads at once, so one shared buffer would be overwritten
+// while another file is still pending.
+enum SlotState : int { kFree, kClaimed, kReady, kRemoving };
+struct PendingFile {
+    std::atomic<int> state{kFree};
+    std::array<char, 8192> path{};
+};
+constexpr std::size_t kPendingSlots = 64; // the export's most threads
+std::array<PendingFile, kPendingSlots> pendingFiles;
 
 void RemovePendingAndReraise(int signal) {
-    if (pending) {
-        unlink(pendingPath.data());
+    for (PendingFile& file : pendingFiles) {
+        // Taken for good: its writer never reuses it while it is removed.
+        int ready = kReady;
+        if (file.state.compare_exchange_strong(ready, kRemoving)) {
+            unlink(file.path.data());
+        }
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+PendingFile& ClaimPendingFile() {
+    for (;;) {
+        for (PendingFile& file : pendingFiles) {
+            int expected = kFree;
+            if (file.state.compare_exchange_strong(expected, kClaimed)) {
+                return file;
+            }
+        }
+        std::this_thread::yield();
+    }
 }
 
 mode_t CreationMode() {
@@ -130,13 +156,14 @@ int MoveIntoPlace(const char* temporary, const char* target, bool replace) {
 int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                bool replace) {
     const std::string name = TemporaryNameFor(target);
-    if (name.size() >= pendingPath.size()) {
+    if (name.size() >= PendingFile{}.path.size()) {
         return ENAMETOOLONG;
     }
     std::vector<char> temporary(name.begin(), name.end());
     temporary.push_back('\0');
 
     // Blocked while the name is recorded, so a signal sees it whole.
+    PendingFile& pending = ClaimPendingFile();
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
@@ -144,11 +171,12 @@ int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     const int openError = errno;
     if (fd >= 0) {
-        std::memcpy(pendingPath.data(), temporary.data(), temporary.size());
-        pending = 1;
+        std::memcpy(pending.path.data(), temporary.data(), temporary.size());
+        pending.state.store(kReady);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) {
+        pending.state.store(kFree);
         return openError;
     }
 
@@ -166,7 +194,9 @@ int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t
     if (error != 0) {
         unlink(temporary.data());
     }
-    pending = 0;
+    // Not freed when a handler is removing it: the process is ending.
+    int ready = kReady;
+    pending.state.compare_exchange_strong(ready, kFree);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return error;
 }

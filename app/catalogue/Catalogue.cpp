@@ -127,7 +127,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
         } else if (unreadable > 0) {
             report.problems << QStringLiteral("%1: %2 of %3 cannot be read")
                                    .arg(file.path, QString::number(unreadable),
-                                        IconCountText(icons.count));
+                                        IconCountText(static_cast<std::size_t>(icons.count)));
         }
         const int p = CatalogueProgress(i, n);
         if (touchPoints.position && touchPoints.setPosition && p != touchPoints.position()) {

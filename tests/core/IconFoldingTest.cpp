@@ -130,11 +130,15 @@ Bytes ManyGroupsOfOneImage(int groups) {
     std::vector<Resource> resources;
     std::uint16_t nextId = 1;
     morvane::testing::AddIconGroup(
-        resources, 1, {EntryFor(MakePng(128, 128, [](int x, int) { return 0xFF000000u | x; }))},
+        resources, 1,
+        {EntryFor(MakePng(128, 128,
+                          [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x); }))},
         nextId);
     const std::uint16_t shared = 1; // the icon resource the first group made
     Bytes directory = morvane::testing::GroupDirectory(
-        {EntryFor(MakePng(128, 128, [](int x, int) { return 0xFF000000u | x; }))}, {shared});
+        {EntryFor(MakePng(128, 128,
+                          [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x); }))},
+        {shared});
     for (int g = 2; g <= groups; ++g)
         resources.push_back({morvane::testing::kRtGroupIcon, g, 0x0409, directory});
     return morvane::testing::BuildPe(morvane::testing::PeKind::Pe32, resources).bytes;
@@ -166,7 +170,9 @@ TEST(IconFacts, PastTheFilesBoundGroupsKeepNoNumbers) {
     std::uint16_t nextId = 1;
     for (int g = 1; g <= 3; ++g)
         morvane::testing::AddIconGroup(
-            resources, g, {EntryFor(MakeDib(SolidDib(32, 32, 32, 0xFF000000u | g)))}, nextId);
+            resources, g,
+            {EntryFor(MakeDib(SolidDib(32, 32, 32, 0xFF000000u | static_cast<std::uint32_t>(g))))},
+            nextId);
     const Bytes image = morvane::testing::BuildPe(morvane::testing::PeKind::Pe32, resources).bytes;
     const pe::IconResources file = pe::IconResources::FromBytes(image);
     ExactBytesPool pool;
