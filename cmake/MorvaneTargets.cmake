@@ -20,6 +20,10 @@ target_compile_options(STRICT_WARNINGS INTERFACE
 function(morvane_precompile target header)
   if(MORVANE_PCH)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/${header})
+    # Without the header's time inside, a compiler cache may hand the
+    # precompiled header over after a checkout touched the header.
+    target_compile_options(${target} PRIVATE
+      "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   endif()
 endfunction()
 
