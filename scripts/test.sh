@@ -97,8 +97,11 @@ stage "packages" bash scripts/deps.sh
 stage "build" build ci
 stage "tests" ctest --preset ci -j"$jobs"
 # The Debian package: built and checked by lintian; as root (CI's fresh
-# machine) also installed, started, asked for a thumbnail and removed.
-MORVANE_INSTALL_PACKAGE="${MORVANE_INSTALL_PACKAGE:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}" \
+# machine) also installed, started, asked for a thumbnail and removed. From
+# the tree just tested: only the tool is linked again (dynamically, as Debian
+# wants), where a tree of its own would compile everything once more.
+MORVANE_PACKAGE_BUILD=build \
+  MORVANE_INSTALL_PACKAGE="${MORVANE_INSTALL_PACKAGE:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}" \
   stage "Debian package" bash scripts/check-package.sh
 # Everything once more under the sanitizers, and the reader of untrusted files fuzzed.
 stage "build under ASan+UBSan" build asan
