@@ -17,6 +17,7 @@
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
 #include "app/catalogue/CatalogueFolding.h"
+#include "core/Launcher.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ControlList.h"
 #include "platform/controls/Edit.h"
@@ -146,6 +147,10 @@ public:
     // The right-click menu of the selected tile, shown at `globalPos`; it
     // deletes itself when closed.
     QMenu* ShowTileMenu(QPoint globalPos);
+    // A menu entry starting the selected icon's program with Wine, under that
+    // icon; the icon given to a desktop entry the user chooses.
+    void MakeLauncher();
+    void SetIconOfLauncher();
 
     // The catalogue entries of the selected tiles, in catalogue order.
     std::vector<std::size_t> SelectedEntries() const;
@@ -349,6 +354,11 @@ private:
     void StopExport();
     // Remembers how each file was when loaded, so an export can tell it changed.
     void StampLoadedFiles();
+    // The selected icon as a launcher's pictures: its stored sizes and the
+    // usual ones, each exactly square.
+    std::vector<core::LauncherIcon> SelectedLauncherIcons(const QString& outcome) const;
+    // Says what a launcher did, in a box that closes itself when dismissed.
+    void ShowLauncherMessage(const QString& text);
 
     std::optional<SystemDirectory> FSystemDirectory;
     std::vector<QByteArray> FPlaces;

@@ -131,6 +131,12 @@ QMenu* TForm1::ShowTileMenu(QPoint globalPos) {
     add("CopyLocationAction", QStringLiteral("Copy icon location"), [this] { CopyIconLocation(); });
     add("OpenFolderAction", QStringLiteral("Open containing folder"),
         [this] { OpenContainingFolder(); });
+    if (FSelected && !FSelected->shellIcon) {
+        menu->addSeparator();
+        add("MakeLauncherAction", tr("Make launcher\u2026"), [this] { MakeLauncher(); });
+        add("SetLauncherIconAction", tr("Set icon of launcher\u2026"),
+            [this] { SetIconOfLauncher(); });
+    }
     menu->popup(globalPos);
     return menu;
 }

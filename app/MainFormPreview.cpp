@@ -8,6 +8,7 @@
 #include "pack/Zorq.Visual.SizeRow.h"
 #include "platform/base/Errors.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QStringList>
 #include <cmath>
@@ -162,6 +163,11 @@ void TForm1::CheckBox4Click(QObject*) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image2 && event->type() == QEvent::Resize && FSelected) {
         ShowPreview();
+    }
+    // The preview offers what its tile's menu does.
+    if (watched == Image2 && event->type() == QEvent::ContextMenu && FSelected) {
+        ShowTileMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     }
     return TForm::eventFilter(watched, event);
 }

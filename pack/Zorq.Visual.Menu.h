@@ -5,6 +5,7 @@
 
 #include "pack/Zorq.Components.h"
 
+class QDialog;
 class QMenu;
 
 namespace morvane {
@@ -14,5 +15,11 @@ class TControl;
 // Styles `menu` after `control` (its font) and the accent of that kind.
 void StyleMenu(QMenu* menu, const TControl& control,
                CAccentColor accent = CAccentColor::AccentAdjust);
+
+// The same look for the window's small dialogs: white fields with a thin
+// border, rounded buttons, the accent colour on the field in focus and on
+// the default button.
+void StyleDialog(QDialog* dialog, const TControl& control,
+                 CAccentColor accent = CAccentColor::AccentAdjust);
 
 } // namespace morvane

@@ -108,12 +108,14 @@ TEST_F(Exports, RightClickSelectsTheTileAndOffersItsActions) {
             texts << action->text();
         }
     }
-    EXPECT_EQ(texts,
-              (QStringList{
-                  QStringLiteral("Copy\tCtrl+C"), QStringLiteral("Save PNG\u2026\tCtrl+S"),
-                  QStringLiteral("Save ICO\u2026\tCtrl+Shift+S"),
-                  QStringLiteral("Save all sizes\u2026"), QStringLiteral("Export\u2026\tCtrl+E"),
-                  QStringLiteral("Copy icon location"), QStringLiteral("Open containing folder")}));
+    EXPECT_EQ(
+        texts,
+        (QStringList{QStringLiteral("Copy\tCtrl+C"), QStringLiteral("Save PNG\u2026\tCtrl+S"),
+                     QStringLiteral("Save ICO\u2026\tCtrl+Shift+S"),
+                     QStringLiteral("Save all sizes\u2026"), QStringLiteral("Export\u2026\tCtrl+E"),
+                     QStringLiteral("Copy icon location"), QStringLiteral("Open containing folder"),
+                     QStringLiteral("Make launcher\u2026"),
+                     QStringLiteral("Set icon of launcher\u2026")}));
     menu->close();
     SpinEvents(20);
     ASSERT_EQ(form->findChild<QMenu*>(QStringLiteral("TileMenu")), nullptr) << "gone when closed";
