@@ -5,9 +5,11 @@
 // started, and its icon is std::nullopt.
 #pragma once
 
+#include "pe/ByteView.h"
 #include "pe/IconImage.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace morvane::pe {
 
@@ -44,5 +46,11 @@ private:
 
     std::uint64_t left_;
 };
+
+// Decodes an entry image and scales it to width × height, within `budget`
+// (charged what it spent); std::nullopt when it cannot be decoded or the
+// budget does not allow it.
+std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int width, int height,
+                                        DecodeBudget& budget);
 
 } // namespace morvane::pe

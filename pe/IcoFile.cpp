@@ -15,8 +15,8 @@ namespace {
 
 class IcoFileTable final : public ResourceTable {
 public:
-    IcoFileTable(const ImageSource& source, std::uint16_t count)
-        : ResourceTable(source), count_(count) {}
+    IcoFileTable(const ImageSource& source, std::uint16_t count, ResourceKind kind)
+        : ResourceTable(source), count_(count), kind_(kind) {}
 
     std::size_t groupCount() const override { return 1; }
 
@@ -47,13 +47,22 @@ public:
             if (image.size == 0 || image.offset > source().size() ||
                 image.size > source().size() - image.offset)
                 continue;
-            result.push_back({IconDirEntry::Read(entries, at), image});
+            GroupEntryRef entry{IconDirEntry::Read(entries, at), image, std::nullopt};
+            if (kind_ == ResourceKind::kCursors) {
+                // A cursor's directory holds the hot spot where an icon's has
+                // planes and bit count; the depth comes from the image.
+                entry.hotSpot = HotSpot{entry.fields.planes, entry.fields.bitCount};
+                entry.fields.planes = 0;
+                entry.fields.bitCount = 0;
+            }
+            result.push_back(entry);
         }
         return result;
     }
 
 private:
     std::uint16_t count_;
+    ResourceKind kind_;
 };
 
 constexpr std::size_t kHeaderSize = IconDirHeader::kSize;
@@ -70,16 +79,18 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t v) {
 
 } // namespace
 
-std::unique_ptr<ResourceTable> OpenIcoFile(const ImageSource& source) {
-    // The header says icon (not cursor) and a count a real file can have,
-    // and the file holds the whole directory.
+std::unique_ptr<ResourceTable> OpenIcoFile(const ImageSource& source, ResourceKind kind) {
+    // The header says icon (cursor, for cursors) and a count a real file can
+    // have, and the file holds the whole directory.
     const auto head = source.read(0, std::min<std::uint64_t>(source.size(), IconDirHeader::kSize));
     const auto header = head ? IconDirHeader::Read(head->view()) : std::nullopt;
-    if (!header || header->reserved != 0 || header->type != IconDirHeader::kTypeIcon ||
-        header->count == 0 || header->count > kMaxGroupEntries ||
+    const std::uint16_t type =
+        kind == ResourceKind::kCursors ? IconDirHeader::kTypeCursor : IconDirHeader::kTypeIcon;
+    if (!header || header->reserved != 0 || header->type != type || header->count == 0 ||
+        header->count > kMaxGroupEntries ||
         IconDirHeader::kSize + std::uint64_t{header->count} * IconDirEntry::kSize > source.size())
         return nullptr;
-    return std::make_unique<IcoFileTable>(source, header->count);
+    return std::make_unique<IcoFileTable>(source, header->count, kind);
 }
 
 std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group) {
@@ -90,7 +101,9 @@ std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group) {
     for (std::size_t i = 0; i < count; ++i)
         total += group.entries[i].image.size();
     std::vector<std::uint8_t> out(total, 0);
-    PutU16(out, IconDirHeader::kTypeAt, IconDirHeader::kTypeIcon);
+    const bool cursor = count > 0 && group.hotSpots.size() >= count;
+    PutU16(out, IconDirHeader::kTypeAt,
+           cursor ? IconDirHeader::kTypeCursor : IconDirHeader::kTypeIcon);
     PutU16(out, IconDirHeader::kCountAt, static_cast<std::uint32_t>(count));
     std::size_t offset = kHeaderSize + count * kEntrySize;
     for (std::size_t i = 0; i < count; ++i) {
@@ -100,8 +113,11 @@ std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group) {
         out[at + IconDirEntry::kHeightAt] = e.height;
         out[at + IconDirEntry::kColorCountAt] = e.colorCount;
         out[at + IconDirEntry::kReservedAt] = e.reserved;
-        PutU16(out, at + IconDirEntry::kPlanesAt, e.planes);
-        PutU16(out, at + IconDirEntry::kBitCountAt, e.bitCount);
+        const HotSpot hot = cursor ? group.hotSpots[i] : HotSpot{};
+        PutU16(out, at + IconDirEntry::kPlanesAt,
+               cursor ? static_cast<std::uint32_t>(hot.x) : e.planes);
+        PutU16(out, at + IconDirEntry::kBitCountAt,
+               cursor ? static_cast<std::uint32_t>(hot.y) : e.bitCount);
         PutU32(out, at + IconDirEntry::kBytesInResAt, e.image.size());
         PutU32(out, at + IconDirEntry::kImageOffsetAt, offset);
         std::copy(e.image.begin(), e.image.end(),

@@ -11,12 +11,34 @@ std::optional<std::vector<GroupEntryRef>> IconIdTable::groupEntries(std::size_t 
     const auto directory = groupDirectory(index);
     if (!directory)
         return std::nullopt;
-    return ReadGroupDirectory(source(), *directory,
-                              [this](std::uint16_t id) { return iconData(id); });
+    return ReadGroupDirectory(
+        source(), *directory, [this](std::uint16_t id) { return iconData(id); }, kind_);
 }
 
-std::optional<std::vector<GroupEntryRef>>
-ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup) {
+namespace {
+
+// The entry of a cursor resource: its image is what follows the hot spot.
+// std::nullopt when nothing follows the hot spot.
+std::optional<GroupEntryRef> CursorEntry(const ImageSource& source, Extent resource,
+                                         const RawIconEntry& fields) {
+    if (resource.size <= CursorHotSpotPrefix::kSize)
+        return std::nullopt;
+    const auto prefix = source.read(resource.offset, CursorHotSpotPrefix::kSize);
+    if (!prefix)
+        return std::nullopt;
+    return GroupEntryRef{
+        fields,
+        {resource.offset + CursorHotSpotPrefix::kSize, resource.size - CursorHotSpotPrefix::kSize},
+        HotSpot{*prefix->view().u16(CursorHotSpotPrefix::kXAt),
+                *prefix->view().u16(CursorHotSpotPrefix::kYAt)}};
+}
+
+} // namespace
+
+std::optional<std::vector<GroupEntryRef>> ReadGroupDirectory(const ImageSource& source,
+                                                             Extent directory,
+                                                             const IconLookup& lookup,
+                                                             ResourceKind kind) {
     // Only the part of the data a directory of the most entries can use is read.
     constexpr std::uint64_t kMaxDirectoryBytes =
         IconDirHeader::kSize + std::uint64_t{kMaxGroupEntries} * GroupIconDirEntry::kSize;
@@ -33,10 +55,15 @@ ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup
     std::vector<GroupEntryRef> result;
     for (std::uint64_t i = 0; i < header->count; ++i) {
         const std::uint64_t at = i * GroupIconDirEntry::kSize;
-        const auto image = lookup(*entries->u16(at + GroupIconDirEntry::kIdAt));
+        auto image = lookup(*entries->u16(at + GroupIconDirEntry::kIdAt));
         if (!image || image->size == 0)
             continue;
-        result.push_back({GroupIconDirEntry::Read(*entries, at), *image});
+        if (kind == ResourceKind::kIcons) {
+            result.push_back({GroupIconDirEntry::Read(*entries, at), *image, std::nullopt});
+            continue;
+        }
+        if (auto cursor = CursorEntry(source, *image, GroupCursorDirEntry::Read(*entries, at)))
+            result.push_back(std::move(*cursor));
     }
     return result;
 }

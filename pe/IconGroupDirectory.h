@@ -27,23 +27,43 @@ using IconLookup = std::function<std::optional<Extent>(std::uint16_t id)>;
 
 // Entries of the group directory at `directory` whose image `lookup` finds
 // (and is not empty), in stored order; std::nullopt when the directory cannot
-// be read or is broken.
+// be read or is broken. A cursor resource starts with its hot spot, which
+// goes into the entry's fields; the image is the rest.
 std::optional<std::vector<GroupEntryRef>>
-ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup);
+ReadGroupDirectory(const ImageSource& source, Extent directory, const IconLookup& lookup,
+                   ResourceKind kind = ResourceKind::kIcons);
 
 // A table whose group directories name their entries by icon id (PE and NE
 // images): a group's entries are its directory's ids looked up among the
-// table's icons.
+// table's icons (or cursors).
 class IconIdTable : public ResourceTable {
 public:
-    using ResourceTable::ResourceTable;
+    IconIdTable(const ImageSource& source, ResourceKind kind)
+        : ResourceTable(source), kind_(kind) {}
 
     std::optional<std::vector<GroupEntryRef>> groupEntries(std::size_t index) const final;
 
 protected:
+    ResourceKind kind() const { return kind_; }
+
     // Where the icon resource with this id lies; std::nullopt when there is none.
     virtual std::optional<Extent> iconData(std::uint16_t id) const = 0;
+
+private:
+    ResourceKind kind_;
 };
+
+// Group `index` of `table` with every entry as stored (see ReadIconGroup);
+// a cursor group's sizes are its images' and its hot spots lie inside them.
+std::optional<IconGroup> ReadTableGroup(const ResourceTable& table, std::size_t index);
+
+// The pixel of a width × height image nearest to a hot spot.
+HotSpot InsideImage(HotSpot hot, int width, int height);
+
+// How a list of sizes shows an entry with these directory fields, whose
+// image of `size` bytes starts with `head` (its first kImageHeadBytes).
+IconEntryInfo EntryInfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t size,
+                          ResourceKind kind = ResourceKind::kIcons);
 
 // Which entry the platform takes for a size × size icon: exact size first,
 // deepest colour among those; otherwise the smallest entry larger than the

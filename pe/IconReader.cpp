@@ -34,11 +34,12 @@ struct OpenedImage {
 // What a group's entry is chosen for (part of what a choice is remembered by).
 enum class Purpose { kPlatformIcon = 1, kPicture, kEnlargedPicture };
 
-OpenedImage OpenImage(std::unique_ptr<ImageSource> source) {
+OpenedImage OpenImage(std::unique_ptr<ImageSource> source,
+                      ResourceKind kind = ResourceKind::kIcons) {
     OpenedImage image;
     image.source = std::move(source);
     if (image.source) {
-        image.table = OpenResourceTable(*image.source);
+        image.table = OpenResourceTable(*image.source, kind);
         image.budget = DecodeBudget(image.source->size());
     }
     return image;
@@ -64,7 +65,8 @@ int CountGroups(const OpenedImage& image) {
     return static_cast<int>(image.groupCount());
 }
 
-// Decodes an entry image and scales it to width × height, within `budget`.
+} // namespace
+
 std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int width, int height,
                                         DecodeBudget& budget) {
     const auto header = ProbeIconImage(bytes);
@@ -88,6 +90,8 @@ std::optional<DecodedIcon> DecodeScaled(ByteView bytes, int width, int height,
     budget.charge(outputPixels * (kBgraBytes + 1));
     return ScaleIcon(*icon, width, height);
 }
+
+namespace {
 
 std::optional<EntryHeader> ProbeEntry(const ImageSource& source, Extent image) {
     const auto head = source.read(image.offset, std::min(image.size, kImageHeadBytes));
@@ -221,12 +225,31 @@ bool IsBitDepth(std::uint32_t bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-IconEntryInfo InfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t size) {
+} // namespace
+
+HotSpot InsideImage(HotSpot hot, int width, int height) {
+    return {std::clamp(hot.x, 0, std::max(width - 1, 0)),
+            std::clamp(hot.y, 0, std::max(height - 1, 0))};
+}
+
+IconEntryInfo EntryInfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t size,
+                          ResourceKind kind) {
     constexpr int kDirectoryZero = 256; // a width or height of 0 in a group directory
     IconEntryInfo info;
     info.width = fields.width == 0 ? kDirectoryZero : fields.width;
     info.height = fields.height == 0 ? kDirectoryZero : fields.height;
     info.isPng = IsPngStream(head);
+    if (kind == ResourceKind::kCursors) {
+        // A cursor entry's size and depth are its image's: cursor directories
+        // are written with their heights doubled or not, and .cur files keep
+        // the hot spot where the depth would be.
+        if (const auto header = ProbeIconImage(head, size)) {
+            info.width = header->width;
+            info.height = header->height;
+            info.bitDepth = header->bitDepth;
+        }
+        return info;
+    }
     // Windows 3.x icons record 16 colours as 4 planes of 1 bit: the depth is
     // their product, where that is a depth at all.
     const std::uint32_t depth =
@@ -238,6 +261,8 @@ IconEntryInfo InfoOf(const RawIconEntry& fields, ByteView head, std::uint64_t si
     }
     return info;
 }
+
+namespace {
 
 std::optional<std::vector<PlacedEntry>> ListPlacedGroupEntries(const OpenedImage& image,
                                                                std::uint16_t index) {
@@ -252,8 +277,10 @@ std::optional<std::vector<PlacedEntry>> ListPlacedGroupEntries(const OpenedImage
     for (const GroupEntryRef& entry : *entries) {
         const auto head =
             image.source->read(entry.image.offset, std::min(entry.image.size, kImageHeadBytes));
-        placed.push_back({InfoOf(entry.fields, head ? head->view() : ByteView(), entry.image.size),
-                          entry.image.offset, entry.image.size});
+        placed.push_back(
+            {EntryInfoOf(entry.fields, head ? head->view() : ByteView(), entry.image.size,
+                         entry.hotSpot ? ResourceKind::kCursors : ResourceKind::kIcons),
+             entry.image.offset, entry.image.size});
     }
     return placed;
 }
@@ -273,25 +300,7 @@ std::optional<std::vector<IconEntryInfo>> ListGroupEntries(const OpenedImage& im
 std::optional<IconGroup> ReadGroup(const OpenedImage& image, std::uint16_t index) {
     if (!image.table)
         return std::nullopt;
-    const auto entries = image.table->groupEntries(index);
-    if (!entries)
-        return std::nullopt;
-    std::uint64_t total = 0;
-    for (const GroupEntryRef& entry : *entries)
-        total += entry.image.size;
-    if (entries->empty() || total > kMaxGroupBytes)
-        return std::nullopt;
-    IconGroup group;
-    group.entries.reserve(entries->size());
-    for (const GroupEntryRef& entry : *entries) {
-        const auto bytes = image.source->readDirect(entry.image);
-        if (!bytes)
-            return std::nullopt;
-        RawIconEntry raw = entry.fields;
-        raw.image.assign(bytes->view().bytes().begin(), bytes->view().bytes().end());
-        group.entries.push_back(std::move(raw));
-    }
-    return group;
+    return ReadTableGroup(*image.table, index);
 }
 
 std::uint64_t GroupBytes(const IconGroup& group) {
@@ -362,6 +371,18 @@ IconResources IconResources::Open(const OpenDirectory& directory, const std::str
 IconResources IconResources::FromBytes(std::span<const std::uint8_t> image) {
     auto opened = std::make_unique<Opened>();
     static_cast<OpenedImage&>(*opened) = OpenImage(MemorySource(image));
+    return IconResources(std::move(opened));
+}
+
+IconResources IconResources::OpenCursors(const std::filesystem::path& path) {
+    auto opened = std::make_unique<Opened>();
+    static_cast<OpenedImage&>(*opened) = OpenImage(OpenFileSource(path), ResourceKind::kCursors);
+    return IconResources(std::move(opened));
+}
+
+IconResources IconResources::CursorsFromBytes(std::span<const std::uint8_t> image) {
+    auto opened = std::make_unique<Opened>();
+    static_cast<OpenedImage&>(*opened) = OpenImage(MemorySource(image), ResourceKind::kCursors);
     return IconResources(std::move(opened));
 }
 
@@ -470,13 +491,51 @@ std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, boo
 std::vector<IconEntryInfo> ListIconEntries(const IconGroup& group) {
     std::vector<IconEntryInfo> infos;
     infos.reserve(group.entries.size());
-    for (const RawIconEntry& entry : group.entries)
-        infos.push_back(InfoOf(entry, ByteView(entry.image), entry.image.size()));
+    for (std::size_t i = 0; i < group.entries.size(); ++i) {
+        const RawIconEntry& entry = group.entries[i];
+        infos.push_back(
+            EntryInfoOf(entry, ByteView(entry.image), entry.image.size(),
+                        i < group.hotSpots.size() ? ResourceKind::kCursors : ResourceKind::kIcons));
+    }
     return infos;
 }
 
 std::optional<DecodedIcon> DecodeIconEntry(std::span<const std::uint8_t> image) {
     return DecodeIconImage(ByteView(image));
+}
+
+std::optional<IconGroup> ReadTableGroup(const ResourceTable& table, std::size_t index) {
+    const auto entries = table.groupEntries(index);
+    if (!entries)
+        return std::nullopt;
+    std::uint64_t total = 0;
+    for (const GroupEntryRef& entry : *entries)
+        total += entry.image.size;
+    if (entries->empty() || total > kMaxGroupBytes)
+        return std::nullopt;
+    IconGroup group;
+    group.entries.reserve(entries->size());
+    for (const GroupEntryRef& entry : *entries) {
+        const auto bytes = table.source().readDirect(entry.image);
+        if (!bytes)
+            return std::nullopt;
+        RawIconEntry raw = entry.fields;
+        raw.image.assign(bytes->view().bytes().begin(), bytes->view().bytes().end());
+        if (entry.hotSpot) {
+            // A cursor directory's sizes are not to be trusted (heights are
+            // written doubled or not): a .cur file gets its image's, and a
+            // hot spot inside it.
+            HotSpot hot = *entry.hotSpot;
+            if (const auto header = ProbeIconImage(ByteView(raw.image))) {
+                raw.width = static_cast<std::uint8_t>(header->width >= 256 ? 0 : header->width);
+                raw.height = static_cast<std::uint8_t>(header->height >= 256 ? 0 : header->height);
+                hot = InsideImage(hot, header->width, header->height);
+            }
+            group.hotSpots.push_back(hot);
+        }
+        group.entries.push_back(std::move(raw));
+    }
+    return group;
 }
 
 } // namespace morvane::pe

@@ -54,6 +54,19 @@ inline std::uint8_t DrawnAlpha(const DecodedIcon& icon, bool colorAlpha, std::si
 // At most this many icons of one file are read: their indices are 16-bit.
 inline constexpr int kMaxIconsPerFile = 65536;
 
+// Which groups of a file are read: its icons, or its cursors (RT_GROUP_CURSOR
+// groups, a .cur file).
+enum class ResourceKind { kIcons, kCursors };
+
+// The point of a cursor image that is the pointer's position, in pixels from
+// the image's top left corner.
+struct HotSpot {
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const HotSpot&, const HotSpot&) = default;
+};
+
 // One entry of an icon group, as stored: the group directory's fields and the
 // image bytes (a DIB with its AND mask, or a PNG stream).
 struct RawIconEntry {
@@ -68,6 +81,8 @@ struct RawIconEntry {
 
 struct IconGroup {
     std::vector<RawIconEntry> entries;
+    // A cursor group's hot spots, one an entry; empty for an icon group.
+    std::vector<HotSpot> hotSpots;
 };
 
 // One entry of a group as a list of sizes shows it.
@@ -119,7 +134,8 @@ std::optional<DecodedIcon> ExtractIcon(const std::filesystem::path& path, std::u
 // group has).
 std::optional<IconGroup> ReadIconGroup(const std::filesystem::path& path, std::uint16_t index);
 
-// Writes a complete ICO file image (directory + entries) for a group.
+// Writes a complete ICO file image (directory + entries) for a group; a CUR
+// file, with each entry's hot spot, when the group has them.
 std::vector<std::uint8_t> EncodeIcoFile(const IconGroup& group);
 // Writes an ICO file of one 32-bit entry holding `icon` (its mask as the AND
 // mask, and as its alpha where the colours carry none); empty when `icon` is
@@ -146,6 +162,10 @@ public:
                               std::shared_ptr<SharedPictures> shared = nullptr);
     // An image in memory; the bytes must outlive this object.
     static IconResources FromBytes(std::span<const std::uint8_t> image);
+    // The cursor groups of the file at `path` (or of a .cur file), read the
+    // same way as its icon groups: no .mun fall-back, no shared pictures.
+    static IconResources OpenCursors(const std::filesystem::path& path);
+    static IconResources CursorsFromBytes(std::span<const std::uint8_t> image);
 
     IconResources(IconResources&&) noexcept;
     IconResources& operator=(IconResources&&) noexcept;

@@ -23,9 +23,9 @@ struct Location {
 
 class NeResourceTable final : public IconIdTable {
 public:
-    NeResourceTable(const ImageSource& source, std::uint64_t tableAt, std::vector<Location> groups,
-                    std::vector<Location> icons)
-        : IconIdTable(source), tableAt_(tableAt), groups_(std::move(groups)),
+    NeResourceTable(const ImageSource& source, ResourceKind kind, std::uint64_t tableAt,
+                    std::vector<Location> groups, std::vector<Location> icons)
+        : IconIdTable(source, kind), tableAt_(tableAt), groups_(std::move(groups)),
           icons_(std::move(icons)) {
         // Sorted once by id, equal ids in stored order: every look-up is a
         // binary search, where a walk of the list for each entry of each group
@@ -86,7 +86,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source) {
+std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source, ResourceKind kind) {
     const auto stub = source.read(0, std::min(source.size(), DosHeader::kSize));
     const auto dos = stub ? DosHeader::Read(stub->view()) : std::nullopt;
     if (!dos)
@@ -129,14 +129,15 @@ std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source) {
             const Location location{
                 info.id,
                 {std::uint64_t{info.offset} << shift, std::uint64_t{info.length} << shift}};
-            if (typeInfo.typeId == (kRtGroupIcon | kNeIntegerId))
+            if (typeInfo.typeId == (GroupTypeOf(kind) | kNeIntegerId))
                 groups.push_back(location);
-            else if (typeInfo.typeId == (kRtIcon | kNeIntegerId))
+            else if (typeInfo.typeId == (ImageTypeOf(kind) | kNeIntegerId))
                 icons.push_back(location);
         }
         at += typeInfo.resourceCount * NeNameInfo::kSize;
     }
-    return std::make_unique<NeResourceTable>(source, tableAt, std::move(groups), std::move(icons));
+    return std::make_unique<NeResourceTable>(source, kind, tableAt, std::move(groups),
+                                             std::move(icons));
 }
 
 } // namespace morvane::pe

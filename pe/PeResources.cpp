@@ -19,8 +19,9 @@ struct Section {
 
 class PeResourceTable final : public IconIdTable {
 public:
-    PeResourceTable(const ImageSource& source, std::vector<Section> sections, std::uint32_t rootRva)
-        : IconIdTable(source), sections_(std::move(sections)), rootRva_(rootRva),
+    PeResourceTable(const ImageSource& source, std::vector<Section> sections, std::uint32_t rootRva,
+                    ResourceKind kind)
+        : IconIdTable(source, kind), sections_(std::move(sections)), rootRva_(rootRva),
           entryBudget_(kEntryBudgetFloor +
                        source.size() / ResourceDirectoryEntry::kSize * kEntryReadsPerStoredEntry) {
         index();
@@ -204,10 +205,10 @@ private:
         forEachEntry(0, [&](const ResourceDirectoryEntry& entry) {
             if (!entry.isDirectory || entry.isNamed || entry.target == 0)
                 return true;
-            if (entry.name == kRtGroupIcon && !groupTypeDirectory &&
+            if (entry.name == GroupTypeOf(kind()) && !groupTypeDirectory &&
                 entry.target != iconTypeDirectory_)
                 groupTypeDirectory = entry.target;
-            else if (entry.name == kRtIcon && !iconTypeDirectory_ &&
+            else if (entry.name == ImageTypeOf(kind()) && !iconTypeDirectory_ &&
                      entry.target != groupTypeDirectory)
                 iconTypeDirectory_ = entry.target;
             return true;
@@ -253,7 +254,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source) {
+std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source, ResourceKind kind) {
     // The stub, the headers and the section table are read in turn: each
     // says where the next one is.
     const auto stub = source.read(0, std::min(source.size(), DosHeader::kSize));
@@ -310,19 +311,19 @@ std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source) {
             readable = fileSize - header.pointerToRawData;
         sections.push_back({header.virtualAddress, readable, header.pointerToRawData});
     }
-    auto resourceTable =
-        std::make_unique<PeResourceTable>(source, std::move(sections), resources->virtualAddress);
+    auto resourceTable = std::make_unique<PeResourceTable>(source, std::move(sections),
+                                                           resources->virtualAddress, kind);
     if (!resourceTable->hasDirectory())
         return nullptr;
     return resourceTable;
 }
 
-std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source) {
-    if (auto pe = OpenPeResources(source))
+std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source, ResourceKind kind) {
+    if (auto pe = OpenPeResources(source, kind))
         return pe;
-    if (auto ne = OpenNeResources(source))
+    if (auto ne = OpenNeResources(source, kind))
         return ne;
-    return OpenIcoFile(source);
+    return OpenIcoFile(source, kind);
 }
 
 } // namespace morvane::pe

@@ -15,14 +15,27 @@
 
 namespace morvane::pe {
 
-// Resource types of icons, as Windows numbers them.
+// Resource types of icons and cursors, as Windows numbers them.
+inline constexpr std::uint16_t kRtCursor = 1;
 inline constexpr std::uint16_t kRtIcon = 3;
+inline constexpr std::uint16_t kRtGroupCursor = 12;
 inline constexpr std::uint16_t kRtGroupIcon = 14;
 
+// The resource types that hold the groups of `kind` and their images.
+inline constexpr std::uint16_t GroupTypeOf(ResourceKind kind) {
+    return kind == ResourceKind::kCursors ? kRtGroupCursor : kRtGroupIcon;
+}
+inline constexpr std::uint16_t ImageTypeOf(ResourceKind kind) {
+    return kind == ResourceKind::kCursors ? kRtCursor : kRtIcon;
+}
+
 // One entry of an icon group: the directory's fields and where its image is.
+// A cursor's entry has its hot spot; its image is what follows the hot spot
+// in the resource.
 struct GroupEntryRef {
     RawIconEntry fields; // without image bytes
     Extent image;
+    std::optional<HotSpot> hotSpot;
 };
 
 class ResourceTable {
@@ -57,12 +70,16 @@ private:
 };
 
 // The resource table of a PE (PE32 or PE32+) or NE image, or an ICO file
-// as one group; nullptr when the bytes are none of these or their resource
-// table cannot be found. The table reads through `source`, which must
-// outlive it.
-std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source);
-std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source);
-std::unique_ptr<ResourceTable> OpenIcoFile(const ImageSource& source);
-std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source);
+// (a CUR file for cursors) as one group; nullptr when the bytes are none of
+// these or their resource table cannot be found. The table holds the groups
+// of `kind` and reads through `source`, which must outlive it.
+std::unique_ptr<ResourceTable> OpenPeResources(const ImageSource& source,
+                                               ResourceKind kind = ResourceKind::kIcons);
+std::unique_ptr<ResourceTable> OpenNeResources(const ImageSource& source,
+                                               ResourceKind kind = ResourceKind::kIcons);
+std::unique_ptr<ResourceTable> OpenIcoFile(const ImageSource& source,
+                                           ResourceKind kind = ResourceKind::kIcons);
+std::unique_ptr<ResourceTable> OpenResourceTable(const ImageSource& source,
+                                                 ResourceKind kind = ResourceKind::kIcons);
 
 } // namespace morvane::pe

@@ -11,6 +11,11 @@
 // fuzz_ico_file_group: ICO files whole and broken (entries past the end,
 // overlapping, wrapping offsets, a directory longer than the file).
 //
+// fuzz_ani: animated cursors with and without sequence and rate tables,
+// monochrome, colour and PNG frames, an icon frame, and broken ones (a
+// frame cut short, a sequence past the frames, nested lists, odd sizes);
+// .cur files and a PE image with cursor groups.
+//
 // fuzz_form_reader: the app's own form description when its path is given,
 // whole and damaged, and small descriptions of every value kind.
 //
@@ -438,6 +443,51 @@ void WriteRegistrySeeds(const std::filesystem::path& dir) {
 
 } // namespace
 
+Bytes CursorFrame(const IconEntry& entry, std::uint16_t hot) {
+    return BuildCur({{entry, hot, hot}});
+}
+
+void WriteAniSeeds(const std::filesystem::path& dir, const std::vector<IconEntry>& entries) {
+    std::vector<Bytes> frames;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        frames.push_back(CursorFrame(entries[i], static_cast<std::uint16_t>(i)));
+    AniSpec plain;
+    plain.frames = {frames[0], frames[3], frames[7]};
+    Write(dir, "plain.ani", BuildAni(plain));
+    AniSpec sequenced = plain;
+    sequenced.sequence = {0, 1, 2, 1, 0};
+    sequenced.rates = {1, 2, 3, 4, 0};
+    Write(dir, "sequenced.ani", BuildAni(sequenced));
+    AniSpec iconFrame;
+    iconFrame.frames = {BuildIco({entries[4]}), frames[5]};
+    Write(dir, "icon-frame.ani", BuildAni(iconFrame));
+    AniSpec pastFrames = plain;
+    pastFrames.sequence = {0, 9, 2};
+    Write(dir, "sequence-past-frames.ani", BuildAni(pastFrames));
+    Bytes cut = BuildAni(plain);
+    cut.resize(cut.size() - 30);
+    Write(dir, "cut.ani", cut);
+    const Bytes icons = RiffChunk("icon", frames[1]) + RiffChunk("icon", frames[2]);
+    Write(dir, "nested.ani",
+          RiffFile("ACON", RiffChunk("anih", AniHeaderData(2, 2, 5)) +
+                               RiffList("fram", RiffList("fram", icons) + icons)));
+    Bytes odd = frames[6];
+    odd.push_back(0);
+    Write(dir, "odd.ani",
+          RiffFile("ACON", RiffChunk("anih", AniHeaderData(1, 1, 5)) +
+                               RiffList("fram", RiffChunk("icon", odd))));
+    std::vector<CursorEntry> cursors;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        cursors.push_back({entries[i], static_cast<std::uint16_t>(i), 40});
+    Write(dir, "every-format.cur", BuildCur(cursors));
+    std::vector<Resource> resources;
+    std::uint16_t next = 1;
+    AddCursorGroup(resources, 32512, {cursors[0], cursors[7]}, next);
+    AddCursorGroup(resources, 32513, {cursors[2]}, next);
+    Write(dir, "cursors.pe32plus", BuildPe(PeKind::Pe32Plus, resources).bytes);
+    Write(dir, "cursors.ne", BuildNe(resources));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr,
@@ -459,6 +509,7 @@ int main(int argc, char** argv) {
         return sub;
     };
     WritePeSeeds(seeds("fuzz_pe"), entries);
+    WriteAniSeeds(seeds("fuzz_ani"), entries);
     WriteIcoSeeds(seeds("fuzz_ico_file_group"), entries);
     WriteFormSeeds(seeds("fuzz_form_reader"), appForm);
     WriteRegistrySeeds(seeds("fuzz_wine_registry"));

@@ -27,6 +27,15 @@ namespace morvane::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Bytes one after the other.
+inline void Append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+inline Bytes operator+(Bytes a, const Bytes& b) {
+    Append(a, b);
+    return a;
+}
+
 void PutU16(Bytes& bytes, std::size_t at, std::uint32_t value);
 void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value);
 std::uint32_t GetU32(const Bytes& bytes, std::size_t at);
@@ -49,7 +58,9 @@ struct Resource {
     Bytes data;
 };
 
+inline constexpr std::uint16_t kRtCursor = 1;
 inline constexpr std::uint16_t kRtIcon = 3;
+inline constexpr std::uint16_t kRtGroupCursor = 12;
 inline constexpr std::uint16_t kRtGroupIcon = 14;
 
 // ---- PE images -------------------------------------------------------------
@@ -180,5 +191,60 @@ Bytes IcoWithEntries(const std::vector<std::pair<int, std::uint32_t>>& sizes);
 // the icon group `group` naming them; advances nextIconId.
 void AddIconGroup(std::vector<Resource>& resources, ResName group,
                   const std::vector<IconEntry>& entries, std::uint16_t& nextIconId);
+
+// ---- Cursors ---------------------------------------------------------------
+
+// One image of a cursor and its hot spot.
+struct CursorEntry {
+    IconEntry entry;
+    std::uint16_t hotX = 0;
+    std::uint16_t hotY = 0;
+};
+
+// A cursor resource (RT_CURSOR): the hot spot, then the image.
+Bytes CursorResourceData(const CursorEntry& cursor);
+
+// The directory of a cursor group (16-bit width and height, the height
+// doubled unless `doubledHeight` is false, as some resource compilers write it).
+Bytes CursorGroupDirectory(const std::vector<CursorEntry>& cursors,
+                           const std::vector<std::uint16_t>& ids, bool doubledHeight = true);
+
+// Adds one cursor resource per entry (ids nextCursorId, ...) and the cursor
+// group `group` naming them; advances nextCursorId.
+void AddCursorGroup(std::vector<Resource>& resources, ResName group,
+                    const std::vector<CursorEntry>& cursors, std::uint16_t& nextCursorId);
+
+// A .cur file: an ICO directory of type 2 with the hot spots where planes and
+// bit count would be, then the images in order.
+Bytes BuildCur(const std::vector<CursorEntry>& cursors);
+
+// ---- RIFF files (animated cursors) -------------------------------------------
+
+// A chunk: id, the size (`size` when given, else the data's), the data and a
+// pad byte after odd data (none when !pad).
+Bytes RiffChunk(const char (&id)[5], const Bytes& data, std::optional<std::uint32_t> size = {},
+                bool pad = true);
+// A LIST chunk of `type` holding `chunks` (whole chunks, concatenated).
+Bytes RiffList(const char (&type)[5], const Bytes& chunks);
+// "RIFF", the size (`size` when given, else what follows it), the form type
+// and the chunks.
+Bytes RiffFile(const char (&form)[5], const Bytes& chunks, std::optional<std::uint32_t> size = {});
+
+// The anih chunk's data (36 bytes) with these fields.
+Bytes AniHeaderData(std::uint32_t frames, std::uint32_t steps, std::uint32_t displayRate,
+                    std::uint32_t flags = 1);
+// 32-bit values, as "rate" and "seq " hold them.
+Bytes U32Values(const std::vector<std::uint32_t>& values);
+
+// A whole animated cursor of these frames (each a .cur file), shown in
+// `sequence` order (every frame in turn when empty) for `rates` jiffies a step
+// (the display rate `displayRate` when empty).
+struct AniSpec {
+    std::vector<Bytes> frames;
+    std::vector<std::uint32_t> sequence;
+    std::vector<std::uint32_t> rates;
+    std::uint32_t displayRate = 10;
+};
+Bytes BuildAni(const AniSpec& spec);
 
 } // namespace morvane::testing
