@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
   clang clang-format libclang-rt-14-dev git
   libwine nsis fonts-font-awesome fonts-dejavu-core adwaita-icon-theme libqt6svg6
-  xvfb xauth
+  xvfb xauth libxcursor-dev
   desktop-file-utils appstream man-db zsh fish lintian dpkg-dev file gtk-update-icon-cache
 )
 

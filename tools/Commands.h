@@ -15,5 +15,6 @@ int RunList(Arguments args);
 int RunThumbnail(Arguments args);
 int RunScan(Arguments args);
 int RunLauncher(Arguments args);
+int RunCursorTheme(Arguments args);
 
 } // namespace morvane::tools

@@ -1,6 +1,7 @@
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
+#include "tools/CursorCommands.h"
 #include "tools/IconInput.h"
 #include "tools/InputFile.h"
 #include "tools/TerminalText.h"
@@ -10,6 +11,9 @@
 namespace morvane::tools {
 
 int RunCount(Arguments args) {
+    if (AsksForCursors(args)) {
+        return RunCursorCount(args);
+    }
     ArgumentReader reader(args);
     if (const auto option = reader.NextOption()) {
         return Usage("unknown option " + std::string(*option));

@@ -1,11 +1,13 @@
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
+#include "tools/CursorCommands.h"
 #include "tools/EntryPngs.h"
 #include "tools/ExportJob.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/InputFile.h"
+#include "tools/InputOutputs.h"
 #include "tools/OutputFile.h"
 #include "tools/OutputLimit.h"
 #include "tools/TerminalText.h"
@@ -37,52 +39,6 @@ struct ExtractOptions {
     bool Exports() const {
         return !sizes.empty() || storedSizes || pattern || perFileDirs || noClobber;
     }
-};
-
-// The outputs of one input file: where they go and how much is left to write.
-class InputOutputs {
-public:
-    InputOutputs(const ExtractOptions& options, const InputFile& input,
-                 std::optional<FileIdentity> identity)
-        : options_(options), input_(input), rules_{identity, false},
-          limit_(OutputLimitFor(FileSize(input.local))), budget_(limit_) {}
-
-    // Writes one output file named NAME-SUFFIX; false (after a message) when
-    // it fails or the input's budget is spent.
-    bool Write(const std::string& suffix, const std::vector<std::uint8_t>& bytes) {
-        const std::filesystem::path target =
-            options_.directory / (input_.local.filename().string() + '-' + suffix);
-        if (bytes.empty()) {
-            Error("cannot write " + PrintableText(target.string()) +
-                  ": the image cannot be encoded");
-            return false;
-        }
-        if (bytes.size() > budget_) {
-            if (!overBudget_) {
-                Error(PrintableText(input_.shown) + ": stopped before " +
-                      PrintableText(target.string()) + ": one file may write at most " +
-                      std::to_string(limit_) + " bytes");
-            }
-            overBudget_ = true;
-            return false;
-        }
-        if (const std::string why = WriteOutputFile(target, bytes, rules_); !why.empty()) {
-            Error("cannot write " + PrintableText(target.string()) + ": " + why);
-            return false;
-        }
-        budget_ -= bytes.size();
-        return true;
-    }
-
-    bool OverBudget() const { return overBudget_; }
-
-private:
-    const ExtractOptions& options_;
-    const InputFile& input_;
-    OutputRules rules_;
-    std::uint64_t limit_;
-    std::uint64_t budget_;
-    bool overBudget_ = false;
 };
 
 bool ExtractAllSizesPng(const InputFile& input, const pe::IconGroup& group, std::uint16_t k,
@@ -188,11 +144,7 @@ bool ExtractOne(const ExtractOptions& options, const InputFile& input, const Ico
 }
 
 int ExtractFiles(const ExtractOptions& options, const std::vector<std::string>& files) {
-    std::error_code error;
-    std::filesystem::create_directories(options.directory, error);
-    if (error || !std::filesystem::is_directory(options.directory, error)) {
-        Error("cannot create directory " + options.directory.string() +
-              (error ? ": " + error.message() : std::string(": Not a directory")));
+    if (!MakeOutputDirectory(options.directory)) {
         return kFileError;
     }
     int status = kOk;
@@ -220,7 +172,7 @@ int ExtractFiles(const ExtractOptions& options, const std::vector<std::string>& 
         }
         // Opened once for all its icons: a file with many groups stays cheap.
         const IconInput icons = IconInput::Open(input->local);
-        InputOutputs outputs(options, *input, identity);
+        InputOutputs outputs(options.directory, *input, identity);
         InputPngs pngs;
         const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
         if (options.index) {
@@ -342,6 +294,9 @@ int ExportFiles(const ExtractOptions& options, const std::vector<std::string>& f
 } // namespace
 
 int RunExtract(Arguments args) {
+    if (AsksForCursors(args)) {
+        return RunCursorExtract(args);
+    }
     ExtractOptions options;
     ArgumentReader reader(args);
     while (const auto option = reader.NextOption()) {

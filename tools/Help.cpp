@@ -14,7 +14,7 @@ constexpr std::string_view kToolHelp =
     "directory as the Morvane window does.\n"
     "\n"
     "Commands:\n"
-    "  count FILE...                      the number of icons of each file\n"
+    "  count [--cursors] FILE...          the number of icons (cursors) of each file\n"
     "  extract [OPTION]... -o DIR FILE... write icons as PNG or ICO files\n"
     "  list [--json] FILE...              each icon group and its stored images\n"
     "  thumbnail [-s SIZE] INPUT OUTPUT   the file's icon as a PNG thumbnail\n"
@@ -22,6 +22,8 @@ constexpr std::string_view kToolHelp =
     "                                     build the icon catalogue of DIR\n"
     "  launcher [OPTION]... EXE           a menu entry starting EXE with Wine, with\n"
     "                                     its own icon; --remove ID takes it away\n"
+    "  cursor-theme [--name NAME] -o DIR FOLDER\n"
+    "                                     an X cursor theme of FOLDER's cursors\n"
     "  help [COMMAND]                     this help, or the command's\n"
     "\n"
     "  morvane-icons COMMAND --help       the command's help\n"
@@ -39,9 +41,13 @@ constexpr std::string_view kToolHelp =
     "read or written (the others are still done), 2 on a usage error.\n";
 
 constexpr std::string_view kCountHelp =
-    "Usage: morvane-icons count FILE...\n"
+    "Usage: morvane-icons count [--cursors] FILE...\n"
     "Prints COUNT<TAB>FILE for each file: the number of icons it carries (its\n"
-    "icon groups; 1 for an ICO file).\n";
+    "icon groups; 1 for an ICO file).\n"
+    "\n"
+    "  --cursors   the number of cursors instead: cursor groups of an executable,\n"
+    "              1 for a .cur file and for an animated cursor (.ani) that can\n"
+    "              be played (one that cannot counts 0, says why and exits 1)\n";
 
 constexpr std::string_view kExtractHelp =
     "Usage: morvane-icons extract [OPTION]... -o DIR FILE...\n"
@@ -79,10 +85,22 @@ constexpr std::string_view kExtractHelp =
     "An icon that cannot be read is reported and writes nothing. One file may\n"
     "write at most 64 times its own size (at least 8 MiB); what goes beyond is\n"
     "left unwritten and reported. Two files of one name are not extracted into\n"
-    "one DIR.\n";
+    "one DIR.\n"
+    "\n"
+    "Cursors (cursor groups of executables, .cur and .ani files):\n"
+    "  --cursors     DIR/NAME-K.png for every cursor K at 32 pixels (an animated\n"
+    "                cursor: DIR/NAME-K-F.png for each frame F); with --index K,\n"
+    "                --size N and --all-sizes --png (DIR/NAME-K[-F]-WxH.png) as\n"
+    "                for icons; --all-sizes alone writes DIR/NAME-K.cur with the\n"
+    "                group's images and hot spots, or the .ani as stored.\n"
+    "                A monochrome cursor's inverted-screen pixels are drawn as\n"
+    "                they look over white (the inverse of their colour).\n"
+    "  --xcursor     DIR/NAME-K.xcursor: an X cursor file of every size the\n"
+    "                cursor stores, one image per animation step with its hot\n"
+    "                spot and delay (implies --cursors)\n";
 
 constexpr std::string_view kListHelp =
-    "Usage: morvane-icons list [--json] FILE...\n"
+    "Usage: morvane-icons list [--cursors] [--json] FILE...\n"
     "Lists every icon group of each file: its index, resource ID or name, and\n"
     "each stored image's width, height, bit depth and format (BMP or PNG).\n"
     "\n"
@@ -96,7 +114,35 @@ constexpr std::string_view kListHelp =
     "bits) or, where it gives none, the image's. Names are cut after 256\n"
     "characters (with a mark). One file may print at most 8 times its own size\n"
     "(at least 1 MiB): the listing stops there, says so and exits with 1 (the\n"
-    "JSON object then ends with \"truncated\": true).\n";
+    "JSON object then ends with \"truncated\": true).\n"
+    "\n"
+    "  --cursors  the cursors instead, each image with its hot spot (moved into\n"
+    "           the image where it lies outside, and said), an animation with\n"
+    "           its frames, steps and length in jiffies (1/60 s), and what was\n"
+    "           mended reading it as notes. JSON: {\"file\", \"error\",\n"
+    "           \"cursors\": [{\"index\", \"id\", \"name\", \"animated\", \"frames\",\n"
+    "           \"steps\": [{\"frame\", \"jiffies\"}], \"entries\": [{\"width\",\n"
+    "           \"height\", \"bitDepth\", \"format\", \"hotSpot\": {\"x\", \"y\"},\n"
+    "           \"hotSpotClamped\"}]}], \"notes\"}\n";
+
+constexpr std::string_view kCursorThemeHelp =
+    "Usage: morvane-icons cursor-theme [--name NAME] -o DIR FOLDER\n"
+    "Writes an X cursor theme, DIR/NAME/cursors/ and DIR/NAME/index.theme, from\n"
+    "the Windows cursors (.cur, .ani) of FOLDER: those an install.inf there\n"
+    "names for each role, else files named after the roles (Arrow, Help,\n"
+    "AppStarting, Wait, Crosshair or Cross, IBeam, NWPen, No, SizeNS, SizeWE,\n"
+    "SizeNWSE, SizeNESW, SizeAll, UpArrow, Hand). Each becomes the X cursor of\n"
+    "its role (left_ptr, help, left_ptr_watch, watch, crosshair, xterm, pencil,\n"
+    "not-allowed, sb_v_double_arrow, sb_h_double_arrow, bd_double_arrow,\n"
+    "fd_double_arrow, fleur, center_ptr, hand2) with the other names programs ask\n"
+    "for as symbolic links to it (default, text, pointer, ns-resize ...).\n"
+    "\n"
+    "  --name NAME   the theme's name (default: the scheme's name in install.inf,\n"
+    "                else the folder's name)\n"
+    "  -o DIR        where the theme's folder goes (~/.icons to use it)\n"
+    "\n"
+    "Roles without a cursor and cursors that cannot be converted are noted on\n"
+    "standard error; the theme is written with the rest.\n";
 
 constexpr std::string_view kThumbnailHelp =
     "Usage: morvane-icons thumbnail [-s SIZE] INPUT OUTPUT\n"
@@ -161,13 +207,14 @@ constexpr std::string_view kLauncherHelp =
 constexpr std::string_view kHelpHelp = "Usage: morvane-icons help [COMMAND]\n"
                                        "Shows the tool's help, or the help of COMMAND.\n";
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kCommands{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kCommands{{
     {"count", kCountHelp},
     {"extract", kExtractHelp},
     {"list", kListHelp},
     {"thumbnail", kThumbnailHelp},
     {"scan", kScanHelp},
     {"launcher", kLauncherHelp},
+    {"cursor-theme", kCursorThemeHelp},
     {"help", kHelpHelp},
 }};
 

@@ -1,6 +1,7 @@
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
+#include "tools/CursorCommands.h"
 #include "tools/IconInput.h"
 #include "tools/InputFile.h"
 #include "tools/Json.h"
@@ -100,6 +101,9 @@ bool ListFile(const std::string& arg, bool json) {
 } // namespace
 
 int RunList(Arguments args) {
+    if (AsksForCursors(args)) {
+        return RunCursorList(args);
+    }
     bool json = false;
     ArgumentReader reader(args);
     while (const auto option = reader.NextOption()) {

@@ -16,13 +16,14 @@
 namespace morvane::tools {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, int (*)(Arguments)>, 6> kCommands{{
+constexpr std::array<std::pair<std::string_view, int (*)(Arguments)>, 7> kCommands{{
     {"count", RunCount},
     {"extract", RunExtract},
     {"list", RunList},
     {"thumbnail", RunThumbnail},
     {"scan", RunScan},
     {"launcher", RunLauncher},
+    {"cursor-theme", RunCursorTheme},
 }};
 
 bool AsksForHelp(Arguments args) {

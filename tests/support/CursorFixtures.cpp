@@ -18,6 +18,17 @@ void AppendId(Bytes& out, const char (&id)[5]) {
 
 } // namespace
 
+Bytes InvertingMonochromeDib(int side) {
+    DibSpec spec;
+    spec.width = side;
+    spec.height = side;
+    spec.bitCount = 1;
+    spec.palette = {0x000000, 0xFFFFFF};
+    spec.pixel = [side](int x, int) { return x >= side / 2 ? 1u : 0u; };
+    spec.transparent = [side](int, int y) { return y >= side / 2; };
+    return MakeDib(spec);
+}
+
 Bytes CursorResourceData(const CursorEntry& cursor) {
     Bytes out(4, 0);
     PutU16(out, 0, cursor.hotX);

@@ -201,6 +201,11 @@ struct CursorEntry {
     std::uint16_t hotY = 0;
 };
 
+// A monochrome side × side image: the left half black, the right half
+// white, the bottom half masked, so its white pixels invert the screen and
+// its black ones are transparent.
+Bytes InvertingMonochromeDib(int side);
+
 // A cursor resource (RT_CURSOR): the hot spot, then the image.
 Bytes CursorResourceData(const CursorEntry& cursor);
 
