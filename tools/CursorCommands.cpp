@@ -20,9 +20,6 @@ namespace morvane::tools {
 
 namespace {
 
-// Indices are 16-bit: no file can name more cursors than that.
-constexpr int kMaxCursors = 65536;
-
 std::vector<std::string> WithoutCursorOptions(Arguments args) {
     std::vector<std::string> rest;
     bool options = true;
@@ -61,7 +58,7 @@ bool ReportProblem(const OpenedInput& opened) {
 }
 
 int CountOf(const pe::CursorResources& cursors) {
-    return std::min(cursors.Count(), kMaxCursors);
+    return std::min(cursors.Count(), pe::kMaxIconsPerFile);
 }
 
 std::string IdentityText(const GroupIdentity& identity) {
