@@ -4,8 +4,8 @@ _morvane_icons() {
     COMPREPLY=()
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
-    local commands="count extract list thumbnail scan launcher help"
-    local files='@(exe|dll|cpl|ocx|scr|mun|ico|EXE|DLL|CPL|OCX|SCR|MUN|ICO)'
+    local commands="count extract list thumbnail scan launcher cursor-theme help"
+    local files='@(exe|dll|cpl|ocx|scr|mun|ico|cur|ani|EXE|DLL|CPL|OCX|SCR|MUN|ICO|CUR|ANI)'
 
     if [[ $COMP_CWORD -eq 1 ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -24,9 +24,10 @@ _morvane_icons() {
     esac
     local options=""
     case "$command" in
-        count) options="--help" ;;
-        extract) options="-o --index --size --sizes --ico --all-sizes --png --name --per-file-dirs -n --no-clobber --help" ;;
-        list) options="--json --help" ;;
+        count) options="--cursors --help" ;;
+        extract) options="-o --index --size --sizes --ico --all-sizes --png --name --per-file-dirs -n --no-clobber --cursors --xcursor --help" ;;
+        list) options="--json --cursors --help" ;;
+        cursor-theme) options="--name -o --help" ;;
         thumbnail) options="-s --size --help" ;;
         scan) options="--json --icons --small-exe-icons --help" ;;
         launcher) options="--name --prefix --icon --remove --set-icon --help" ;;
@@ -34,7 +35,7 @@ _morvane_icons() {
     esac
     if [[ "$cur" == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
-    elif [[ "$command" == scan ]]; then
+    elif [[ "$command" == scan || "$command" == cursor-theme ]]; then
         COMPREPLY=($(compgen -d -- "$cur"))
     else
         COMPREPLY=($(compgen -f -X "!*.$files" -- "$cur") $(compgen -d -- "$cur"))

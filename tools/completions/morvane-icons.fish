@@ -1,5 +1,5 @@
 # fish completion for morvane-icons
-set -l commands count extract list thumbnail scan launcher help
+set -l commands count extract list thumbnail scan launcher cursor-theme help
 complete -c morvane-icons -f
 complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a count -d 'the number of icons of each file'
 complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a extract -d 'write icons as PNG or ICO files'
@@ -7,16 +7,21 @@ complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a list
 complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a thumbnail -d 'the icon as a PNG thumbnail'
 complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a scan -d 'build the icon catalogue of a directory'
 complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a launcher -d 'a menu entry starting a program with Wine'
+complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a cursor-theme -d 'an X cursor theme of a folder of Windows cursors'
 complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -a help -d 'the help of the tool or a command'
 complete -c morvane-icons -n "not __fish_seen_subcommand_from $commands" -l version -d 'the version'
 complete -c morvane-icons -l help -d 'the help'
 
 # Executables, libraries and icons, and folders to reach them.
 function __morvane_icons_files
-    __fish_complete_suffix .exe .dll .cpl .ocx .scr .mun .ico .EXE .DLL .CPL .OCX .SCR .MUN .ICO
+    __fish_complete_suffix .exe .dll .cpl .ocx .scr .mun .ico .cur .ani .EXE .DLL .CPL .OCX .SCR .MUN .ICO .CUR .ANI
 end
 complete -c morvane-icons -n "__fish_seen_subcommand_from count extract list thumbnail launcher" -a '(__morvane_icons_files)'
-complete -c morvane-icons -n "__fish_seen_subcommand_from scan" -a '(__fish_complete_directories)'
+complete -c morvane-icons -n "__fish_seen_subcommand_from scan cursor-theme" -a '(__fish_complete_directories)'
+complete -c morvane-icons -n "__fish_seen_subcommand_from count extract list" -l cursors -d 'cursors instead'
+complete -c morvane-icons -n "__fish_seen_subcommand_from extract" -l xcursor -d 'X cursor files'
+complete -c morvane-icons -n "__fish_seen_subcommand_from cursor-theme" -l name -x -d 'the theme name'
+complete -c morvane-icons -n "__fish_seen_subcommand_from cursor-theme" -s o -r -a '(__fish_complete_directories)' -d 'where the theme goes'
 complete -c morvane-icons -n "__fish_seen_subcommand_from help" -a "$commands"
 
 complete -c morvane-icons -n "__fish_seen_subcommand_from extract" -s o -r -a '(__fish_complete_directories)' -d 'where the files go'
