@@ -3,6 +3,7 @@
 #include "pack/Zorq.Visual.Menu.h"
 #include "platform/controls/Controls.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ QDialog* LauncherDialog::Create(QWidget* parent, const TControl& style, const QI
                                 const LauncherChoice& proposed) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("LauncherDialog"));
-    dialog->setWindowTitle(QObject::tr("Make launcher"));
+    dialog->setWindowTitle(QCoreApplication::translate("Morvane", "Make launcher"));
     StyleDialog(dialog, style);
 
     auto* picture = new QLabel(dialog);
@@ -62,11 +63,16 @@ QDialog* LauncherDialog::Create(QWidget* parent, const TControl& style, const QI
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    AddField(grid, 0, QObject::tr("&Name:"), "NameEdit", proposed.name, dialog);
-    AddField(grid, 1, QObject::tr("&Program:"), "ProgramEdit", proposed.program, dialog);
-    AddField(grid, 2, QObject::tr("Wine &prefix:"), "PrefixEdit", proposed.prefix, dialog);
-    auto* note = new QLabel(
-        QObject::tr("The menu entry starts the program with Wine in this prefix."), dialog);
+    AddField(grid, 0, QCoreApplication::translate("Morvane", "&Name:"), "NameEdit", proposed.name,
+             dialog);
+    AddField(grid, 1, QCoreApplication::translate("Morvane", "&Program:"), "ProgramEdit",
+             proposed.program, dialog);
+    AddField(grid, 2, QCoreApplication::translate("Morvane", "Wine &prefix:"), "PrefixEdit",
+             proposed.prefix, dialog);
+    auto* note =
+        new QLabel(QCoreApplication::translate(
+                       "Morvane", "The menu entry starts the program with Wine in this prefix."),
+                   dialog);
     note->setEnabled(false);
     grid->addWidget(note, 3, 1);
 
@@ -75,10 +81,10 @@ QDialog* LauncherDialog::Create(QWidget* parent, const TControl& style, const QI
     top->addWidget(picture, 0, Qt::AlignTop);
     top->addLayout(grid, 1);
 
-    auto* make = new QPushButton(QObject::tr("Make launcher"), dialog);
+    auto* make = new QPushButton(QCoreApplication::translate("Morvane", "Make launcher"), dialog);
     make->setObjectName(QStringLiteral("MakeButton"));
     make->setDefault(true);
-    auto* cancel = new QPushButton(QObject::tr("Cancel"), dialog);
+    auto* cancel = new QPushButton(QCoreApplication::translate("Morvane", "Cancel"), dialog);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     QObject::connect(make, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
@@ -115,9 +121,9 @@ std::optional<QString> LauncherDialog::AskDesktopFile(QWidget* parent, const QSt
     if (FileAnswerHook()) {
         return FileAnswerHook()(folder);
     }
-    const QString file =
-        QFileDialog::getOpenFileName(parent, QObject::tr("Set icon of launcher"), folder,
-                                     QObject::tr("Desktop entries (*.desktop)"));
+    const QString file = QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("Morvane", "Set icon of launcher"), folder,
+        QCoreApplication::translate("Morvane", "Desktop entries (*.desktop)"));
     return file.isEmpty() ? std::nullopt : std::optional(file);
 }
 

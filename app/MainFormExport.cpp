@@ -51,7 +51,7 @@ void TForm1::CopySelectedIcon() {
         QGuiApplication::clipboard()->setMimeData(ManyIconsData().release());
         return;
     }
-    const QString outcome = QStringLiteral("nothing was copied.");
+    const QString outcome = tr("nothing was copied.");
     const auto image = IconAtSize(*FSelected, FChosenSize, outcome);
     QGuiApplication::clipboard()->setMimeData(ImageData(*image, outcome).release());
 }
@@ -65,7 +65,7 @@ std::unique_ptr<QMimeData> TForm1::TileDragData(int tile) {
         return ManyIconsData();
     }
     const TDataItems& e = IconItems[*entry];
-    const QString outcome = QStringLiteral("nothing was dragged.");
+    const QString outcome = tr("nothing was dragged.");
     const bool selected = tile == ControlList1->ItemIndex() && FSelected &&
                           FSelected->localPath == e.LocalPath && FSelected->index == e.Index;
     const std::shared_ptr<const PngImage> image =
@@ -101,11 +101,11 @@ void TForm1::OpenContainingFolder() {
     }
     const QString folder = QFileInfo(QFile::decodeName(FSelected->localPath)).absolutePath();
     if (!QFileInfo(folder).isDir()) {
-        throw EMorvaneError(QStringLiteral("The folder \"%1\" is no longer there.").arg(folder));
+        throw EMorvaneError(tr("The folder \"%1\" is no longer there.").arg(folder));
     }
     // The desktop's file manager, handed a file URL: no shell sees the name.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-        throw EMorvaneError(QStringLiteral("Cannot open the folder \"%1\".").arg(folder));
+        throw EMorvaneError(tr("Cannot open the folder \"%1\".").arg(folder));
     }
 }
 
@@ -120,17 +120,14 @@ QMenu* TForm1::ShowTileMenu(QPoint globalPos) {
         connect(item, &QAction::triggered, this, action);
     };
     // The shortcuts are the window's; the menu only names them.
-    add("CopyAction", QStringLiteral("Copy\tCtrl+C"), [this] { CopySelectedIcon(); });
-    add("SavePngAction", QStringLiteral("Save PNG\u2026\tCtrl+S"),
-        [this] { CButton2Click(CButton2); });
-    add("SaveIcoAction", QStringLiteral("Save ICO\u2026\tCtrl+Shift+S"),
-        [this] { CButton3Click(CButton3); });
-    add("SaveAllSizesAction", QStringLiteral("Save all sizes\u2026"), [this] { SaveAllSizes(); });
-    add("ExportAction", QStringLiteral("Export\u2026\tCtrl+E"), [this] { ShowExportDialog(); });
+    add("CopyAction", tr("Copy\tCtrl+C"), [this] { CopySelectedIcon(); });
+    add("SavePngAction", tr("Save PNG…\tCtrl+S"), [this] { CButton2Click(CButton2); });
+    add("SaveIcoAction", tr("Save ICO…\tCtrl+Shift+S"), [this] { CButton3Click(CButton3); });
+    add("SaveAllSizesAction", tr("Save all sizes…"), [this] { SaveAllSizes(); });
+    add("ExportAction", tr("Export…\tCtrl+E"), [this] { ShowExportDialog(); });
     menu->addSeparator();
-    add("CopyLocationAction", QStringLiteral("Copy icon location"), [this] { CopyIconLocation(); });
-    add("OpenFolderAction", QStringLiteral("Open containing folder"),
-        [this] { OpenContainingFolder(); });
+    add("CopyLocationAction", tr("Copy icon location"), [this] { CopyIconLocation(); });
+    add("OpenFolderAction", tr("Open containing folder"), [this] { OpenContainingFolder(); });
     if (FSelected && !FSelected->shellIcon) {
         menu->addSeparator();
         add("MakeLauncherAction", tr("Make launcher\u2026"), [this] { MakeLauncher(); });

@@ -9,6 +9,7 @@
 #include "platform/base/Errors.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
 #include <cmath>
@@ -24,17 +25,21 @@ QString SizeText(int size) {
 // "48 × 48: 32 and 8 bits per pixel".
 QString SizeHint(const GroupSize& size) {
     if (!size.Stored()) {
-        return SizeText(size.size) + QStringLiteral(", scaled from another size of the group");
+        return SizeText(size.size) +
+               QCoreApplication::translate("Morvane", ", scaled from another size of the group");
     }
     QStringList depths;
     for (const int depth : size.depths) {
-        depths << (depth > 0 ? QString::number(depth) : QStringLiteral("unknown"));
+        depths << (depth > 0 ? QString::number(depth)
+                             : QCoreApplication::translate("Morvane", "unknown"));
     }
     QString list = depths.takeLast();
     if (!depths.isEmpty()) {
-        list = depths.join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
+        list = depths.join(QStringLiteral(", ")) + QCoreApplication::translate("Morvane", " and ") +
+               list;
     }
-    return QStringLiteral("%1: %2 bits per pixel").arg(SizeText(size.size), list);
+    return QCoreApplication::translate("Morvane", "%1: %2 bits per pixel")
+        .arg(SizeText(size.size), list);
 }
 
 } // namespace
@@ -176,7 +181,7 @@ std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int
                                                    const QString& outcome) const {
     if (icon.unreadable) {
         throw EMorvaneError(
-            QStringLiteral("Icon %1 of \"%2\" cannot be read (%3); %4")
+            tr("Icon %1 of \"%2\" cannot be read (%3); %4")
                 .arg(QString::number(icon.index), icon.fileName, icon.problem, outcome));
     }
     if (size == pe::kLargeIconSize && icon.image) {
@@ -184,12 +189,12 @@ std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int
     }
     if (!LocalPathExists(icon.localPath)) {
         throw EMorvaneError(
-            QStringLiteral("The file \"%1\" is no longer there; %2").arg(icon.fileName, outcome));
+            tr("The file \"%1\" is no longer there; %2").arg(icon.fileName, outcome));
     }
     auto image = std::make_shared<PngImage>();
     if (!SourceFile(icon.localPath).DecodeBestPng(image.get(), icon.index, size)) {
         throw EMorvaneError(
-            QStringLiteral("The file \"%1\" no longer holds icon %2 at %3; %4")
+            tr("The file \"%1\" no longer holds icon %2 at %3; %4")
                 .arg(icon.fileName, QString::number(icon.index), SizeText(size), outcome));
     }
     return image;

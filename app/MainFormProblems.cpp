@@ -16,8 +16,7 @@ namespace morvane {
 
 void TForm1::ShowProblemCount() {
     const auto n = static_cast<std::size_t>(FProblems.size());
-    Label14->SetCaption(QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("problem")
-                                                                  : QStringLiteral("problems")));
+    Label14->SetCaption((n == 1 ? tr("%1 problem") : tr("%1 problems")).arg(n));
     Label14->SetVisible(n > 0);
 }
 
@@ -28,13 +27,13 @@ void TForm1::Label14Click(QObject*) {
 QDialog* TForm1::ShowProblems() {
     auto* dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Problems"));
+    dialog->setWindowTitle(tr("Problems"));
     auto* text = new QPlainTextEdit(FProblems.join(u'\n'), dialog);
     text->setObjectName(QStringLiteral("ProblemsText"));
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    QPushButton* copy = buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
+    QPushButton* copy = buttons->addButton(tr("Copy"), QDialogButtonBox::ActionRole);
     connect(copy, &QPushButton::clicked, dialog,
             [text] { QGuiApplication::clipboard()->setText(text->toPlainText()); });
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -53,8 +52,8 @@ QString TForm1::UnreadableReason(const TDataItems& e) {
 void TForm1::ThrowIfSelectedUnreadable() const {
     if (FSelected && FSelected->unreadable) {
         throw EMorvaneError(
-            QStringLiteral("Icon %1 of \"%2\" cannot be read (%3); it cannot be "
-                           "saved.")
+            tr("Icon %1 of \"%2\" cannot be read (%3); it cannot be "
+               "saved.")
                 .arg(QString::number(FSelected->index), FSelected->fileName, FSelected->problem));
     }
 }

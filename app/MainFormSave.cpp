@@ -7,6 +7,7 @@
 #include "platform/base/FileBytes.h"
 #include "platform/base/FileNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -20,7 +21,8 @@ const QString kIcoExtension = QStringLiteral(".ico");
 
 void ThrowIfGone(const TDataItems& e) {
     if (!LocalPathExists(e.LocalPath)) {
-        throw EMorvaneError(QStringLiteral("The file \"%1\" is no longer there; nothing was saved.")
+        throw EMorvaneError(QCoreApplication::translate(
+                                "Morvane", "The file \"%1\" is no longer there; nothing was saved.")
                                 .arg(e.FileName));
     }
 }
@@ -71,7 +73,7 @@ void TForm1::CButton2Click(QObject*) {
     if (!fileName) {
         return;
     }
-    IconAtSize(icon, FChosenSize, QStringLiteral("nothing was saved."))->SaveToFile(*fileName);
+    IconAtSize(icon, FChosenSize, tr("nothing was saved."))->SaveToFile(*fileName);
 }
 
 void TForm1::CButton3Click(QObject*) {
@@ -98,8 +100,8 @@ void TForm1::CButton3Click(QObject*) {
     bool usable = false;
     const Icon icon = SourceFile(e.LocalPath).Extract(e.Index, &usable);
     if (!usable) {
-        throw EMorvaneError(QStringLiteral("The file \"%1\" no longer holds a usable icon %2; "
-                                           "nothing was saved.")
+        throw EMorvaneError(tr("The file \"%1\" no longer holds a usable icon %2; "
+                               "nothing was saved.")
                                 .arg(e.FileName)
                                 .arg(e.Index));
     }
@@ -124,9 +126,8 @@ void TForm1::SaveGroupAsIco(const TDataItems& e, const QString& fileName) const 
     ThrowIfGone(e);
     const auto group = SourceFile(e.LocalPath).ReadGroup(e.Index);
     if (!group) {
-        throw EMorvaneError(
-            QStringLiteral("The file \"%1\" no longer holds icon %2; nothing was saved.")
-                .arg(e.FileName, QString::number(e.Index)));
+        throw EMorvaneError(tr("The file \"%1\" no longer holds icon %2; nothing was saved.")
+                                .arg(e.FileName, QString::number(e.Index)));
     }
     // Every entry byte for byte as the file stores it.
     WriteFileBytes(fileName, pe::EncodeIcoFile(*group));

@@ -106,8 +106,8 @@ void TForm1::ShowCountAndEmptyText() {
         caption = IconCountText(IconItems.size());
     }
     if (FUnreadable > 0) {
-        caption += QStringLiteral(", %1 cannot be read")
-                       .arg(locale.toString(static_cast<qulonglong>(FUnreadable)));
+        caption +=
+            tr(", %1 cannot be read").arg(locale.toString(static_cast<qulonglong>(FUnreadable)));
     }
     Label10->SetCaption(caption);
     EmptyReason reason = FEmptyReason;
@@ -255,13 +255,11 @@ QString TForm1::TileHint(int tile) const {
         return {};
     }
     const TDataItems& e = IconItems[*entry];
-    QString hint =
-        QStringLiteral("%1\nIcon index %2").arg(CatalogueFileName(e.FileName)).arg(e.Index);
+    QString hint = tr("%1\nIcon index %2").arg(CatalogueFileName(e.FileName)).arg(e.Index);
     // Read again from the file: the catalogue keeps only the converted image.
     const SourceFile file(e.LocalPath);
     if (e.Unreadable) {
-        return hint + QStringLiteral("\nCannot be read: ") +
-               UnreadableIconReason(file, e.LocalPath, e.Index);
+        return hint + tr("\nCannot be read: ") + UnreadableIconReason(file, e.LocalPath, e.Index);
     }
     const auto group = file.ReadGroup(e.Index);
     if (group) {
@@ -275,7 +273,7 @@ QString TForm1::TileHint(int tile) const {
                 sizes << size;
             }
         }
-        hint += QStringLiteral("\nSizes: %1").arg(sizes.join(QStringLiteral(", ")));
+        hint += tr("\nSizes: %1").arg(sizes.join(QStringLiteral(", ")));
     }
     return hint + AlsoInText(*entry);
 }
@@ -293,15 +291,14 @@ QString TForm1::AlsoInText(std::size_t entry) const {
             continue;
         }
         if (listed++ == kMaxListed) {
-            others << QStringLiteral("and %1 more").arg(FFolds->copies[entry] - 1 - kMaxListed);
+            others << tr("and %1 more").arg(FFolds->copies[entry] - 1 - kMaxListed);
             break;
         }
         others << QStringLiteral("%1,%2")
                       .arg(EscapedFileName(IconItems[e].FileName))
                       .arg(IconItems[e].Index);
     }
-    return QStringLiteral("\n%1 identical; also in:\n").arg(FFolds->copies[entry]) +
-           others.join(u'\n');
+    return tr("\n%1 identical; also in:\n").arg(FFolds->copies[entry]) + others.join(u'\n');
 }
 
 void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawState) {
@@ -345,8 +342,8 @@ void TForm1::ControlList1ItemClick(QObject*) {
     Label5->SetCaption(QStringLiteral("No. ") + QString::number(*entry));
     SelectIcon(e);
     if (FSelected && FSelected->unreadable) {
-        Label3->SetCaption(Label3->Caption() + QStringLiteral(" (cannot be read)"));
-        Label3->SetHint(QStringLiteral("Cannot be read: ") + FSelected->problem);
+        Label3->SetCaption(Label3->Caption() + tr(" (cannot be read)"));
+        Label3->SetHint(tr("Cannot be read: ") + FSelected->problem);
     }
     CButton2->SetEnabled(true);
     CButton3->SetEnabled(true);

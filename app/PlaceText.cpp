@@ -1,5 +1,6 @@
 #include "app/PlaceText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace morvane {
@@ -7,7 +8,7 @@ namespace morvane {
 QString PlaceCaption(const std::vector<QByteArray>& places, const SystemDirectory& system) {
     if (places.empty()) {
         if (!system.localPath.isEmpty() && system.localPath == kWineLibraryDirectory) {
-            return QStringLiteral("%1 (Wine built-in)").arg(system.name);
+            return QCoreApplication::translate("Morvane", "%1 (Wine built-in)").arg(system.name);
         }
         return system.name;
     }
@@ -15,18 +16,21 @@ QString PlaceCaption(const std::vector<QByteArray>& places, const SystemDirector
     if (places.size() == 1) {
         return first;
     }
-    return QStringLiteral("%1 and %2 more").arg(first).arg(places.size() - 1);
+    return QCoreApplication::translate("Morvane", "%1 and %2 more")
+        .arg(first)
+        .arg(places.size() - 1);
 }
 
 QString PlaceTooltip(const std::vector<QByteArray>& places, const SystemDirectory& system) {
     if (places.empty()) {
         if (system.localPath.isEmpty()) {
-            return QStringLiteral("%1: not found").arg(system.name);
+            return QCoreApplication::translate("Morvane", "%1: not found").arg(system.name);
         }
         QString tip = QStringLiteral("%1 = %2").arg(system.name, system.localPath);
         if (system.localPath == kWineLibraryDirectory) {
-            tip += QStringLiteral("\nThe Wine prefix has no system32: Wine's own libraries are "
-                                  "shown.");
+            tip += QCoreApplication::translate(
+                "Morvane", "\nThe Wine prefix has no system32: Wine's own libraries are "
+                           "shown.");
         }
         return tip;
     }
@@ -39,7 +43,8 @@ QString PlaceTooltip(const std::vector<QByteArray>& places, const SystemDirector
 
 QString MissingSystemDirectoryMessage(const QString& winePrefix,
                                       const QString& wineLibraryDirectory) {
-    return QStringLiteral("The specified path was not found: %1 was looked for in "
+    return QCoreApplication::translate(
+               "Morvane", "The specified path was not found: %1 was looked for in "
                           "%2/drive_c/windows/system32 and in %3; set WINEPREFIX or open a "
                           "folder.")
         .arg(kSystemDirectoryName, winePrefix, wineLibraryDirectory);
@@ -50,21 +55,24 @@ QString EmptyMessage(EmptyReason reason, const QString& filterText) {
     case EmptyReason::None:
         return {};
     case EmptyReason::NoFiles:
-        return QStringLiteral("This folder is empty.");
+        return QCoreApplication::translate("Morvane", "This folder is empty.");
     case EmptyReason::NoIcons:
-        return QStringLiteral("No icons in these files.");
+        return QCoreApplication::translate("Morvane", "No icons in these files.");
     case EmptyReason::Unreadable:
-        return QStringLiteral("Nothing here could be read.");
+        return QCoreApplication::translate("Morvane", "Nothing here could be read.");
     case EmptyReason::NoMatch:
-        return QStringLiteral("No file name contains \u201C%1\u201D.").arg(filterText);
+        return QCoreApplication::translate("Morvane", "No file name contains “%1”.")
+            .arg(filterText);
     case EmptyReason::NoTokenMatch:
-        return QStringLiteral("No icon matches \u201C%1\u201D.").arg(filterText);
+        return QCoreApplication::translate("Morvane", "No icon matches “%1”.").arg(filterText);
     case EmptyReason::UnknownWord:
-        return QStringLiteral("The filter does not know \u201C%1\u201D; rest the mouse on the "
-                              "box for the words it knows.")
+        return QCoreApplication::translate("Morvane",
+                                           "The filter does not know “%1”; rest the mouse on the "
+                                           "box for the words it knows.")
             .arg(filterText);
     case EmptyReason::LoadFailed:
-        return QStringLiteral("Nothing to show: open a folder or set WINEPREFIX.");
+        return QCoreApplication::translate("Morvane",
+                                           "Nothing to show: open a folder or set WINEPREFIX.");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "app/PlacesHandOver.h"
+#include "app/Translation.h"
 #include "platform/controls/ErrorReport.h"
 
 #include <QIcon>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
     QApplication::setDesktopFileName(QStringLiteral("morvane"));
     morvane::InitAppResources();
+    morvane::InstallTranslation();
     // The installed theme icon, else the built-in one (bitmaps need no SVG plugin).
     QIcon icon = QIcon::fromTheme(QStringLiteral("morvane"));
     if (icon.isNull()) {

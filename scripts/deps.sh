@@ -8,6 +8,7 @@ packages=(
   clang clang-format libclang-rt-14-dev git
   libwine nsis fonts-font-awesome fonts-dejavu-core adwaita-icon-theme libqt6svg6
   xvfb xauth libxcursor-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   desktop-file-utils appstream man-db zsh fish lintian dpkg-dev file gtk-update-icon-cache
 )
 
