@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QWindow>
 #include <algorithm>
 
 namespace morvane {
@@ -38,9 +39,13 @@ template <typename T> T* TExportDialog::Member(const char* name) const {
     return member;
 }
 
-TExportDialog::TExportDialog(QWidget* parent) : TForm(parent) {
-    setParent(parent, Qt::Dialog);
-    setWindowModality(Qt::WindowModal);
+TExportDialog::TExportDialog(TForm* owner) : TForm(owner) {
+    setWindowFlag(Qt::Dialog, true);
+    setWindowModality(Qt::ApplicationModal);
+    winId();
+    if (owner != nullptr && owner->windowHandle() != nullptr) {
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
     RegisterPackClasses();
     ReadFormDescription(this, FormText());
     CPanel1 = Member<CPanel>("CPanel1");

@@ -41,7 +41,8 @@ struct ExportChoices {
 class TExportDialog : public TForm {
     Q_OBJECT
 public:
-    explicit TExportDialog(QWidget* parent);
+    // Owned by `owner` and shown over it, its own window (and tab chain).
+    explicit TExportDialog(TForm* owner);
 
     // The counts each choice of icons names; a choice of none is not offered.
     void SetCounts(int selected, int shown, int loaded);

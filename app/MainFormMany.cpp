@@ -343,7 +343,7 @@ void TForm1::CButton7Click(QObject*) {
 
 void TForm1::CButton8Click(QObject*) {
     auto* list = new TForm(this);
-    list->setParent(this, Qt::Dialog);
+    list->setWindowFlag(Qt::Dialog, true);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->SetCaption(QStringLiteral("Export problems"));
     auto* text = new QPlainTextEdit(list);
