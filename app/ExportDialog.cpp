@@ -68,11 +68,9 @@ TExportDialog::TExportDialog(TForm* owner) : TForm(owner) {
     CButton2 = Member<CButton>("CButton2");
     CButton3 = Member<CButton>("CButton3");
     CSizeRow2->SetItems(
-        {{QStringLiteral("Replace all"), QStringLiteral("Existing files are replaced"), false},
-         {QStringLiteral("Skip existing"),
-          QStringLiteral("Existing files are kept; the new ones are not written"), false},
-         {QStringLiteral("Keep both"),
-          QStringLiteral("A new file gets \" (2)\" before its extension"), false}});
+        {{tr("Replace all"), tr("Existing files are replaced"), false},
+         {tr("Skip existing"), tr("Existing files are kept; the new ones are not written"), false},
+         {tr("Keep both"), tr("A new file gets \" (2)\" before its extension"), false}});
     CSizeRow1->OnChoose = [this](CSizeRow*, int index) {
         CSizeRow1->SetItemIndex(index);
         ShowExample();
@@ -90,13 +88,12 @@ void TExportDialog::SetCounts(int selected, int shown, int loaded) {
     const auto offer = [&](ExportWhat what, const QString& text, int count) {
         if (count > 0) {
             FOffered.push_back(what);
-            items.push_back(
-                {QStringLiteral("%1 (%2)").arg(text, locale.toString(count)), QString(), false});
+            items.push_back({tr("%1 (%2)").arg(text, locale.toString(count)), QString(), false});
         }
     };
-    offer(ExportWhat::Selected, QStringLiteral("Selected"), selected);
-    offer(ExportWhat::Shown, QStringLiteral("All shown"), shown);
-    offer(ExportWhat::Loaded, QStringLiteral("All loaded"), loaded);
+    offer(ExportWhat::Selected, tr("Selected"), selected);
+    offer(ExportWhat::Shown, tr("All shown"), shown);
+    offer(ExportWhat::Loaded, tr("All loaded"), loaded);
     CSizeRow1->SetItems(std::move(items));
     const auto at = std::find(FOffered.begin(), FOffered.end(), kept.what);
     CSizeRow1->SetItemIndex(FOffered.empty()       ? -1

@@ -51,10 +51,8 @@ QString ShownFolder(const QString& folder) {
     return clean.startsWith(home + '/') ? QStringLiteral("~") + clean.mid(home.size()) : clean;
 }
 
-QString Counted(std::uint64_t n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(
-        QLocale(QLocale::English).toString(static_cast<qulonglong>(n)),
-        QString::fromLatin1(n == 1 ? one : many));
+QString Number(std::uint64_t n) {
+    return QLocale(QLocale::English).toString(static_cast<qulonglong>(n));
 }
 
 tools::ExportSettings SettingsOf(const ExportChoices& choices) {
@@ -94,9 +92,9 @@ std::vector<std::size_t> TForm1::SelectedEntries() const {
 void TForm1::ShowSelectionCount() {
     const int selected = ControlList1->SelectedCount();
     if (selected > 1) {
-        Label10->SetCaption(Label10->Caption() +
-                            QStringLiteral(" \u00B7 %1 selected")
-                                .arg(QLocale(QLocale::English).toString(selected)));
+        Label10->SetCaption(
+            Label10->Caption() +
+            tr(" \u00B7 %1 selected").arg(QLocale(QLocale::English).toString(selected)));
     }
     CButton9->SetVisible(selected > 1);
 }
@@ -153,15 +151,15 @@ std::vector<tools::ExportSource> TForm1::ExportSources(ExportWhat what) const {
 void TForm1::ShowExportDialog() {
     if (FExport) {
         CPanel8->SetVisible(true);
-        Label15->SetCaption(QStringLiteral("An export is running; it must end, or be cancelled, "
-                                           "before the next one."));
+        Label15->SetCaption(
+            tr("An export is running; it must end, or be cancelled, before the next one."));
         return;
     }
     if (!FExportDialog) {
         FExportDialog = new TExportDialog(this);
         FExportDialog->ChooseFolder = [this](const QString& current) -> std::optional<QString> {
-            const QString folder = QFileDialog::getExistingDirectory(
-                FExportDialog, QStringLiteral("Export to"), current);
+            const QString folder =
+                QFileDialog::getExistingDirectory(FExportDialog, tr("Export to"), current);
             return folder.isEmpty() ? std::nullopt : std::optional(folder);
         };
         FExportDialog->ExampleName = [this](const ExportChoices& choices) {
@@ -204,11 +202,11 @@ void TForm1::ShowExportDialog() {
 
 bool TForm1::StartExport(const ExportChoices& choices, QString* why) {
     if (FExport) {
-        *why = QStringLiteral("An export is running already.");
+        *why = tr("An export is running already.");
         return false;
     }
     if (choices.folder.trimmed().isEmpty()) {
-        *why = QStringLiteral("Choose a folder.");
+        *why = tr("Choose a folder.");
         return false;
     }
     auto run = std::make_unique<RunningExport>();
@@ -283,18 +281,21 @@ void TForm1::FinishExport() {
     }
     const tools::ExportReport report = std::move(FExport->report);
     FExport.reset();
-    QString line = QStringLiteral("%1 written to %2")
-                       .arg(Counted(report.written, "file", "files"), ShownFolder(FExportFolder));
+    QString line =
+        tr("%1 written to %2")
+            .arg(report.written == 1 ? tr("1 file") : tr("%1 files").arg(Number(report.written)),
+                 ShownFolder(FExportFolder));
     if (report.cancelled) {
-        line = QStringLiteral("Cancelled: ") + line;
+        line = tr("Cancelled: ") + line;
     }
     if (report.skipped > 0) {
         line +=
-            QStringLiteral(", %1 skipped")
+            tr(", %1 skipped")
                 .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(report.skipped)));
     }
     if (report.problemCount > 0) {
-        line += QStringLiteral(", ") + Counted(report.problemCount, "problem", "problems");
+        line += report.problemCount == 1 ? tr(", 1 problem")
+                                         : tr(", %1 problems").arg(Number(report.problemCount));
     }
     FExportEndLine = line;
     FExportProblems.clear();
@@ -308,8 +309,7 @@ void TForm1::FinishExport() {
                                                         QString::fromStdString(problem.reason));
     }
     if (report.problemCount > report.problems.size()) {
-        FExportProblems
-            << QStringLiteral("and %1 more").arg(report.problemCount - report.problems.size());
+        FExportProblems << tr("and %1 more").arg(report.problemCount - report.problems.size());
     }
     CButton6->SetVisible(false);
     CProgress1->SetPosition(100);
@@ -333,11 +333,10 @@ void TForm1::CButton6Click(QObject*) {
 
 void TForm1::CButton7Click(QObject*) {
     if (FExportFolder.isEmpty() || !QFileInfo(FExportFolder).isDir()) {
-        throw EMorvaneError(
-            QStringLiteral("The folder \"%1\" is no longer there.").arg(FExportFolder));
+        throw EMorvaneError(tr("The folder \"%1\" is no longer there.").arg(FExportFolder));
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FExportFolder))) {
-        throw EMorvaneError(QStringLiteral("Cannot open the folder \"%1\".").arg(FExportFolder));
+        throw EMorvaneError(tr("Cannot open the folder \"%1\".").arg(FExportFolder));
     }
 }
 
@@ -345,7 +344,7 @@ void TForm1::CButton8Click(QObject*) {
     auto* list = new TForm(this);
     list->setWindowFlag(Qt::Dialog, true);
     list->setAttribute(Qt::WA_DeleteOnClose);
-    list->SetCaption(QStringLiteral("Export problems"));
+    list->SetCaption(tr("Export problems"));
     auto* text = new QPlainTextEdit(list);
     text->setObjectName(QStringLiteral("ProblemList"));
     text->setReadOnly(true);
@@ -369,7 +368,7 @@ std::unique_ptr<QMimeData> TForm1::ManyIconsData() {
         FDragFolder = std::make_unique<QTemporaryDir>();
     }
     if (!FDragFolder->isValid()) {
-        throw EMorvaneError(QStringLiteral("No folder for the icons' files; nothing was copied."));
+        throw EMorvaneError(tr("No folder for the icons' files; nothing was copied."));
     }
     // A folder of its own each time: names of an earlier copy never mix in.
     const QString folder = FDragFolder->filePath(QStringLiteral("copy-%1").arg(++FCopyNumber));
@@ -392,8 +391,7 @@ std::unique_ptr<QMimeData> TForm1::ManyIconsData() {
         names << file.fileName();
     }
     if (urls.isEmpty()) {
-        throw EMorvaneError(
-            QStringLiteral("The selected icons have no pictures; nothing was copied."));
+        throw EMorvaneError(tr("The selected icons have no pictures; nothing was copied."));
     }
     data->setUrls(urls);
     data->setText(names.join('\n'));

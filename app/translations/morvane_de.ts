@@ -107,6 +107,49 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
     </message>
 </context>
 <context>
+    <name>morvane::TExportDialog</name>
+    <message>
+        <source>Replace all</source>
+        <translation>Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Existing files are replaced</source>
+        <translation>Vorhandene Dateien werden ersetzt</translation>
+    </message>
+    <message>
+        <source>Skip existing</source>
+        <translation>Vorhandene überspringen</translation>
+    </message>
+    <message>
+        <source>Existing files are kept; the new ones are not written</source>
+        <translation>Vorhandene Dateien bleiben; die neuen werden nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Beide behalten</translation>
+    </message>
+    <message>
+        <source>A new file gets &quot; (2)&quot; before its extension</source>
+        <translation>Eine neue Datei erhält &quot; (2)&quot; vor ihrer Endung</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Ausgewählte</translation>
+    </message>
+    <message>
+        <source>All shown</source>
+        <translation>Alle gezeigten</translation>
+    </message>
+    <message>
+        <source>All loaded</source>
+        <translation>Alle geladenen</translation>
+    </message>
+</context>
+<context>
     <name>morvane::TForm1</name>
     <message>
         <source>nothing was copied.</source>
@@ -269,6 +312,66 @@ Größen: %1</translation>
     <message>
         <source>Cannot be read: </source>
         <translation>Nicht lesbar: </translation>
+    </message>
+    <message>
+        <source> · %1 selected</source>
+        <translation> · %1 ausgewählt</translation>
+    </message>
+    <message>
+        <source>An export is running; it must end, or be cancelled, before the next one.</source>
+        <translation>Ein Export läuft; er muss enden oder abgebrochen werden, bevor der nächste beginnt.</translation>
+    </message>
+    <message>
+        <source>Export to</source>
+        <translation>Exportieren nach</translation>
+    </message>
+    <message>
+        <source>An export is running already.</source>
+        <translation>Ein Export läuft bereits.</translation>
+    </message>
+    <message>
+        <source>Choose a folder.</source>
+        <translation>Wählen Sie einen Ordner.</translation>
+    </message>
+    <message>
+        <source>%1 written to %2</source>
+        <translation>%1 nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>Cancelled: </source>
+        <translation>Abgebrochen: </translation>
+    </message>
+    <message>
+        <source>, %1 skipped</source>
+        <translation>, %1 übersprungen</translation>
+    </message>
+    <message>
+        <source>, 1 problem</source>
+        <translation>, 1 Problem</translation>
+    </message>
+    <message>
+        <source>, %1 problems</source>
+        <translation>, %1 Probleme</translation>
+    </message>
+    <message>
+        <source>Export problems</source>
+        <translation>Probleme beim Export</translation>
+    </message>
+    <message>
+        <source>No folder for the icons&apos; files; nothing was copied.</source>
+        <translation>Kein Ordner für die Dateien der Symbole; nichts wurde kopiert.</translation>
+    </message>
+    <message>
+        <source>The selected icons have no pictures; nothing was copied.</source>
+        <translation>Die ausgewählten Symbole haben keine Bilder; nichts wurde kopiert.</translation>
     </message>
 </context>
 </TS>
