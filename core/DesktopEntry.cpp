@@ -229,10 +229,12 @@ std::optional<std::vector<std::string>> ParseExecValue(std::string_view value) {
 std::map<std::string, std::string> ReadDesktopEntryGroup(std::string_view text) {
     std::map<std::string, std::string> keys;
     bool inGroup = false;
+    bool sawGroup = false;
     ForEachLine(text, [&](std::string_view line, std::size_t, std::size_t) {
         const std::string_view trimmed = Trimmed(line);
         if (trimmed.starts_with('[')) {
-            inGroup = trimmed == kGroupHeader;
+            inGroup = !sawGroup && trimmed == kGroupHeader;
+            sawGroup = sawGroup || inGroup;
             return;
         }
         const std::size_t equals = trimmed.find('=');
@@ -249,6 +251,7 @@ std::string SetDesktopEntryKey(std::string_view text, std::string_view key,
                                std::string_view value) {
     const std::string line = std::string(key) + '=' + std::string(value) + '\n';
     bool inGroup = false;
+    bool sawGroup = false;
     std::optional<std::size_t> groupEnd;
     std::optional<std::pair<std::size_t, std::size_t>> found;
     ForEachLine(text, [&](std::string_view current, std::size_t start, std::size_t next) {
@@ -257,11 +260,12 @@ std::string SetDesktopEntryKey(std::string_view text, std::string_view key,
             if (inGroup && !groupEnd) {
                 groupEnd = start;
             }
-            inGroup = trimmed == kGroupHeader;
+            inGroup = !sawGroup && trimmed == kGroupHeader;
+            sawGroup = sawGroup || inGroup;
             return;
         }
         const std::size_t equals = trimmed.find('=');
-        if (inGroup && !found && equals != std::string_view::npos &&
+        if (inGroup && !found && !trimmed.starts_with('#') && equals != std::string_view::npos &&
             Trimmed(trimmed.substr(0, equals)) == key) {
             found = std::pair{start, next};
         }
@@ -273,10 +277,10 @@ std::string SetDesktopEntryKey(std::string_view text, std::string_view key,
     if (!out.empty() && out.back() != '\n') {
         out += '\n';
     }
-    if (!groupEnd && out.find(kGroupHeader) == std::string::npos) {
+    if (!sawGroup) {
         return out + std::string(kGroupHeader) + '\n' + line;
     }
-    return out.insert(groupEnd ? std::min(*groupEnd, out.size()) : out.size(), line);
+    return out.insert(groupEnd ? *groupEnd : out.size(), line);
 }
 
 } // namespace morvane::core

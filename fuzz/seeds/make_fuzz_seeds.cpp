@@ -441,6 +441,18 @@ void WriteRegistrySeeds(const std::filesystem::path& dir) {
           "[\\\\Software\\\\microsoft\\\\windows\\\\dwm]\n\"accentcolor\"=\"\\x00e9\xc3\xa9\"\n");
 }
 
+void WriteDesktopEntrySeeds(const std::filesystem::path& dir) {
+    Write(dir, "launcher.desktop",
+          "[Desktop Entry]\nType=Application\nName=My \"Game\" 100%\n"
+          "Exec=env WINEPREFIX=/home/me/.wine wine \"/games/My \\\\$Game/app.exe\" %%u\n"
+          "Path=/games/My $Game\nIcon=morvane-my-game\nStartupWMClass=app.exe\n"
+          "X-Morvane-Launcher=true\nX-Morvane-Icon-Sizes=16;32;\n");
+    Write(dir, "groups.desktop",
+          "# comment\r\n[Desktop Action new]\r\nIcon=a\r\n[Desktop Entry]\r\nName=x\r\n"
+          "[Other]\r\nIcon=b");
+    Write(dir, "arguments", std::string("a b\0\"q\"\0%%\0\\\n\0", 14));
+}
+
 } // namespace
 
 Bytes CursorFrame(const IconEntry& entry, std::uint16_t hot) {
@@ -513,5 +525,6 @@ int main(int argc, char** argv) {
     WriteIcoSeeds(seeds("fuzz_ico_file_group"), entries);
     WriteFormSeeds(seeds("fuzz_form_reader"), appForm);
     WriteRegistrySeeds(seeds("fuzz_wine_registry"));
+    WriteDesktopEntrySeeds(seeds("fuzz_desktop_entry"));
     return 0;
 }

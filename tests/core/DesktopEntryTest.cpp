@@ -85,6 +85,16 @@ TEST(DesktopEntry, AKeyIsReplacedWhereItIsOrAddedToItsGroup) {
         core::SetDesktopEntryKey("[Desktop Entry]\nName=A\n[Other]\nK=v", "Icon", "new");
     EXPECT_EQ(added, "[Desktop Entry]\nName=A\nIcon=new\n[Other]\nK=v\n");
     EXPECT_EQ(core::ReadDesktopEntryGroup(changed).at("Icon"), "new");
+    // The group's name inside a value is no group; a second group of the
+    // name is not read.
+    const std::string inValue =
+        core::SetDesktopEntryKey("[Other]\nK=[Desktop Entry]\n", "Icon", "new");
+    EXPECT_EQ(inValue, "[Other]\nK=[Desktop Entry]\n[Desktop Entry]\nIcon=new\n");
+    const std::string twice = "[Desktop Entry]\nName=A\n[Desktop Entry]\nIcon=second\n";
+    EXPECT_EQ(core::ReadDesktopEntryGroup(twice).count("Icon"), 0u);
+    EXPECT_EQ(
+        core::ReadDesktopEntryGroup(core::SetDesktopEntryKey(twice, "Icon", "new")).at("Icon"),
+        "new");
 }
 
 TEST(DesktopEntry, LauncherEntriesOfAwkwardNamesPassTheValidator) {
