@@ -164,7 +164,9 @@ void TForm1::ShowExportDialog() {
         };
         FExportDialog->ExampleName = [this](const ExportChoices& choices) {
             const auto sources = ExportSources(choices.what);
-            if (sources.empty() || sources[0].icons.empty()) {
+            // No example of a name that would not be written.
+            if (sources.empty() || sources[0].icons.empty() ||
+                !tools::PatternProblem(choices.pattern.toStdString(), {}).empty()) {
                 return QString();
             }
             tools::ExportNameFields fields;

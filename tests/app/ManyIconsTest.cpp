@@ -92,6 +92,10 @@ TEST_F(ManyIcons, APatternLeavingTheFolderIsRefusedBeforeAnythingStarts) {
         EXPECT_FALSE(form->ExportRunning());
     }
     EXPECT_FALSE(QDir(out_.filePath("out")).exists());
+    dialog->Edit1->SetText(QStringLiteral("../{file}"));
+    EXPECT_EQ(dialog->Label5->Caption(), QString()) << "no example of a name never written";
+    dialog->Edit1->SetText(QStringLiteral("{name}_{index}_{size}"));
+    EXPECT_EQ(dialog->Label5->Caption(), QStringLiteral("sizes_0_16.png"));
 }
 
 TEST_F(ManyIcons, ASecondExportIsRefusedAndACancelLeavesOnlyWholeFiles) {
