@@ -142,6 +142,9 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     // The preview picks its entry by its size, which a splitter or the size
     // row changes.
     Image2->installEventFilter(this);
+    FZoomTiles = std::make_unique<ZoomTiles>(this, [this] { ControlList1->Repaint(); });
+    // Ctrl and the wheel zoom the tiles.
+    ControlList1->installEventFilter(this);
     CreateTileMenuAndDrag();
     CreateSelectionAndExport();
     CreateShortcuts();
@@ -190,6 +193,9 @@ void TForm1::CreateShortcuts() {
         }
     });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ShowExportDialog(); });
+    addShortcut(QKeySequence::ZoomIn, [this] { SetZoomStep(FZoomStep + 1); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { SetZoomStep(FZoomStep + 1); });
+    addShortcut(QKeySequence::ZoomOut, [this] { SetZoomStep(FZoomStep - 1); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
         Edit1->SetFocus();
@@ -292,6 +298,11 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     if (!settings.geometry.isEmpty()) {
         RestoreGeometryWithinScreen(*this, settings.geometry);
     }
+    for (int step = 0; step < ZoomTiles::kStepCount; ++step) {
+        if (ZoomTiles::kSteps[step] == settings.tilePictureSize) {
+            SetZoomStep(step);
+        }
+    }
     if (PreviewWidthFits(settings.previewWidth, *Splitter1, screen())) {
         CPanel4->SetWidth(settings.previewWidth);
     }
@@ -310,6 +321,7 @@ void TForm1::SaveSettings() const {
     settings.settingsPanelVisible = CPanel7->Visible();
     settings.geometry = saveGeometry();
     settings.previewWidth = CPanel4->Width();
+    settings.tilePictureSize = TilePictureSize();
     settings.exportSizes = FExportChoices.sizes;
     settings.exportFolder = FExportChoices.folder;
     WriteWindowSettings(WindowSettingsFile(), settings);

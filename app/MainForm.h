@@ -14,6 +14,7 @@
 #include "app/PlaceText.h"
 #include "app/SharpTiles.h"
 #include "app/TileImages.h"
+#include "app/ZoomTiles.h"
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
 #include "app/catalogue/CatalogueFolding.h"
@@ -100,6 +101,13 @@ public:
     // The tooltip of tile `tile`: file name, icon index, the sizes in its
     // group; folded, the other files and indices holding the same icon.
     QString TileHint(int tile) const;
+    // The tiles' picture width: 32, or a zoom step (48, 64, 96, 128), the
+    // tile 18 pixels wider and taller. Steps outside the range are ignored.
+    int TilePictureSize() const;
+    void SetZoomStep(int step);
+    int ZoomStep() const { return FZoomStep; }
+    // Waits for the tile pictures being read and shows them (for tests).
+    void FinishTileReads();
     // How many catalogue entries tile `tile` stands for: 1 unless folded.
     std::uint32_t TileCopies(int tile) const;
     // The places found on this machine, as the settings panel lists them.
@@ -275,6 +283,8 @@ private:
     void ReselectAfterLoad(int previousTile);
     // The catalogue entry of the selected icon's file and index, if any.
     std::optional<std::size_t> EntryOfSelectedIcon() const;
+    // A zoomed tile's picture: the group's entry for its size once read.
+    void DrawZoomedTile(std::size_t entry, const TDataItems& e, qreal ratio);
     // Whether the tiles show identical icons once (the option on, and the
     // catalogue built knowing which are identical).
     bool Folding() const;
@@ -397,6 +407,9 @@ private:
     // Sharp tiles on displays of a higher pixel ratio.
     SharpTiles FSharpTiles;
     TileImages FTileImages;
+    // Larger tile pictures while zoomed, read on a worker thread.
+    std::unique_ptr<ZoomTiles> FZoomTiles;
+    int FZoomStep = 0;
     // Where dragged icons are written as files.
     std::unique_ptr<QTemporaryDir> FDragFolder;
 

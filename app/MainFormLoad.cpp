@@ -54,6 +54,7 @@ void TForm1::LoadIcons() {
     ShowPlace(system);
     // Entry numbers change meaning with the new catalogue.
     FSharpTiles.Clear();
+    FZoomTiles->Clear();
     FTileImages.Clear();
     PlaceListing listing;
     FProblems.clear();

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace morvane {
@@ -166,6 +167,15 @@ void TForm1::CheckBox4Click(QObject*) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ControlList1 && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+            if (const int delta = wheel->angleDelta().y(); delta != 0) {
+                SetZoomStep(FZoomStep + (delta > 0 ? 1 : -1));
+            }
+            return true;
+        }
+    }
     if (watched == Image2 && event->type() == QEvent::Resize && FSelected) {
         ShowPreview();
     }

@@ -8,6 +8,7 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/base/FileNames.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -308,6 +309,8 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
         return;
     }
     const TDataItems& e = IconItems[*entry];
+    // Zoomed, a picture smaller than the tile is enlarged to fill it.
+    Image1->SetStretch(FZoomStep > 0);
     // On a display of a higher pixel ratio, the entry of the device size
     // when the group has one; otherwise the catalogue's image as always.
     const qreal ratio = ControlList1->devicePixelRatioF();
@@ -318,6 +321,10 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
         Image1->Picture().SetGraphic(BrokenIconGlyph(pixels).get());
         return;
     }
+    if (FZoomStep > 0) {
+        DrawZoomedTile(*entry, e, ratio);
+        return;
+    }
     std::shared_ptr<const PngImage> sharp;
     if (ratio > 1) {
         const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
@@ -325,6 +332,48 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
     }
     Image1->SetPicturePixelRatio(sharp ? ratio : 1);
     Image1->Picture().SetGraphic(sharp ? sharp.get() : FTileImages.Get(e.PNG).get());
+}
+
+void TForm1::DrawZoomedTile(std::size_t entry, const TDataItems& e, qreal ratio) {
+    // The 32 px image enlarged until the picture of the tile's size is read.
+    const int size = TilePictureSize();
+    const auto pixels = static_cast<int>(std::lround(size * ratio));
+    std::shared_ptr<const PngImage> large;
+    if (!e.ShellIcon) {
+        large = FZoomTiles->Get(entry, e.LocalPath, e.Index, pixels);
+    }
+    if (large) {
+        Image1->SetPicturePixelRatio(static_cast<qreal>(large->Width()) / size);
+        Image1->Picture().SetGraphic(large.get());
+    } else {
+        Image1->SetPicturePixelRatio(1);
+        Image1->Picture().SetGraphic(FTileImages.Get(e.PNG).get());
+    }
+}
+
+int TForm1::TilePictureSize() const {
+    return ZoomTiles::kSteps[FZoomStep];
+}
+
+void TForm1::SetZoomStep(int step) {
+    if (step < 0 || step >= ZoomTiles::kStepCount || step == FZoomStep) {
+        return;
+    }
+    const int selected = ControlList1->ItemIndex();
+    FZoomStep = step;
+    // A tile keeps the plain tile's 9-pixel margin round its picture.
+    const int tile = TilePictureSize() + 18;
+    ControlList1->SetItemWidth(tile);
+    ControlList1->SetItemHeight(tile);
+    if (selected >= 0) {
+        ControlList1->MakeItemVisible(selected);
+    }
+    ControlList1->Repaint();
+}
+
+void TForm1::FinishTileReads() {
+    FZoomTiles->WaitIdle();
+    QCoreApplication::processEvents();
 }
 
 void TForm1::ControlList1ItemClick(QObject*) {

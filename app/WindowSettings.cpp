@@ -23,6 +23,7 @@ const QString kSaveFolder = QStringLiteral("window/saveFolder");
 const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kPreviewWidth = QStringLiteral("window/previewWidth");
+const QString kTilePictureSize = QStringLiteral("window/tilePictureSize");
 const QString kExportSizes = QStringLiteral("export/sizes");
 const QString kExportFolder = QStringLiteral("export/folder");
 // Sizes an export may remember: those the dialog offers.
@@ -83,6 +84,11 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
     bool ok = false;
     const int width = s.value(kPreviewWidth).toInt(&ok);
     settings.previewWidth = ok && width >= 0 ? width : -1;
+    // Only a zoom step counts; anything else is the plain size.
+    const int tileSize = s.value(kTilePictureSize).toInt(&ok);
+    settings.tilePictureSize =
+        ok && (tileSize == 48 || tileSize == 64 || tileSize == 96 || tileSize == 128) ? tileSize
+                                                                                      : 32;
     for (const QString& text : s.value(kExportSizes).toString().split(',', Qt::SkipEmptyParts)) {
         const int size = text.toInt(&ok);
         if (ok && size > 0 && size <= kMaxExportSize && settings.exportSizes.size() < 16) {
@@ -114,6 +120,7 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kSettingsPanel, settings.settingsPanelVisible);
     s.setValue(kGeometry, settings.geometry);
     s.setValue(kPreviewWidth, settings.previewWidth);
+    s.setValue(kTilePictureSize, settings.tilePictureSize);
     QStringList sizes;
     for (const int size : settings.exportSizes) {
         sizes << QString::number(size);

@@ -38,6 +38,8 @@ struct WindowSettings {
     // The preview pane's width; negative: as designed. Whether it fits the
     // screen is for the window to judge.
     int previewWidth = -1;
+    // The tiles' picture width, one of the zoom steps (32 when started plainly).
+    int tilePictureSize = 32;
     // The Export dialog's sizes and destination; empty: its defaults.
     std::vector<int> exportSizes;
     QString exportFolder;
