@@ -292,6 +292,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     if (!settings.exportSizes.empty()) {
         FExportChoices.sizes = settings.exportSizes;
     }
+    FExportChoices.eachStoredSize = settings.exportStoredSizes;
     FExportChoices.folder = settings.exportFolder;
     CPanel7->SetVisible(settings.settingsPanelVisible);
     // The geometry first: it decides the screen the preview's width must fit.
@@ -323,6 +324,7 @@ void TForm1::SaveSettings() const {
     settings.previewWidth = CPanel4->Width();
     settings.tilePictureSize = TilePictureSize();
     settings.exportSizes = FExportChoices.sizes;
+    settings.exportStoredSizes = FExportChoices.eachStoredSize;
     settings.exportFolder = FExportChoices.folder;
     WriteWindowSettings(WindowSettingsFile(), settings);
 }

@@ -26,6 +26,7 @@ const QString kPreviewWidth = QStringLiteral("window/previewWidth");
 const QString kTilePictureSize = QStringLiteral("window/tilePictureSize");
 const QString kExportSizes = QStringLiteral("export/sizes");
 const QString kExportFolder = QStringLiteral("export/folder");
+const QString kExportStoredSizes = QStringLiteral("export/storedSizes");
 // Sizes an export may remember: those the dialog offers.
 constexpr int kMaxExportSize = 1024;
 
@@ -95,6 +96,7 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
             settings.exportSizes.push_back(size);
         }
     }
+    settings.exportStoredSizes = ReadBool(s, kExportStoredSizes, settings.exportStoredSizes);
     const QString exportFolder = s.value(kExportFolder).toString();
     if (UsablePath(QFile::encodeName(exportFolder))) {
         settings.exportFolder = exportFolder;
@@ -126,6 +128,7 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
         sizes << QString::number(size);
     }
     s.setValue(kExportSizes, sizes.join(','));
+    s.setValue(kExportStoredSizes, settings.exportStoredSizes);
     s.setValue(kExportFolder, settings.exportFolder);
     s.sync();
     if (s.status() != QSettings::NoError) {

@@ -42,6 +42,7 @@ struct WindowSettings {
     int tilePictureSize = 32;
     // The Export dialog's sizes and destination; empty: its defaults.
     std::vector<int> exportSizes;
+    bool exportStoredSizes = false;
     QString exportFolder;
 };
 

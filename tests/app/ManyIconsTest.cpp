@@ -54,6 +54,36 @@ TEST_F(ManyIcons, CtrlAndShiftSelectTheHeaderCountsThemEscGoesBack) {
     EXPECT_FALSE(form->CButton9->Visible());
 }
 
+TEST_F(ManyIcons, ShiftWithTheKeysExtendsFromTheTileClicked) {
+    ClickTile(1);
+    QTest::keyClick(form->ControlList1, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(form->ControlList1, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(form->SelectedEntries(), (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 3"));
+    QTest::keyClick(form->ControlList1, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(form->SelectedEntries(), (std::vector<std::size_t>{0, 1}));
+}
+
+TEST_F(ManyIcons, TheSizesAndFolderOfAnExportAreRemembered) {
+    ExportChoices choices;
+    choices.what = ExportWhat::Loaded;
+    choices.sizes = {24, 96};
+    choices.eachStoredSize = true;
+    choices.folder = out_.filePath("kept");
+    QString why;
+    ASSERT_TRUE(form->StartExport(choices, &why)) << why.toStdString();
+    form->WaitForExport();
+    form->SaveSettings();
+    form.reset();
+    CreateWindow();
+    form->ShowExportDialog();
+    ASSERT_NE(form->ExportDialog(), nullptr);
+    const ExportChoices offered = form->ExportDialog()->Choices();
+    EXPECT_EQ(offered.sizes, (std::vector<int>{24, 96}));
+    EXPECT_TRUE(offered.eachStoredSize);
+    EXPECT_EQ(offered.folder, out_.filePath("kept"));
+}
+
 TEST_F(ManyIcons, TheDialogExportsTheSelectedBesideTheWindowWithSaveSizedPixels) {
     ClickTile(0);
     ClickTileWith(1, Qt::ControlModifier);
