@@ -87,6 +87,25 @@ bool IsDesktopText(std::string_view text) {
     return true;
 }
 
+std::string ToDesktopText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<std::uint8_t>(text[i]);
+        const std::size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else if ((c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F) {
+            out += ' ';
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string EscapeDesktopString(std::string_view value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {

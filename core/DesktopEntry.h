@@ -16,6 +16,10 @@ namespace morvane::core {
 // characters other than newline, tab and carriage return (which escape).
 bool IsDesktopText(std::string_view text);
 
+// `text` made desktop text: each byte that is no UTF-8 becomes U+FFFD, each
+// control character but newline, tab and carriage return a space.
+std::string ToDesktopText(std::string_view text);
+
 // A value of type string: '\' as "\\", newline "\n", tab "\t", carriage
 // return "\r", a leading space "\s".
 std::string EscapeDesktopString(std::string_view value);

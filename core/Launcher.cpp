@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::string_view kOwnerKey = "X-Morvane-Launcher";
 constexpr std::string_view kSizesKey = "X-Morvane-Icon-Sizes";
+constexpr std::string_view kLinksKey = "X-Morvane-Links";
 constexpr std::string_view kBackupSuffix = ".morvane-backup";
 // A desktop entry larger than this is no desktop entry.
 constexpr std::uintmax_t kMaxEntryBytes = 1u << 20;
@@ -247,13 +248,61 @@ void RefreshIconCache(const fs::path& dataHome) {
     posix_spawn_file_actions_destroy(&actions);
 }
 
+// Where a launcher's links live: a folder of its own.
+fs::path LinkFolder(const fs::path& dataHome, std::string_view id) {
+    return dataHome / "morvane/launchers" / std::string(id);
+}
+
+// The links a launcher's entry records ("folder;prefix;").
+std::vector<std::string> OwnLinks(const fs::path& entry) {
+    std::vector<std::string> links;
+    const auto text = IsRegularFile(entry) ? ReadSmallFile(entry) : std::nullopt;
+    if (!text) {
+        return links;
+    }
+    const auto keys = ReadDesktopEntryGroup(*text);
+    const auto value = keys.find(std::string(kLinksKey));
+    for (const std::string name : {"folder", "prefix"}) {
+        if (value != keys.end() && value->second.find(name + ';') != std::string::npos) {
+            links.push_back(name);
+        }
+    }
+    return links;
+}
+
+void RemoveLinks(const fs::path& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        struct stat status {};
+        const fs::path link = folder / name;
+        if (::lstat(link.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            ::unlink(link.c_str());
+        }
+    }
+    ::rmdir(folder.c_str());
+}
+
+// Makes `link` name `target`, replacing a link of that name.
+std::string MakeLink(const fs::path& link, const fs::path& target) {
+    std::error_code error;
+    fs::create_directories(link.parent_path(), error);
+    const fs::path temporary = link.string() + ".new";
+    ::unlink(temporary.c_str());
+    if (::symlink(target.c_str(), temporary.c_str()) != 0 ||
+        ::rename(temporary.c_str(), link.c_str()) != 0) {
+        const std::string why = ErrnoText(errno);
+        ::unlink(temporary.c_str());
+        return "Cannot make the link " + link.string() + ": " + why;
+    }
+    return {};
+}
+
 std::string IconPng(const LauncherIcon& icon) {
     return std::string(icon.png.begin(), icon.png.end());
 }
 
 // The menu's name on one line: control characters become spaces.
 std::string OneLine(std::string_view name) {
-    std::string out(name);
+    std::string out = ToDesktopText(name);
     std::replace_if(
         out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
     return out;
@@ -362,11 +411,31 @@ std::string LauncherEntryText(const LauncherRequest& request, std::string_view i
 LauncherOutcome MakeLauncher(const LauncherRequest& request, const fs::path& dataHome) {
     LauncherOutcome outcome;
     outcome.id = LauncherId(request.name);
-    const std::string text = LauncherEntryText(request, outcome.id);
+    // A folder or prefix whose name is no UTF-8 text cannot stand in a
+    // desktop entry: it is reached through a link of ours with a plain name.
+    const fs::path linkFolder = LinkFolder(dataHome, outcome.id);
+    std::vector<std::pair<std::string, fs::path>> links;
+    LauncherRequest written = request;
+    if (!IsDesktopText(request.program.parent_path().string())) {
+        links.emplace_back("folder", request.program.parent_path());
+        written.program = linkFolder / "folder" / request.program.filename();
+    }
+    if (!IsDesktopText(request.prefix.string())) {
+        links.emplace_back("prefix", request.prefix);
+        written.prefix = linkFolder / "prefix";
+    }
+    std::string text = LauncherEntryText(written, outcome.id);
     if (text.empty()) {
-        outcome.error = "The name or a path holds bytes a desktop entry cannot hold (it is not "
-                        "UTF-8 text); nothing was written.";
+        outcome.error = "The program's file name is not UTF-8 text, which a desktop entry cannot "
+                        "hold; nothing was written. Rename the file first.";
         return outcome;
+    }
+    if (!links.empty()) {
+        text += std::string(kLinksKey) + '=';
+        for (const auto& [name, target] : links) {
+            text += name + ';';
+        }
+        text += '\n';
     }
     if (request.icons.empty()) {
         outcome.error = "The icon has no picture; nothing was written.";
@@ -383,6 +452,17 @@ LauncherOutcome MakeLauncher(const LauncherRequest& request, const fs::path& dat
     if (!outcome.error.empty()) {
         return outcome;
     }
+    const std::vector<std::string> oldLinks = OwnLinks(entry);
+    std::vector<std::string> madeLinks;
+    for (const auto& [name, target] : links) {
+        outcome.error = MakeLink(linkFolder / name, target);
+        if (!outcome.error.empty()) {
+            RemoveLinks(linkFolder, madeLinks);
+            outcome.error += "; nothing was written.";
+            return outcome;
+        }
+        madeLinks.push_back(name);
+    }
     std::vector<PendingFile> files;
     std::set<int> sizes;
     for (const LauncherIcon& icon : request.icons) {
@@ -392,6 +472,7 @@ LauncherOutcome MakeLauncher(const LauncherRequest& request, const fs::path& dat
     files.push_back({entry, text});
     outcome.error = WriteAll(files);
     if (!outcome.error.empty()) {
+        RemoveLinks(linkFolder, madeLinks);
         outcome.error += "; nothing was written.";
         return outcome;
     }
@@ -399,6 +480,18 @@ LauncherOutcome MakeLauncher(const LauncherRequest& request, const fs::path& dat
         if (sizes.count(old) == 0) {
             ::unlink(IconFile(dataHome, old, outcome.id).c_str());
         }
+    }
+    std::vector<std::string> unused;
+    for (const std::string& old : oldLinks) {
+        if (std::find(madeLinks.begin(), madeLinks.end(), old) == madeLinks.end()) {
+            unused.push_back(old);
+        }
+    }
+    if (!unused.empty()) {
+        RemoveLinks(linkFolder, unused);
+    }
+    for (const auto& [name, target] : links) {
+        outcome.written.push_back(linkFolder / name);
     }
     for (const PendingFile& file : files) {
         outcome.written.push_back(file.target);
@@ -421,6 +514,13 @@ LauncherOutcome RemoveLauncher(std::string_view id, const fs::path& dataHome) {
                                             " was not made by Morvane; nothing was removed."
                                       : "There is no launcher " + entry.string() + ".";
         return outcome;
+    }
+    const std::vector<std::string> links = OwnLinks(entry);
+    if (!links.empty()) {
+        RemoveLinks(LinkFolder(dataHome, id), links);
+        for (const std::string& name : links) {
+            outcome.written.push_back(LinkFolder(dataHome, id) / name);
+        }
     }
     for (const int size : *own) {
         const fs::path icon = IconFile(dataHome, size, id);

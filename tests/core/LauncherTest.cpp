@@ -5,6 +5,7 @@
 #include "CoreFixtures.h"
 #include "core/DesktopEntry.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +154,40 @@ TEST_F(Launcher, SettingTheIconOfAnEntryKeepsABackup) {
     EXPECT_EQ(ReadText(games_ / "game.desktop.morvane-backup"), original);
     WriteText(games_ / "not.desktop", "Name=x\n");
     EXPECT_NE(core::SetLauncherIcon(games_ / "not.desktop", Icons({32}), data_.path()).error, "");
+}
+
+TEST_F(Launcher, AFolderNamedInNoEncodingIsReachedThroughALinkOfItsOwn) {
+    const fs::path folder = games_ / "Spiel \xFC\xFF";
+    WriteText(folder / "Game.exe", "MZ");
+    auto request = Request("Caf\xE9 \xFF");
+    request.program = folder / "Game.exe";
+    request.prefix = games_ / "prefix \xFF";
+    const auto outcome = core::MakeLauncher(request, data_.path());
+    ASSERT_EQ(outcome.error, "");
+    const std::string text = ReadText(data_ / ("applications/" + outcome.id + ".desktop"));
+    EXPECT_TRUE(core::IsDesktopText(text));
+    const auto keys = core::ReadDesktopEntryGroup(text);
+    EXPECT_EQ(keys.at("Name"), "Caf\xEF\xBF\xBD \xEF\xBF\xBD");
+    const auto exec = core::ParseExecValue(keys.at("Exec"));
+    ASSERT_TRUE(exec && exec->size() == 4);
+    EXPECT_TRUE(fs::equivalent((*exec)[3], folder / "Game.exe")) << (*exec)[3];
+    EXPECT_EQ((*exec)[1],
+              "WINEPREFIX=" + (data_ / ("morvane/launchers/" + outcome.id + "/prefix")).string());
+    EXPECT_EQ(fs::read_symlink(data_ / ("morvane/launchers/" + outcome.id + "/prefix")),
+              games_ / "prefix \xFF");
+    if (std::system("command -v desktop-file-validate > /dev/null 2>&1") == 0) {
+        const std::string command = "desktop-file-validate '" +
+                                    (data_ / ("applications/" + outcome.id + ".desktop")).string() +
+                                    "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    // Removal takes the links and their folder too, and nothing of the program.
+    ASSERT_EQ(core::RemoveLauncher(outcome.id, data_.path()).error, "");
+    EXPECT_FALSE(fs::exists(data_ / ("morvane/launchers/" + outcome.id)));
+    EXPECT_TRUE(fs::exists(folder / "Game.exe"));
+    // A file name that is no text cannot be linked to: refused.
+    request.program = folder / "Game\xFF.exe";
+    EXPECT_NE(core::MakeLauncher(request, data_.path()).error.find("not UTF-8"), std::string::npos);
 }
 
 TEST(LauncherNames, IdsSizesPrefixesAndWindowClasses) {
