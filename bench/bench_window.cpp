@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +197,65 @@ void BM_ScrollScreenful(benchmark::State& state) {
         static_cast<double>(tiles) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScrollScreenful)->Unit(benchmark::kMillisecond);
+
+// The same with 128 px tile pictures: each frame draws the pictures read so
+// far and asks the worker for the rest. After the timed frames the whole
+// catalogue is scrolled through with every picture read, and the peak memory
+// shows the bound on the large pictures kept.
+void BM_ScrollScreenfulZoomed128(benchmark::State& state) {
+    const auto directory = bench::CatalogueCorpusDirectory();
+    TForm1 form;
+    form.DelayLoad->SetEnabled(false);
+    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
+    form.Show();
+    QApplication::processEvents();
+    form.LoadIcons();
+    form.SetZoomStep(4);
+    TControlList* list = form.ControlList1;
+    const int screen = list->Height() / list->ItemHeight() * list->ItemHeight();
+    int top = 0;
+    for (auto _ : state) {
+        top += screen;
+        if (top > list->MaxScrollTop()) {
+            top = 0;
+        }
+        list->SetScrollTop(top);
+        state.PauseTiming();
+        QApplication::processEvents(); // pictures that arrived repaint the list
+        state.ResumeTiming();
+    }
+    for (top = 0; top <= list->MaxScrollTop(); top += screen) {
+        list->SetScrollTop(top);
+        form.FinishTileReads();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["icons"] = list->ItemCount();
+    state.counters["peak_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ScrollScreenfulZoomed128)->Unit(benchmark::kMillisecond);
+
+// One zoom step and back, each a frame of the tile list at its new size.
+void BM_ZoomStepFrame(benchmark::State& state) {
+    const auto directory = bench::CatalogueCorpusDirectory();
+    TForm1 form;
+    form.DelayLoad->SetEnabled(false);
+    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
+    form.Show();
+    QApplication::processEvents();
+    form.LoadIcons();
+    int step = 0;
+    int direction = 1;
+    for (auto _ : state) {
+        if (step + direction < 0 || step + direction >= ZoomTiles::kStepCount) {
+            direction = -direction;
+        }
+        step += direction;
+        form.SetZoomStep(step); // repaints synchronously
+    }
+    state.counters["icons"] = form.ControlList1->ItemCount();
+}
+BENCHMARK(BM_ZoomStepFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace morvane
