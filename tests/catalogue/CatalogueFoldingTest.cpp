@@ -96,5 +96,36 @@ TEST(CatalogueFilter, TokensAndResourceNamesNarrowTheTiles) {
     }
 }
 
+// A file promising tens of thousands of icons, every group naming one large
+// stored image: the image is read and numbered once, and they fold to one.
+TEST(CatalogueFolding, ManyGroupsOfOneImageFoldToOne) {
+    constexpr int kGroups = 30000;
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    const IconEntry entry = EntryFor(MakePng(256, 256, [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>(x * 256 + y);
+    }));
+    AddIconGroup(resources, 1, {entry}, nextId);
+    const Bytes directory = GroupDirectory({entry}, {1});
+    for (int g = 2; g <= kGroups; ++g) {
+        resources.push_back({kRtGroupIcon, g, 0x0409, directory});
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("many.dll"), BuildPe(PeKind::Pe32Plus, resources).bytes));
+    std::vector<TDataItems> items;
+    CatalogueTouchPoints touchPoints;
+    touchPoints.systemDirectory = LocalDirectory(dir.path());
+    touchPoints.identifyIcons = true;
+    BuildCatalogue(items, touchPoints);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(kGroups));
+    const CatalogueFolds folds = FoldCatalogue(items);
+    EXPECT_EQ(folds.copies[0], static_cast<std::uint32_t>(kGroups));
+    EXPECT_EQ(folds.first.back(), 0u);
+    CatalogueFilter filter;
+    filter.Index(items);
+    EXPECT_EQ(filter.Match(QStringLiteral("size:256 png")).size(),
+              static_cast<std::size_t>(kGroups));
+}
+
 } // namespace
 } // namespace morvane
