@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package (`cpack -G DEB`, dependencies from
-# dpkg-shlibdeps) in a tree of its own and checks it with lintian. With
+# dpkg-shlibdeps) in the tree MORVANE_PACKAGE_BUILD names (default: a tree of
+# its own, build-deb) and checks it with lintian. With
 # MORVANE_INSTALL_PACKAGE=1 (CI's fresh machine) it also installs the package
 # with apt-get, starts the window, makes a thumbnail, removes the package and
 # checks that none of its files is left.
@@ -8,10 +9,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${MORVANE_PACKAGE_BUILD:-build-deb}"
 # Debian's policy: no library copied into a program, so the tool is linked
-# dynamically here.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=OFF \
-  -DMORVANE_BENCH=OFF -DMORVANE_STATIC_TOOL=OFF -DMORVANE_WERROR=ON > /dev/null
-cmake --build "$build" -j2
+# dynamically for the package. A tree built already (the test command's) has
+# only the tool linked again, and gets its own link back afterwards.
+if [ -f "$build/CMakeCache.txt" ]; then
+  previous=$(sed -n 's/^MORVANE_STATIC_TOOL:BOOL=//p' "$build/CMakeCache.txt")
+  restore() {
+    cmake "$build" -DMORVANE_STATIC_TOOL="${previous:-ON}" > /dev/null
+    cmake --build "$build" --target morvane-icons > /dev/null
+  }
+  trap restore EXIT
+  cmake "$build" -DMORVANE_STATIC_TOOL=OFF > /dev/null
+  cmake --build "$build" -j2
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=OFF \
+    -DMORVANE_BENCH=OFF -DMORVANE_STATIC_TOOL=OFF -DMORVANE_WERROR=ON > /dev/null
+  cmake --build "$build" -j2
+fi
 rm -f "$build"/morvane_*.deb
 (cd "$build" && cpack -G DEB > /dev/null)
 deb=$(ls "$build"/morvane_*.deb)
