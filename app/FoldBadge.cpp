@@ -1,5 +1,7 @@
 #include "app/FoldBadge.h"
 
+#include "app/BadgeImage.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -32,11 +34,7 @@ QImage FoldBadgeImage(std::uint32_t copies, qreal ratio) {
     const QString text = FoldBadgeText(copies);
     const QFont font = BadgeFont();
     const int width = QFontMetrics(font).horizontalAdvance(text) + 2 * kPadding;
-    QImage image(static_cast<int>(std::ceil(width * ratio)),
-                 static_cast<int>(std::ceil(kBadgeHeight * ratio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    QImage image = BadgeSurface(width, kBadgeHeight, ratio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/CursorBadge.h"
 #include "app/FoldBadge.h"
 #include "app/InputBarrier.h"
 #include "app/WindowSettings.h"
@@ -94,6 +95,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CheckBox4 = Member<TCheckBox>("CheckBox4");
     CheckBox5 = Member<TCheckBox>("CheckBox5");
     CheckBox6 = Member<TCheckBox>("CheckBox6");
+    CheckBox7 = Member<TCheckBox>("CheckBox7");
     Label12 = Member<TLabel>("Label12");
     ControlList2 = Member<TControlList>("ControlList2");
     Label13 = Member<TLabel>("Label13");
@@ -122,6 +124,12 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     ControlList1->SetItemHint([this](int tile) { return TileHint(tile); });
     ControlList1->SetItemBadge(
         [this](int tile, QRect rect) -> std::optional<TControlList::ItemBadge> {
+            const auto entry = EntryOfTile(tile);
+            if (entry && IconItems[*entry].Cursor) {
+                QImage arrow = CursorBadgeImage(ControlList1->devicePixelRatioF());
+                const QRect dest = CursorBadgeRect(rect, arrow);
+                return TControlList::ItemBadge{dest, std::move(arrow)};
+            }
             const std::uint32_t copies = TileCopies(tile);
             if (copies < 2) {
                 return std::nullopt;
@@ -288,6 +296,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     CheckBox4->SetChecked(settings.highResolutionPreview);
     CheckBox5->SetChecked(settings.saveIcoAllSizes);
     CheckBox6->SetChecked(settings.foldIdentical);
+    CheckBox7->SetChecked(settings.showCursors);
     FSaveFolder = settings.saveFolder;
     if (!settings.exportSizes.empty()) {
         FExportChoices.sizes = settings.exportSizes;
@@ -318,6 +327,7 @@ void TForm1::SaveSettings() const {
     settings.highResolutionPreview = CheckBox4->Checked();
     settings.saveIcoAllSizes = CheckBox5->Checked();
     settings.foldIdentical = CheckBox6->Checked();
+    settings.showCursors = CheckBox7->Checked();
     settings.saveFolder = FSaveFolder;
     settings.settingsPanelVisible = CPanel7->Visible();
     settings.geometry = saveGeometry();

@@ -5,7 +5,7 @@ object Form1: TForm1
   ClientHeight = 502
   ClientWidth = 916
   Color = clBtnFace
-  Constraints.MinHeight = 462
+  Constraints.MinHeight = 470
   Constraints.MinWidth = 720
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
@@ -763,7 +763,7 @@ object Form1: TForm1
       end
       object CheckBox2: TCheckBox
         Left = 24
-        Top = 104
+        Top = 96
         Width = 177
         Height = 41
         Caption = 'Load small exe icons (needs reload)'
@@ -772,7 +772,7 @@ object Form1: TForm1
       end
       object CheckBox3: TCheckBox
         Left = 24
-        Top = 162
+        Top = 153
         Width = 177
         Height = 24
         Caption = 'Include subfolders'
@@ -780,7 +780,7 @@ object Form1: TForm1
       end
       object CheckBox4: TCheckBox
         Left = 24
-        Top = 188
+        Top = 179
         Width = 177
         Height = 38
         Caption = 'High-resolution preview'
@@ -791,7 +791,7 @@ object Form1: TForm1
       end
       object CheckBox5: TCheckBox
         Left = 24
-        Top = 226
+        Top = 217
         Width = 177
         Height = 38
         Caption = 'Save ICO with every size'
@@ -800,25 +800,34 @@ object Form1: TForm1
       end
       object CheckBox6: TCheckBox
         Left = 24
-        Top = 264
+        Top = 255
         Width = 177
         Height = 24
         Caption = 'Fold identical icons'
         TabOrder = 4
         OnClick = CheckBox6Click
       end
+      object CheckBox7: TCheckBox
+        Left = 24
+        Top = 279
+        Width = 177
+        Height = 22
+        Caption = 'Show cursors'
+        TabOrder = 5
+        OnClick = CheckBox7Click
+      end
       object Label12: TLabel
         Left = 24
-        Top = 294
+        Top = 302
         Width = 44
         Height = 18
         Caption = 'Places'
       end
       object ControlList2: TControlList
         Left = 16
-        Top = 314
+        Top = 322
         Width = 180
-        Height = 66
+        Height = 58
         Anchors = [akLeft, akTop, akRight, akBottom]
         ItemCount = 0
         ItemHeight = 26
@@ -828,7 +837,7 @@ object Form1: TForm1
         ItemMargins.Bottom = 0
         EmptyText = 'No Wine prefix found'
         ParentColor = False
-        TabOrder = 5
+        TabOrder = 6
         OnBeforeDrawItem = ControlList2BeforeDrawItem
         OnItemClick = ControlList2ItemClick
         object Label13: TLabel

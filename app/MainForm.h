@@ -210,6 +210,7 @@ public:
     TCheckBox* CheckBox3;        // "Include subfolders"
     TCheckBox* CheckBox4;        // "High-resolution preview"
     TCheckBox* CheckBox5;        // "Save ICO with every size"
+    TCheckBox* CheckBox7;        // "Show cursors": each file's cursors follow its icons
     TCheckBox* CheckBox6;        // "Fold identical icons": identical icons show as one tile
     TLabel* Label12;             // the heading "Places"
     TControlList* ControlList2;  // the Wine prefixes found, one per row ("No Wine prefix found")
@@ -250,6 +251,7 @@ public slots:
     void CheckBox1Click(QObject* Sender);
     void CheckBox4Click(QObject* Sender);
     void CheckBox6Click(QObject* Sender);
+    void CheckBox7Click(QObject* Sender);
     void CButton2Click(QObject* Sender);
     void CButton3Click(QObject* Sender);
     void CButton6Click(QObject* Sender);
@@ -350,6 +352,9 @@ private:
                                        const QString& extension);
     // Writes the whole group of the catalogue entry as stored.
     void SaveGroupAsIco(const TDataItems& entry, const QString& fileName) const;
+    // Writes the cursor of the catalogue entry as a file of its own (.cur, or
+    // the .ani as stored), the extension put right in `fileName`.
+    void SaveCursorFile(const TDataItems& entry, const QString& fileName) const;
     // Gives the tile list its drag and menu functions.
     void CreateTileMenuAndDrag();
     // Several selected tiles, the Export dialog and the export's timer.

@@ -68,10 +68,11 @@ void TForm1::LoadIcons() {
         touchPoints.setPosition = [this](int value) { CProgress1->SetPosition(value); };
         touchPoints.systemDirectory = system;
         touchPoints.identifyIcons = CheckBox6->Checked();
+        touchPoints.showCursors = CheckBox7->Checked();
         FFolds.reset();
         if (!FPlaces.empty()) {
             touchPoints.listFiles = [this, &listing, &listed, &listedFiles] {
-                listing = ListPlaces(FPlaces, CheckBox3->Checked());
+                listing = ListPlaces(FPlaces, CheckBox3->Checked(), CheckBox7->Checked());
                 listed = true;
                 listedFiles = listing.files.size();
                 return std::move(listing.files);

@@ -55,7 +55,8 @@ void TForm1::SelectIcon(const TDataItems& entry) {
     // Opened once for the row and the preview; a file gone since the load
     // lists nothing, and the preview then shows the catalogue's image.
     const SourceFile file(entry.LocalPath);
-    if (auto entries = file.ListEntries(entry.Index)) {
+    // A cursor is shown and saved as the catalogue holds it: no icon group.
+    if (auto entries = entry.Cursor ? std::nullopt : file.ListEntries(entry.Index)) {
         icon.entries = std::move(*entries);
     }
     if (entry.Unreadable) {

@@ -3,6 +3,7 @@
 #include "app/IconNames.h"
 #include "app/MainForm.h"
 #include "app/catalogue/SourceFile.h"
+#include "pe/CursorReader.h"
 #include "platform/base/Errors.h"
 #include "platform/base/FileBytes.h"
 #include "platform/base/FileNames.h"
@@ -89,6 +90,10 @@ void TForm1::CButton3Click(QObject*) {
         return;
     }
     const TDataItems& e = *selected;
+    if (e.Cursor) {
+        SaveCursorFile(e, *fileName);
+        return;
+    }
     if (CheckBox5->Checked()) {
         SaveGroupAsIco(e, *fileName);
         return;
@@ -106,6 +111,29 @@ void TForm1::CButton3Click(QObject*) {
                                 .arg(e.Index));
     }
     icon.SaveToFile(*fileName);
+}
+
+void TForm1::SaveCursorFile(const TDataItems& e, const QString& fileName) const {
+    ThrowIfGone(e);
+    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(
+        std::string(e.LocalPath.constData(), static_cast<std::size_t>(e.LocalPath.size()))));
+    const auto stored = cursors.StoredFile(e.Index);
+    if (!stored) {
+        throw EMorvaneError(
+            QStringLiteral("The file \"%1\" no longer holds cursor %2; nothing was saved.")
+                .arg(e.FileName, QString::number(e.Index)));
+    }
+    // A cursor is saved as what it is: .cur, or .ani as stored.
+    QString name = fileName;
+    const QString extension =
+        cursors.IsAnimation() ? QStringLiteral(".ani") : QStringLiteral(".cur");
+    if (name.endsWith(QStringLiteral(".ico"), Qt::CaseInsensitive)) {
+        name.chop(4);
+    }
+    if (!name.endsWith(extension, Qt::CaseInsensitive)) {
+        name += extension;
+    }
+    WriteFileBytes(name, *stored);
 }
 
 void TForm1::SaveAllSizes() {

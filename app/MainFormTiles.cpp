@@ -15,6 +15,20 @@
 
 namespace morvane {
 
+namespace {
+
+// "Cursor Index: 2 (hot spot 3,9)", with the frames of an animation.
+QString CursorCaption(const TDataItems& e) {
+    QString details =
+        QStringLiteral("hot spot %1,%2").arg(e.Facts.hotSpot.x).arg(e.Facts.hotSpot.y);
+    if (e.Facts.frames > 1) {
+        details += QStringLiteral(", %1 frames").arg(e.Facts.frames);
+    }
+    return QStringLiteral("Cursor Index: %1 (%2)").arg(e.Index).arg(details);
+}
+
+} // namespace
+
 int TForm1::ShownCount() const {
     return static_cast<int>(FFiltered ? FShown.size() : IconItems.size());
 }
@@ -93,6 +107,13 @@ void TForm1::CheckBox6Click(QObject*) {
         return;
     }
     Edit1Change(nullptr);
+}
+
+void TForm1::CheckBox7Click(QObject*) {
+    // Cursors are read by a load, or left out of one.
+    if (!IconItems.empty()) {
+        LoadIcons();
+    }
 }
 
 void TForm1::ShowCountAndEmptyText() {
@@ -256,6 +277,9 @@ QString TForm1::TileHint(int tile) const {
         return {};
     }
     const TDataItems& e = IconItems[*entry];
+    if (e.Cursor) {
+        return CatalogueFileName(e.FileName) + u'\n' + CursorCaption(e);
+    }
     QString hint = tr("%1\nIcon index %2").arg(CatalogueFileName(e.FileName)).arg(e.Index);
     // Read again from the file: the catalogue keeps only the converted image.
     const SourceFile file(e.LocalPath);
@@ -384,7 +408,8 @@ void TForm1::ControlList1ItemClick(QObject*) {
     const TDataItems& e = IconItems[*entry];
     Label2->SetCaption(QStringLiteral("File Name: ") + e.FileName);
     Label2->SetHint(e.FileName);
-    Label3->SetCaption(QStringLiteral("Icon Index: ") + QString::number(e.Index));
+    Label3->SetCaption(e.Cursor ? CursorCaption(e)
+                                : QStringLiteral("Icon Index: ") + QString::number(e.Index));
     Label3->SetHint(QString());
     Label4->SetCaption(QStringLiteral("File Type: ") + FileExtension(e.FileName));
     // The entry's number in the whole catalogue, filtered or not.

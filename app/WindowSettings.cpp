@@ -19,6 +19,7 @@ const QString kStretch = QStringLiteral("options/stretch");
 const QString kHighResolutionPreview = QStringLiteral("options/highResolutionPreview");
 const QString kSaveIcoAllSizes = QStringLiteral("options/saveIcoAllSizes");
 const QString kFoldIdentical = QStringLiteral("options/foldIdentical");
+const QString kShowCursors = QStringLiteral("options/showCursors");
 const QString kSaveFolder = QStringLiteral("window/saveFolder");
 const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
 const QString kGeometry = QStringLiteral("window/geometry");
@@ -76,6 +77,7 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
         ReadBool(s, kHighResolutionPreview, settings.highResolutionPreview);
     settings.saveIcoAllSizes = ReadBool(s, kSaveIcoAllSizes, settings.saveIcoAllSizes);
     settings.foldIdentical = ReadBool(s, kFoldIdentical, settings.foldIdentical);
+    settings.showCursors = ReadBool(s, kShowCursors, settings.showCursors);
     const QString saveFolder = s.value(kSaveFolder).toString();
     if (UsablePath(QFile::encodeName(saveFolder))) {
         settings.saveFolder = saveFolder;
@@ -118,6 +120,7 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kHighResolutionPreview, settings.highResolutionPreview);
     s.setValue(kSaveIcoAllSizes, settings.saveIcoAllSizes);
     s.setValue(kFoldIdentical, settings.foldIdentical);
+    s.setValue(kShowCursors, settings.showCursors);
     s.setValue(kSaveFolder, settings.saveFolder);
     s.setValue(kSettingsPanel, settings.settingsPanelVisible);
     s.setValue(kGeometry, settings.geometry);

@@ -104,6 +104,14 @@ bool ParseToken(std::string_view word, FilterToken& token) {
         token.kind = FilterToken::Kind::kBmp;
         return true;
     }
+    if (EqualsIgnoringCase(word, "cursor")) {
+        token.kind = FilterToken::Kind::kCursor;
+        return true;
+    }
+    if (EqualsIgnoringCase(word, "icon")) {
+        token.kind = FilterToken::Kind::kIcon;
+        return true;
+    }
     const std::size_t colon = word.find(':');
     if (colon == std::string_view::npos)
         return false;
@@ -168,6 +176,10 @@ bool Matches(const FilterToken& token, const IconFacts& facts) {
     case FilterToken::Kind::kName:
         return facts.name && std::holds_alternative<std::u16string>(*facts.name) &&
                NameEquals(std::get<std::u16string>(*facts.name), token.name);
+    case FilterToken::Kind::kCursor:
+        return facts.cursor;
+    case FilterToken::Kind::kIcon:
+        return !facts.cursor;
     case FilterToken::Kind::kUnknown:
         return false;
     }
@@ -222,6 +234,7 @@ std::string_view FilterSyntaxHelp() {
            "  depth:32     a stored image of 32-bit colour (also depth:>=24)\n"
            "  png, bmp     a stored image in that format\n"
            "  id:101       resource ID 101 (id:NAME for a named resource)\n"
+           "  cursor, icon only cursors (with Show cursors) or only icons\n"
            "A word the filter does not know matches nothing.";
 }
 

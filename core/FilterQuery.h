@@ -18,7 +18,7 @@ namespace morvane::core {
 enum class FilterCompare { kEqual, kLess, kLessOrEqual, kGreater, kGreaterOrEqual };
 
 struct FilterToken {
-    enum class Kind { kSize, kDepth, kPng, kBmp, kId, kName, kUnknown };
+    enum class Kind { kSize, kDepth, kPng, kBmp, kId, kName, kCursor, kIcon, kUnknown };
     Kind kind = Kind::kUnknown;
     FilterCompare compare = FilterCompare::kEqual;
     int value = 0;

@@ -28,6 +28,11 @@ struct IconFacts {
     std::vector<std::uint32_t> entryIds;
     // The stored images' bytes together, as the group directory gives them.
     std::uint64_t groupBytes = 0;
+    // A cursor's facts (cursors are shown on request): its hot spot in its
+    // picture of the standard size and its frames; an icon has none.
+    bool cursor = false;
+    pe::HotSpot hotSpot;
+    int frames = 0;
 };
 
 // Reads the facts of one file's icons. Each stored image is read and

@@ -80,8 +80,9 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
         touchPoints.identifyIcons ? std::make_unique<core::ExactBytesPool>() : nullptr;
     OrderedWork<FileIcons> decoded(
         n,
-        [&files, &shared, &storedImages](std::size_t i) {
-            return ReadFileIcons(files[i].localBytes, shared, storedImages.get());
+        [&files, &shared, &storedImages, &touchPoints](std::size_t i) {
+            return ReadFileIcons(files[i].localBytes, shared, storedImages.get(),
+                                 touchPoints.showCursors);
         },
         threads, kFilesInFlightPerThread * threads, kFilesPerBatch);
     ImagePool pool;
@@ -120,6 +121,20 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
                     report.blankEntries.push_back(items.size() - 1);
                     ++unreadable;
                 }
+            }
+        }
+        // The file's cursors after its icons.
+        for (std::size_t c = 0; c < icons.cursorImages.size(); ++c) {
+            TDataItems& entry = items.emplace_back();
+            entry.PNG = pool.Share(icons.cursorImages[c]);
+            entry.FileName = file.path;
+            entry.LocalPath = file.localBytes;
+            entry.Index = static_cast<std::uint16_t>(c);
+            entry.Cursor = true;
+            entry.Facts = std::move(icons.cursorFacts[c]);
+            if (!icons.cursorUsable[c]) {
+                entry.Unreadable = true;
+                report.blankEntries.push_back(items.size() - 1);
             }
         }
         if (!icons.problem.isEmpty()) {

@@ -41,6 +41,9 @@ struct TDataItems {
     // The file promised this icon but gave none that can be read: the image
     // is the fully transparent stand-in, and the icon cannot be saved.
     bool Unreadable = false;
+    // The entry is cursor Index of the file (a cursor group, a .cur or .ani
+    // file; Facts holds its hot spot and frames), not an icon.
+    bool Cursor = false;
     // The group's resource name, stored entries and their bytes; with the
     // build's identifyIcons, which stored images are the same as others'.
     core::IconFacts Facts;
@@ -59,6 +62,8 @@ struct CatalogueTouchPoints {
     std::function<void(int)> setPosition;
     // Where the files are listed.
     SystemDirectory systemDirectory;
+    // Whether each file's cursors follow its icons.
+    bool showCursors = false;
     // When set, the files to read instead of the system directory's
     // executables and libraries (places the user chose); called once, as
     // step 2, after the catalogue was emptied.

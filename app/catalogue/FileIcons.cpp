@@ -2,14 +2,54 @@
 
 #include "app/catalogue/ImagePool.h"
 #include "app/catalogue/SourceFile.h"
+#include "imaging/IconSources.h"
+#include "imaging/PngFunctions.h"
+#include "pe/CursorReader.h"
 
+#include <QFile>
 #include <algorithm>
 
 namespace morvane {
 
+namespace {
+
+void ReadFileCursors(const QByteArray& localPath, FileIcons& result) {
+    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(
+        std::string(localPath.constData(), static_cast<std::size_t>(localPath.size()))));
+    const int count = std::min(cursors.Count(), pe::kMaxIconsPerFile);
+    std::shared_ptr<const PngImage> blank;
+    for (int k = 0; k < count; ++k) {
+        const auto index = static_cast<std::uint16_t>(k);
+        auto image = cursors.DecodeFrame(index, 0, pe::kLargeIconSize, false);
+        core::IconFacts facts;
+        facts.cursor = true;
+        facts.name = cursors.Name(index);
+        facts.frames = cursors.FrameCount(index);
+        if (const auto entries = cursors.ListEntries(index))
+            for (const pe::CursorEntryInfo& entry : *entries)
+                facts.entries.push_back(entry.entry);
+        bool usable = false;
+        std::optional<pe::DecodedIcon> shown;
+        if (image) {
+            facts.hotSpot = image->hotSpot;
+            // A cursor drawn smaller than the tile sits at its top left, where
+            // a pointer's tip is.
+            shown = pe::ShowInvertedPixels(std::move(image->icon));
+        }
+        const Icon icon = IconOrTransparent(std::move(shown), &usable);
+        auto png = std::make_shared<PngImage>();
+        GraphicToAlphaPng(&icon, png.get());
+        result.cursorImages.push_back(std::move(png));
+        result.cursorUsable.push_back(usable);
+        result.cursorFacts.push_back(std::move(facts));
+    }
+}
+
+} // namespace
+
 FileIcons ReadFileIcons(const QByteArray& localPath,
                         const std::shared_ptr<pe::SharedPictures>& shared,
-                        core::ExactBytesPool* storedImages) {
+                        core::ExactBytesPool* storedImages, bool cursors) {
     FileIcons result;
     const SourceFile icons(localPath, shared);
     result.count = std::min(icons.Count(), pe::kMaxIconsPerFile);
@@ -35,6 +75,8 @@ FileIcons ReadFileIcons(const QByteArray& localPath,
     result.facts.reserve(static_cast<std::size_t>(result.count));
     icons.ReadFacts(result.count, storedImages,
                     [&result](core::IconFacts facts) { result.facts.push_back(std::move(facts)); });
+    if (cursors)
+        ReadFileCursors(localPath, result);
     return result;
 }
 

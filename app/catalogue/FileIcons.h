@@ -26,6 +26,12 @@ struct FileIcons {
     // One per icon: its resource name, stored entries and (when the build
     // numbers them) which stored images are the same as others'.
     std::vector<core::IconFacts> facts;
+    // The file's cursors, when asked for: each one's picture of the standard
+    // size (its first frame, inverted pixels as over white), whether it could
+    // be read, and its facts.
+    std::vector<std::shared_ptr<const PngImage>> cursorImages;
+    std::vector<bool> cursorUsable;
+    std::vector<core::IconFacts> cursorFacts;
     // Why the file could not be read at all ("cannot be opened: ..."); empty
     // when it could (a file without icons is no problem).
     QString problem;
@@ -38,6 +44,6 @@ struct FileIcons {
 // icons (which reads each one).
 FileIcons ReadFileIcons(const QByteArray& localPath,
                         const std::shared_ptr<pe::SharedPictures>& shared = nullptr,
-                        core::ExactBytesPool* storedImages = nullptr);
+                        core::ExactBytesPool* storedImages = nullptr, bool cursors = false);
 
 } // namespace morvane

@@ -50,11 +50,15 @@ bool IsIconFileName(const QByteArray& name) {
     return false;
 }
 
+bool IsCursorFileName(const QByteArray& name) {
+    return EndsWithIgnoringCase(name, ".cur") || EndsWithIgnoringCase(name, ".ani");
+}
+
 bool IsExecutableName(const QByteArray& name) {
     return EndsWithIgnoringCase(name, ".exe");
 }
 
-PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders) {
+PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders, bool cursors) {
     PlaceListing listing;
     std::vector<ListedFile> executables;
     std::vector<ListedFile> others;
@@ -64,7 +68,10 @@ PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders) 
     };
     FolderWalkOptions options;
     options.subfolders = subfolders;
-    options.accept = IsIconFileName;
+    options.accept =
+        cursors
+            ? [](const QByteArray& name) { return IsIconFileName(name) || IsCursorFileName(name); }
+            : std::function<bool(const QByteArray&)>(IsIconFileName);
     for (const QByteArray& place : places) {
         const QString shown = QFile::decodeName(place);
         struct stat info {};

@@ -37,6 +37,10 @@ struct PlaceListing {
 
 // Lists every place in turn. Nothing here throws for a bad place: it becomes
 // a problem line and the other places are still listed.
-PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders);
+// With `cursors`, folders' .cur and .ani files are listed too.
+PlaceListing ListPlaces(const std::vector<QByteArray>& places, bool subfolders,
+                        bool cursors = false);
+// Whether the name ends in ".cur" or ".ani" (any case).
+bool IsCursorFileName(const QByteArray& name);
 
 } // namespace morvane

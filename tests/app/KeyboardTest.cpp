@@ -47,9 +47,9 @@ TEST_F(Keyboard, TabRunsThroughTheHeaderThenTheBodyInTheFormsOrder) {
 TEST_F(Keyboard, TheOpenSettingsPanelComesAfterTheToolRow) {
     Click(form->CButton4);
     form->CButton1->SetFocus();
-    EXPECT_EQ(TabThrough(7),
+    EXPECT_EQ(TabThrough(8),
               (std::vector<std::string>{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
-                                        "CheckBox6", "ControlList2", "CButton4"}));
+                                        "CheckBox6", "CheckBox7", "ControlList2", "CButton4"}));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(Layout, SettingsToggledTwiceRestoresTheLayoutAndTheColumnsFollow) {
     EXPECT_EQ(form->ControlList1->Width(), 397);
     EXPECT_EQ(form->ControlList1->ColumnCount(), 7);
     EXPECT_EQ(form->Label9->pos(), QPoint(16, 392));
-    EXPECT_EQ(form->CheckBox2->pos(), QPoint(24, 104));
+    EXPECT_EQ(form->CheckBox2->pos(), QPoint(24, 96));
     EXPECT_EQ(form->CheckBox2->Width(), 177);
     EXPECT_GE(form->CheckBox2->Height(), 41);
     // Nothing the settings panel shows is cut off at its right edge.
@@ -61,7 +61,7 @@ TEST_F(Layout, TheWindowCannotShrinkBelowWhereEveryControlIsUsable) {
     form->SetClientHeight(400);
     SpinEvents(20);
     EXPECT_EQ(form->ClientWidth(), 720);
-    EXPECT_EQ(form->ClientHeight(), 462);
+    EXPECT_EQ(form->ClientHeight(), 470);
     EXPECT_GE(form->ControlList1->Width(), 150) << "at least three columns of tiles";
     EXPECT_GE(form->ControlList1->ColumnCount(), 3);
     EXPECT_GE(form->ControlList1->Height(), 150);
@@ -77,12 +77,12 @@ TEST_F(Layout, TheWindowCannotShrinkBelowWhereEveryControlIsUsable) {
     // The settings panel's check boxes do not overlap, its list of places
     // keeps room for one place and its notice stays below them.
     const std::vector<TCheckBox*> boxes = {form->CheckBox2, form->CheckBox3, form->CheckBox4,
-                                           form->CheckBox5, form->CheckBox6};
+                                           form->CheckBox5, form->CheckBox6, form->CheckBox7};
     for (std::size_t i = 1; i < boxes.size(); ++i) {
         EXPECT_GE(boxes[i]->Top(), boxes[i - 1]->Top() + boxes[i - 1]->Height())
             << boxes[i]->Name().toStdString();
     }
-    EXPECT_GE(form->ControlList2->Top(), form->CheckBox6->Top() + form->CheckBox6->Height());
+    EXPECT_GE(form->ControlList2->Top(), form->CheckBox7->Top() + form->CheckBox7->Height());
     EXPECT_GE(form->ControlList2->Height(), form->ControlList2->ItemHeight());
     EXPECT_GE(form->Label9->Top(), form->CheckBox5->Top() + form->CheckBox5->Height());
     EXPECT_LE(form->Label9->Top() + form->Label9->Height(), form->CPanel7->Height());

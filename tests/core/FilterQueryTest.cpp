@@ -27,6 +27,7 @@ TEST(FilterQuery, WordsBecomeTokensOrNameText) {
         {"size:256", {Kind::kSize}, ""},
         {"SIZE:>=128 shell", {Kind::kSize}, "shell"},
         {"depth:32 png bmp", {Kind::kDepth, Kind::kPng, Kind::kBmp}, ""},
+        {"Cursor ICON arrow", {Kind::kCursor, Kind::kIcon}, "arrow"},
         {"id:101 id:MAINICON", {Kind::kId, Kind::kName}, ""},
         {"colour:red", {Kind::kUnknown}, ""},
         {"size:big size: size:>=70000 depth:=",
@@ -90,9 +91,21 @@ TEST(FilterQuery, TokensNarrowByTheStoredEntries) {
     }
 }
 
+TEST(FilterQuery, CursorAndIconWordsTellThemApart) {
+    IconFacts cursor = Group(std::uint16_t{32512}, {{32, 32, 32, false}});
+    cursor.cursor = true;
+    const IconFacts icon = Group(std::uint16_t{101}, {{32, 32, 32, false}});
+    EXPECT_TRUE(MatchesTokens(ParseFilterQuery("cursor"), cursor));
+    EXPECT_FALSE(MatchesTokens(ParseFilterQuery("cursor"), icon));
+    EXPECT_TRUE(MatchesTokens(ParseFilterQuery("icon size:32"), icon));
+    EXPECT_FALSE(MatchesTokens(ParseFilterQuery("icon"), cursor));
+    EXPECT_TRUE(MatchesTokens(ParseFilterQuery("cursor id:32512"), cursor));
+}
+
 TEST(FilterQuery, TheHelpNamesEveryToken) {
     const std::string_view help = FilterSyntaxHelp();
-    for (const char* token : {"size:256", "size:>=128", "depth:32", "png", "id:101"})
+    for (const char* token :
+         {"size:256", "size:>=128", "depth:32", "png", "id:101", "cursor", "icon"})
         EXPECT_NE(help.find(token), std::string_view::npos) << token;
 }
 

@@ -1,0 +1,117 @@
+// The "Show cursors" option: off (as started plainly), icons only; on, each
+// file's cursors follow its icons, marked with an arrow, described with
+// their hot spot and frames, found by the filter's cursor and icon words,
+// and saved as .cur files.
+#include "WindowFixture.h"
+#include "app/CursorBadge.h"
+#include "pe/CursorReader.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace morvane::test {
+namespace {
+
+using testing::Bytes;
+
+// Two icons (red, green) and two cursors: a blue 32 × 32 one with its hot
+// spot at (5, 7) and a monochrome one.
+Bytes IconsAndCursors() {
+    std::vector<testing::Resource> resources;
+    std::uint16_t nextIcon = 1;
+    std::uint16_t nextCursor = 1;
+    for (const std::uint32_t colour : {kRed, kGreen})
+        testing::AddIconGroup(
+            resources, static_cast<int>(nextIcon),
+            {testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour)))}, nextIcon);
+    testing::AddCursorGroup(
+        resources, 32512,
+        {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, kBlue))), 5, 7}},
+        nextCursor);
+    testing::AddCursorGroup(resources, 32513,
+                            {{testing::EntryFor(testing::InvertingMonochromeDib(32)), 16, 16}},
+                            nextCursor);
+    return testing::BuildPe(testing::PeKind::Pe32Plus, resources).bytes;
+}
+
+class CursorTiles : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        AddFile(QStringLiteral("a.exe"), {kRed});
+        ASSERT_TRUE(testing::WriteBytes(system32_ + QStringLiteral("/c.dll"), IconsAndCursors()));
+        CreateWindow();
+        Show();
+        form->LoadIcons();
+    }
+    void SetCursors(bool on) {
+        form->CheckBox7->SetChecked(on);
+        form->CheckBox7Click(form->CheckBox7);
+    }
+};
+
+TEST_F(CursorTiles, OffByDefaultOnlyIcons) {
+    EXPECT_FALSE(form->CheckBox7->Checked());
+    EXPECT_EQ(form->ShownCount(), 3);
+    for (const TDataItems& e : IconItems)
+        EXPECT_FALSE(e.Cursor);
+}
+
+TEST_F(CursorTiles, CursorsFollowTheIconsOfTheirFileWithAnArrow) {
+    SetCursors(true);
+    ASSERT_EQ(form->ShownCount(), 5);
+    EXPECT_FALSE(IconItems[2].Cursor);
+    ASSERT_TRUE(IconItems[3].Cursor);
+    EXPECT_EQ(IconItems[3].Index, 0);
+    EXPECT_EQ(IconItems[3].Facts.hotSpot, (pe::HotSpot{5, 7}));
+    ASSERT_TRUE(IconItems[4].Cursor);
+    // The monochrome cursor's inverting pixels drawn as over white: black.
+    const QImage mono = IconItems[4].PNG->ToImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(mono.pixel(28, 28), 0xFF000000u);
+    EXPECT_EQ(qAlpha(mono.pixel(2, 28)), 0);
+
+    // The arrow badge at the lower left of a cursor's tile only.
+    const QImage shot = form->ControlList1->grab().toImage();
+    const QImage badge = CursorBadgeImage(1);
+    const QRect cursorBadge = CursorBadgeRect(form->ControlList1->ItemRect(3), badge);
+    const QRect iconBadge = CursorBadgeRect(form->ControlList1->ItemRect(1), badge);
+    const QPoint edge(0, 5); // on the arrow's dark outline
+    EXPECT_LT(qGray(shot.pixel(cursorBadge.topLeft() + edge)), 96);
+    EXPECT_GT(qGray(shot.pixel(iconBadge.topLeft() + edge)), 160) << "an icon's tile has none";
+
+    ClickTile(3);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Cursor Index: 0 (hot spot 5,7)"));
+    EXPECT_TRUE(form->TileHint(3).contains(QStringLiteral("hot spot 5,7")));
+
+    // The filter's words.
+    form->Edit1->Editor()->setFocus();
+    QTest::keyClicks(form->Edit1->Editor(), QStringLiteral("cursor"));
+    EXPECT_EQ(form->ShownCount(), 2);
+    form->Edit1->Editor()->clear();
+    QTest::keyClicks(form->Edit1->Editor(), QStringLiteral("icon c.dll"));
+    EXPECT_EQ(form->ShownCount(), 2);
+
+    SetCursors(false);
+    EXPECT_EQ(form->ShownCount(), 2) << "the filter text stays";
+}
+
+TEST_F(CursorTiles, SavedAsACurFileWithItsHotSpot) {
+    SetCursors(true);
+    ClickTile(3);
+    QTemporaryDir out;
+    answers.push_back(out.filePath(QStringLiteral("arrow")));
+    form->CButton3Click(form->CButton3);
+    const QString saved = out.filePath(QStringLiteral("arrow.cur"));
+    ASSERT_TRUE(QFile::exists(saved));
+    const pe::CursorResources read = pe::CursorResources::Open(saved.toStdString());
+    ASSERT_EQ(read.Count(), 1);
+    const auto entries = read.ListEntries(0);
+    ASSERT_TRUE(entries && entries->size() == 1);
+    EXPECT_EQ((*entries)[0].hotSpot, (pe::HotSpot{5, 7}));
+}
+
+} // namespace
+} // namespace morvane::test
