@@ -7,6 +7,7 @@
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
 #include "app/catalogue/CatalogueFolding.h"
+#include "app/catalogue/CatalogueSort.h"
 #include "bench/support/CatalogueCorpus.h"
 #include "bench/support/QtBenchmarkMain.h"
 #include "platform/host/DirectoryListing.h"
@@ -173,6 +174,37 @@ void FilterBenchmark(benchmark::State& state, const std::string& name) {
     state.counters["icons"] = static_cast<double>(items->size());
 }
 
+// Each iteration sorts every entry by the next column, descending every other pass.
+void SortBenchmark(benchmark::State& state, const std::string& name) {
+    const std::vector<TDataItems>* items = Identified(state, name);
+    if (!items) {
+        return;
+    }
+    const CatalogueFolds folds = FoldCatalogue(*items);
+    std::vector<std::size_t> all(items->size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = i;
+    }
+    constexpr SortColumn kColumns[] = {SortColumn::File,  SortColumn::Index, SortColumn::Resource,
+                                       SortColumn::Sizes, SortColumn::Depth, SortColumn::Formats,
+                                       SortColumn::Bytes, SortColumn::Copies};
+    std::size_t pass = 0;
+    for (auto _ : state) {
+        const SortColumn column = kColumns[pass % 8];
+        const bool descending = (pass / 8) % 2 == 1;
+        benchmark::DoNotOptimize(SortEntries(*items, all, column, descending, &folds));
+        ++pass;
+    }
+    state.counters["icons"] = static_cast<double>(items->size());
+}
+
+void BM_SortWine150(benchmark::State& s) {
+    SortBenchmark(s, "wine150");
+}
+void BM_SortCorpus(benchmark::State& s) {
+    SortBenchmark(s, "corpus");
+}
+
 void BM_LoadPlainWine150(benchmark::State& s) {
     LoadBenchmark(s, "wine150", false);
 }
@@ -201,10 +233,12 @@ BENCHMARK(BM_LoadPlainWine150)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LoadIdentifyingWine150)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FoldWine150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterKeystrokeWine150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortWine150)->Unit(benchmark::kMillisecond)->Iterations(32);
 BENCHMARK(BM_LoadPlainCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadIdentifyingCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FoldCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterKeystrokeCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCorpus)->Unit(benchmark::kMillisecond)->Iterations(32);
 
 } // namespace
 } // namespace morvane
