@@ -2,6 +2,7 @@
 
 #include "platform/base/Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -135,7 +136,9 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kExportFolder, settings.exportFolder);
     s.sync();
     if (s.status() != QSettings::NoError) {
-        throw EMorvaneError(QStringLiteral("Cannot save the settings to \"%1\".").arg(file));
+        throw EMorvaneError(
+            QCoreApplication::translate("Morvane", "Cannot save the settings to \"%1\".")
+                .arg(file));
     }
 }
 

@@ -105,6 +105,10 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
         <source>The file &quot;%1&quot; is no longer there; nothing was saved.</source>
         <translation>Die Datei „%1“ ist nicht mehr da; nichts wurde gespeichert.</translation>
     </message>
+    <message>
+        <source>Cannot save the settings to &quot;%1&quot;.</source>
+        <translation>Die Einstellungen können nicht in „%1“ gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>morvane::TExportDialog</name>
