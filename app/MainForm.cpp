@@ -96,6 +96,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CheckBox5 = Member<TCheckBox>("CheckBox5");
     CheckBox6 = Member<TCheckBox>("CheckBox6");
     CheckBox7 = Member<TCheckBox>("CheckBox7");
+    CheckBox8 = Member<TCheckBox>("CheckBox8");
     Label12 = Member<TLabel>("Label12");
     ControlList2 = Member<TControlList>("ControlList2");
     Label13 = Member<TLabel>("Label13");

@@ -949,6 +949,19 @@ object Form1: TForm1
             TabOrder = 0
             OnClick = CheckBox1Click
           end
+          object CheckBox8: TCheckBox
+            Left = 104
+            Top = 104
+            Width = 88
+            Height = 17
+            Alignment = taLeftJustify
+            Anchors = [akTop, akRight]
+            Caption = 'Hot spot'
+            Checked = True
+            Visible = False
+            TabOrder = 3
+            OnClick = CheckBox8Click
+          end
           object CButton2: CButton
             Left = 15
             Top = 144

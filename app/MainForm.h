@@ -210,6 +210,7 @@ public:
     TCheckBox* CheckBox3;        // "Include subfolders"
     TCheckBox* CheckBox4;        // "High-resolution preview"
     TCheckBox* CheckBox5;        // "Save ICO with every size"
+    TCheckBox* CheckBox8;        // "Hot spot": a cursor's preview marks its hot spot
     TCheckBox* CheckBox7;        // "Show cursors": each file's cursors follow its icons
     TCheckBox* CheckBox6;        // "Fold identical icons": identical icons show as one tile
     TLabel* Label12;             // the heading "Places"
@@ -252,6 +253,7 @@ public slots:
     void CheckBox4Click(QObject* Sender);
     void CheckBox6Click(QObject* Sender);
     void CheckBox7Click(QObject* Sender);
+    void CheckBox8Click(QObject* Sender);
     void CButton2Click(QObject* Sender);
     void CButton3Click(QObject* Sender);
     void CButton6Click(QObject* Sender);
@@ -314,6 +316,8 @@ private:
         QByteArray localPath;
         std::uint16_t index = 0;
         bool shellIcon = false;
+        // A cursor (the preview may mark its hot spot).
+        bool cursor = false;
         // The file gave no picture for it; `problem` says why.
         bool unreadable = false;
         QString problem;
@@ -336,6 +340,9 @@ private:
     void SizeRowChoose(int index);
     // Chooses `size` in the size row when the selected icon's group offers it.
     void SizeRowChooseSize(int size);
+    // A cursor's preview with a crosshair through its hot spot; false when
+    // its file no longer gives it.
+    bool ShowCursorHotSpot(SelectedIcon& icon);
     // The pixel size the preview shows a picture at (its shorter side on the display).
     int PreviewPixels() const;
     // The selected icon at `size`: the catalogue's image at the standard size,

@@ -1,9 +1,12 @@
 // The selected icon: its preview drawn from the group entry that best fits
 // the preview's size, the row of the group's sizes and the icon at the size
 // chosen there, which saving, copying and dragging use.
+#include "app/CursorPreview.h"
 #include "app/MainForm.h"
 #include "app/catalogue/GroupSizes.h"
 #include "app/catalogue/SourceFile.h"
+#include "imaging/IconSources.h"
+#include "imaging/PngFunctions.h"
 #include "pack/Zorq.Visual.BrokenGlyph.h"
 #include "pack/Zorq.Visual.SizeRow.h"
 #include "platform/base/Errors.h"
@@ -51,6 +54,8 @@ void TForm1::SelectIcon(const TDataItems& entry) {
     icon.localPath = entry.LocalPath;
     icon.index = entry.Index;
     icon.shellIcon = entry.ShellIcon;
+    icon.cursor = entry.Cursor;
+    CheckBox8->SetVisible(entry.Cursor && !entry.Unreadable);
     icon.image = entry.PNG;
     // Opened once for the row and the preview; a file gone since the load
     // lists nothing, and the preview then shows the catalogue's image.
@@ -68,6 +73,33 @@ void TForm1::SelectIcon(const TDataItems& entry) {
     FChosenSize = pe::kLargeIconSize;
     ShowSizeRow();
     ShowPreview(&file);
+}
+
+bool TForm1::ShowCursorHotSpot(SelectedIcon& icon) {
+    // Enlarged by whole pixels, to the preview's size at most.
+    const int factor = std::clamp(PreviewPixels() / pe::kLargeIconSize, 1, 8);
+    auto marked = CursorWithCrosshair(icon.localPath, icon.index, factor);
+    if (!marked) {
+        return false;
+    }
+    bool usable = false;
+    const Icon picture = IconOrTransparent(std::move(marked), &usable);
+    PngImage png;
+    GraphicToAlphaPng(&picture, &png);
+    icon.previewSource = 0;
+    icon.previewRequest = -1;
+    Image2->Picture().SetGraphic(&png);
+    Image2->SetSmoothEnlarge(false);
+    Image2->Repaint();
+    return true;
+}
+
+void TForm1::CheckBox8Click(QObject*) {
+    if (FSelected) {
+        FSelected->previewRequest = -1;
+        Image2->Picture().Clear();
+        ShowPreview();
+    }
 }
 
 int TForm1::PreviewPixels() const {
@@ -88,6 +120,9 @@ void TForm1::ShowPreview(const SourceFile* opened) {
         Image2->Picture().SetGraphic(BrokenIconGlyph(pixels).get());
         Image2->SetSmoothEnlarge(true);
         Image2->Repaint();
+        return;
+    }
+    if (icon.cursor && CheckBox8->Checked() && ShowCursorHotSpot(icon)) {
         return;
     }
     const bool sharp = CheckBox4->Checked() && !icon.shellIcon && !icon.entries.empty();

@@ -98,6 +98,31 @@ TEST_F(CursorTiles, CursorsFollowTheIconsOfTheirFileWithAnArrow) {
     EXPECT_EQ(form->ShownCount(), 2) << "the filter text stays";
 }
 
+TEST_F(CursorTiles, ThePreviewMarksTheHotSpotOnRequest) {
+    EXPECT_FALSE(form->CheckBox8->Visible()) << "hidden when started plainly";
+    SetCursors(true);
+    ClickTile(1);
+    EXPECT_FALSE(form->CheckBox8->Visible()) << "an icon has no hot spot";
+    ClickTile(3);
+    ASSERT_TRUE(form->CheckBox8->Visible());
+    EXPECT_TRUE(form->CheckBox8->Checked());
+    const QImage marked =
+        form->Image2->Picture().GetGraphic()->ToImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_GE(marked.width(), 32);
+    const int factor = marked.width() / 32;
+    // The crosshair runs through the middle of pixel (5, 7); the rest is blue.
+    const int cx = 5 * factor + factor / 2;
+    const int cy = 7 * factor + factor / 2;
+    EXPECT_GT(qRed(marked.pixel(cx, 0)), 0xC0);
+    EXPECT_GT(qRed(marked.pixel(marked.width() - 1, cy)), 0xC0);
+    EXPECT_EQ(marked.pixel(cx + 1, cy + 1), 0xFF0000FFu);
+    form->CheckBox8->SetChecked(false);
+    form->CheckBox8Click(form->CheckBox8);
+    const QImage plain =
+        form->Image2->Picture().GetGraphic()->ToImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(plain.pixel(plain.width() / 2, 0), 0xFF0000FFu) << "no mark";
+}
+
 TEST_F(CursorTiles, SavedAsACurFileWithItsHotSpot) {
     SetCursors(true);
     ClickTile(3);
