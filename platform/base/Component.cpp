@@ -1,5 +1,7 @@
 #include "platform/base/Component.h"
 
+#include "platform/base/Errors.h"
+
 namespace morvane {
 
 ComponentCore::ComponentCore(QObject* self, QObject* owner) : FSelf(self), FOwner(owner) {
@@ -15,6 +17,30 @@ ComponentCore::~ComponentCore() {
     for (auto it = FComponents.rbegin(); it != FComponents.rend(); ++it) {
         delete it->data();
     }
+}
+
+namespace {
+
+// The identifiers the form lexer reads as one name, so a form written back
+// reads again.
+bool IsValidComponentName(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool allowed = c == u'_' || (i == 0 ? c.isLetter() : c.isLetterOrNumber());
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ComponentCore::SetName(const QString& name) {
+    if (!IsValidComponentName(name)) {
+        throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(name));
+    }
+    FSelf->setObjectName(name);
 }
 
 void ComponentCore::Loaded() {

@@ -23,7 +23,9 @@ public:
 
     QObject* Owner() const { return FOwner; }
     QString Name() const { return FSelf->objectName(); }
-    void SetName(const QString& name) { FSelf->setObjectName(name); }
+    // A name is what a form description can write back: empty, or an
+    // identifier. Anything else throws EComponentError.
+    void SetName(const QString& name);
 
     TComponentState ComponentState() const { return FComponentState; }
     bool IsLoading() const { return FComponentState.testFlag(csLoading); }

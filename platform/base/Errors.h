@@ -31,6 +31,12 @@ public:
     using EMorvaneError::EMorvaneError;
 };
 
+// A component given a name a form description could not hold.
+class EComponentError : public EMorvaneError {
+public:
+    using EMorvaneError::EMorvaneError;
+};
+
 // A malformed form description; the message names the line.
 class EReadError : public EMorvaneError {
 public:

@@ -319,6 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "Form description line 3: component 'Ghost' not found"},
         MalformedCase{"WrongRootClass", "object F: TPanel\nend\n",
                       "Form description line 1: expected class TForm but found 'TPanel'"},
+        MalformedCase{"NameNoWriterCouldHold",
+                      "object F: TForm\n  object TPanel\n    Name = 'a b'\n  end\nend\n",
+                      "Form description line 3: TPanel.Name: 'a b' is not a valid component name"},
         MalformedCase{"Binary", "object F: TForm\n  Data = {0A0B}\nend\n",
                       "Form description line 2: binary data and collections are not supported"}),
     [](const auto& info) { return std::string(info.param.name); });
