@@ -6,8 +6,9 @@
 
 namespace morvane {
 
-ZoomTiles::ZoomTiles(QObject* receiver, std::function<void()> arrived)
-    : receiver_(receiver), arrived_(std::move(arrived)), worker_([this] { Work(); }) {}
+ZoomTiles::ZoomTiles(QObject* receiver, std::function<void()> arrived, std::size_t maxBytes)
+    : receiver_(receiver), arrived_(std::move(arrived)), maxBytes_(maxBytes),
+      worker_([this] { Work(); }) {}
 
 ZoomTiles::~ZoomTiles() {
     *alive_ = false;
@@ -95,7 +96,7 @@ void ZoomTiles::Deliver(const Key& key, std::uint64_t generation,
     bytes_ += BytesOf(image.get());
     recency_.push_front(key);
     kept_[key] = Kept{std::move(image), recency_.begin()};
-    while (bytes_ > kMaxBytes && recency_.size() > 1) {
+    while (bytes_ > maxBytes_ && recency_.size() > 1) {
         const Key oldest = recency_.back();
         recency_.pop_back();
         const auto it = kept_.find(oldest);

@@ -36,8 +36,9 @@ public:
     // Requests waiting at most; older ones are dropped (their tiles scrolled away).
     static constexpr std::size_t kMaxWaiting = 1024;
 
-    // `receiver` owns the callback's thread (the UI thread).
-    ZoomTiles(QObject* receiver, std::function<void()> arrived);
+    // `receiver` owns the callback's thread (the UI thread); `maxBytes`
+    // bounds the pictures kept.
+    ZoomTiles(QObject* receiver, std::function<void()> arrived, std::size_t maxBytes = kMaxBytes);
     ~ZoomTiles();
     ZoomTiles(const ZoomTiles&) = delete;
     ZoomTiles& operator=(const ZoomTiles&) = delete;
@@ -80,6 +81,7 @@ private:
     std::map<Key, Kept> kept_;
     std::list<Key> recency_; // most recently used first
     std::size_t bytes_ = 0;
+    std::size_t maxBytes_;
     std::set<Key> asked_;
     // Shared with the worker.
     mutable std::mutex mutex_;

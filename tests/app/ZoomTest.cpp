@@ -3,6 +3,7 @@
 // size once read, and the step is remembered; started plainly, 32 in 50.
 #include "WindowFixture.h"
 #include "app/WindowSettings.h"
+#include "app/ZoomTiles.h"
 
 #include <QTest>
 #include <QWheelEvent>
@@ -88,6 +89,28 @@ TEST_F(Zoom, TheStepIsRemembered) {
     CreateWindow();
     EXPECT_EQ(form->TilePictureSize(), 64);
     EXPECT_EQ(form->ControlList1->ItemWidth(), 82);
+}
+
+TEST_F(Zoom, TheLargePicturesKeptStayWithinTheirBoundTheLatestDrawnStaying) {
+    QObject receiver;
+    int arrived = 0;
+    const std::size_t onePicture = 128 * 128 * 5 + 256;
+    ZoomTiles tiles(
+        &receiver, [&arrived] { ++arrived; }, 3 * onePicture);
+    const QByteArray file = QFile::encodeName(SystemFile(QStringLiteral("two.dll")));
+    for (std::size_t entry = 0; entry < 10; ++entry) {
+        EXPECT_EQ(tiles.Get(entry, file, 0, 128), nullptr) << "asked for, not read yet";
+        tiles.WaitIdle();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(arrived, 10);
+    EXPECT_LE(tiles.KeptBytes(), 3 * onePicture);
+    const auto latest = tiles.Get(9, file, 0, 128);
+    ASSERT_NE(latest, nullptr);
+    EXPECT_EQ(latest->Width(), 128);
+    EXPECT_EQ(tiles.Get(0, file, 0, 128), nullptr) << "the oldest went first";
+    tiles.Clear();
+    EXPECT_EQ(tiles.KeptBytes(), 0u);
 }
 
 } // namespace
