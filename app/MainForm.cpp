@@ -97,6 +97,15 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CheckBox6 = Member<TCheckBox>("CheckBox6");
     CheckBox7 = Member<TCheckBox>("CheckBox7");
     CheckBox8 = Member<TCheckBox>("CheckBox8");
+    CheckBox9 = Member<TCheckBox>("CheckBox9");
+    FAnimationTimer = new QTimer(this);
+    FAnimationTimer->setSingleShot(true);
+    FAnimationTimer->setTimerType(Qt::PreciseTimer);
+    connect(FAnimationTimer, &QTimer::timeout, this, [this] {
+        if (FAnimation) {
+            ShowAnimationAt(static_cast<std::uint64_t>(FAnimation->started.elapsed()));
+        }
+    });
     Label12 = Member<TLabel>("Label12");
     ControlList2 = Member<TControlList>("ControlList2");
     Label13 = Member<TLabel>("Label13");

@@ -962,6 +962,19 @@ object Form1: TForm1
             TabOrder = 3
             OnClick = CheckBox8Click
           end
+          object CheckBox9: TCheckBox
+            Left = 200
+            Top = 124
+            Width = 81
+            Height = 17
+            Alignment = taLeftJustify
+            Anchors = [akTop, akRight]
+            Caption = 'Play'
+            Checked = True
+            Visible = False
+            TabOrder = 4
+            OnClick = CheckBox9Click
+          end
           object CButton2: CButton
             Left = 15
             Top = 144

@@ -19,6 +19,7 @@
 #include "app/catalogue/CatalogueFilter.h"
 #include "app/catalogue/CatalogueFolding.h"
 #include "core/Launcher.h"
+#include "pe/AniFile.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ControlList.h"
 #include "platform/controls/Edit.h"
@@ -33,6 +34,7 @@
 #include "tools/ExportJob.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <array>
 #include <atomic>
@@ -210,6 +212,7 @@ public:
     TCheckBox* CheckBox3;        // "Include subfolders"
     TCheckBox* CheckBox4;        // "High-resolution preview"
     TCheckBox* CheckBox5;        // "Save ICO with every size"
+    TCheckBox* CheckBox9;        // "Play": an animated cursor's preview plays at its rates
     TCheckBox* CheckBox8;        // "Hot spot": a cursor's preview marks its hot spot
     TCheckBox* CheckBox7;        // "Show cursors": each file's cursors follow its icons
     TCheckBox* CheckBox6;        // "Fold identical icons": identical icons show as one tile
@@ -254,6 +257,7 @@ public slots:
     void CheckBox6Click(QObject* Sender);
     void CheckBox7Click(QObject* Sender);
     void CheckBox8Click(QObject* Sender);
+    void CheckBox9Click(QObject* Sender);
     void CButton2Click(QObject* Sender);
     void CButton3Click(QObject* Sender);
     void CButton6Click(QObject* Sender);
@@ -343,6 +347,14 @@ private:
     // A cursor's preview with a crosshair through its hot spot; false when
     // its file no longer gives it.
     bool ShowCursorHotSpot(SelectedIcon& icon);
+
+public:
+    // The preview shows the step of the selected animation due `elapsedMs`
+    // after it started (what the timer does when a step is due); the step
+    // shown, or -1 when no animation plays.
+    int ShowAnimationAt(std::uint64_t elapsedMs);
+
+private:
     // The pixel size the preview shows a picture at (its shorter side on the display).
     int PreviewPixels() const;
     // The selected icon at `size`: the catalogue's image at the standard size,
@@ -439,6 +451,19 @@ private:
     };
     std::unique_ptr<RunningExport> FExport;
     QTimer* FExportTimer = nullptr;
+    // The selected animated cursor's frames as the preview shows them, its
+    // steps, and when it started playing; the timer fires when a step is due.
+    struct CursorAnimation {
+        std::vector<std::shared_ptr<const PngImage>> frames;
+        std::vector<pe::CursorStep> steps;
+        QElapsedTimer started;
+        std::size_t shownStep = 0;
+    };
+    std::optional<CursorAnimation> FAnimation;
+    QTimer* FAnimationTimer = nullptr;
+    // Reads the selected cursor's frames when it is an animation, and plays it.
+    void StartCursorAnimation();
+    void StopCursorAnimation();
     QString FExportEndLine;
     QStringList FExportProblems;
     QString FExportFolder;

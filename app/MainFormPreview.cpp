@@ -5,18 +5,22 @@
 #include "app/MainForm.h"
 #include "app/catalogue/GroupSizes.h"
 #include "app/catalogue/SourceFile.h"
+#include "core/AnimationClock.h"
 #include "imaging/IconSources.h"
 #include "imaging/PngFunctions.h"
 #include "pack/Zorq.Visual.BrokenGlyph.h"
 #include "pack/Zorq.Visual.SizeRow.h"
+#include "pe/CursorReader.h"
 #include "platform/base/Errors.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
+#include <filesystem>
 
 namespace morvane {
 
@@ -56,6 +60,7 @@ void TForm1::SelectIcon(const TDataItems& entry) {
     icon.shellIcon = entry.ShellIcon;
     icon.cursor = entry.Cursor;
     CheckBox8->SetVisible(entry.Cursor && !entry.Unreadable);
+    StopCursorAnimation();
     icon.image = entry.PNG;
     // Opened once for the row and the preview; a file gone since the load
     // lists nothing, and the preview then shows the catalogue's image.
@@ -73,6 +78,9 @@ void TForm1::SelectIcon(const TDataItems& entry) {
     FChosenSize = pe::kLargeIconSize;
     ShowSizeRow();
     ShowPreview(&file);
+    if (entry.Cursor && !entry.Unreadable && entry.Facts.frames > 1) {
+        StartCursorAnimation();
+    }
 }
 
 bool TForm1::ShowCursorHotSpot(SelectedIcon& icon) {
@@ -99,7 +107,88 @@ void TForm1::CheckBox8Click(QObject*) {
         FSelected->previewRequest = -1;
         Image2->Picture().Clear();
         ShowPreview();
+        if (FAnimation) {
+            StartCursorAnimation(); // its frames marked afresh
+        }
     }
+}
+
+void TForm1::CheckBox9Click(QObject*) {
+    if (!FSelected || !FSelected->cursor) {
+        return;
+    }
+    if (!CheckBox9->Checked()) {
+        // Paused on the step shown.
+        FAnimationTimer->stop();
+        return;
+    }
+    StartCursorAnimation();
+}
+
+void TForm1::StopCursorAnimation() {
+    FAnimationTimer->stop();
+    FAnimation.reset();
+    CheckBox9->SetVisible(false);
+}
+
+void TForm1::StartCursorAnimation() {
+    FAnimationTimer->stop();
+    FAnimation.reset();
+    if (!FSelected) {
+        return;
+    }
+    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(std::string(
+        FSelected->localPath.constData(), static_cast<std::size_t>(FSelected->localPath.size()))));
+    CursorAnimation animation;
+    animation.steps = cursors.Steps(FSelected->index);
+    const int frames = cursors.FrameCount(FSelected->index);
+    const bool mark = CheckBox8->Checked();
+    const int factor = mark ? std::clamp(PreviewPixels() / pe::kLargeIconSize, 1, 8) : 1;
+    // Every frame once, at the tile's size; what the reader cannot give
+    // shows as nothing for its steps.
+    for (int f = 0; f < frames; ++f) {
+        auto image = cursors.DecodeFrame(FSelected->index, static_cast<std::uint32_t>(f),
+                                         pe::kLargeIconSize, false);
+        std::optional<pe::DecodedIcon> shown;
+        if (image) {
+            shown = pe::ShowInvertedPixels(std::move(image->icon));
+            if (mark) {
+                shown = MarkHotSpot(*shown, image->hotSpot, factor);
+            }
+        }
+        const Icon icon = IconOrTransparent(std::move(shown));
+        auto png = std::make_shared<PngImage>();
+        GraphicToAlphaPng(&icon, png.get());
+        animation.frames.push_back(std::move(png));
+    }
+    if (animation.steps.empty() || animation.frames.empty()) {
+        return;
+    }
+    CheckBox9->SetVisible(true);
+    animation.started.start();
+    FAnimation = std::move(animation);
+    ShowAnimationAt(0);
+}
+
+int TForm1::ShowAnimationAt(std::uint64_t elapsedMs) {
+    if (!FAnimation) {
+        return -1;
+    }
+    const core::StepTime at = core::StepAt(FAnimation->steps, elapsedMs);
+    FAnimation->shownStep = at.step;
+    const std::uint32_t frame = FAnimation->steps[at.step].frame;
+    if (frame < FAnimation->frames.size()) {
+        Image2->Picture().SetGraphic(FAnimation->frames[frame].get());
+        Image2->SetSmoothEnlarge(false);
+        Image2->Repaint();
+    }
+    if (CheckBox9->Checked() && at.nextAtMs != ~std::uint64_t{0}) {
+        // Timed from the start: a late tick never delays the steps after it.
+        const std::uint64_t now = static_cast<std::uint64_t>(FAnimation->started.elapsed());
+        FAnimationTimer->start(static_cast<int>(
+            std::min<std::uint64_t>(at.nextAtMs > now ? at.nextAtMs - now : 0, 60'000)));
+    }
+    return static_cast<int>(at.step);
 }
 
 int TForm1::PreviewPixels() const {

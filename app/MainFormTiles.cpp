@@ -256,6 +256,7 @@ void TForm1::Edit1Change(QObject*) {
 
 void TForm1::ClearSelectionDetails() {
     CheckBox8->SetVisible(false);
+    StopCursorAnimation();
     Label2->SetCaption(FDetailCaptions[0]);
     Label2->SetHint(QString());
     Label3->SetCaption(FDetailCaptions[1]);

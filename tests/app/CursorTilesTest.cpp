@@ -123,6 +123,46 @@ TEST_F(CursorTiles, ThePreviewMarksTheHotSpotOnRequest) {
     EXPECT_EQ(plain.pixel(plain.width() / 2, 0), 0xFF0000FFu) << "no mark";
 }
 
+TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
+    QTemporaryDir place;
+    testing::AniSpec spec;
+    for (const std::uint32_t colour : {kRed, kBlue})
+        spec.frames.push_back(testing::BuildCur(
+            {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour))), 0, 0}}));
+    spec.rates = {6, 12};
+    ASSERT_TRUE(
+        testing::WriteBytes(place.filePath(QStringLiteral("busy.ani")), testing::BuildAni(spec)));
+    SetCursors(true);
+    form->OpenPlaces({QFile::encodeName(place.path())});
+    ASSERT_EQ(form->ShownCount(), 1);
+    EXPECT_EQ(form->ShowAnimationAt(0), -1) << "nothing plays before a click";
+    ClickTile(0);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Cursor Index: 0 (hot spot 0,0, 2 frames)"));
+    ASSERT_TRUE(form->CheckBox9->Visible());
+    form->CheckBox8->SetChecked(false);
+    form->CheckBox8Click(form->CheckBox8);
+    const auto shown = [this] {
+        return form->Image2->Picture()
+            .GetGraphic()
+            ->ToImage()
+            .convertToFormat(QImage::Format_ARGB32)
+            .pixel(16, 16);
+    };
+    // 6 jiffies of red, 12 of blue, again and again.
+    EXPECT_EQ(form->ShowAnimationAt(0), 0);
+    EXPECT_EQ(shown(), 0xFFFF0000u);
+    EXPECT_EQ(form->ShowAnimationAt(99), 0);
+    EXPECT_EQ(form->ShowAnimationAt(100), 1);
+    EXPECT_EQ(shown(), 0xFF0000FFu);
+    EXPECT_EQ(form->ShowAnimationAt(299), 1);
+    EXPECT_EQ(form->ShowAnimationAt(300), 0);
+    EXPECT_EQ(shown(), 0xFFFF0000u);
+    ClickTile(0);
+    form->CheckBox9->SetChecked(false);
+    form->CheckBox9Click(form->CheckBox9);
+    EXPECT_TRUE(form->CheckBox9->Visible()) << "paused, not gone";
+}
+
 TEST_F(CursorTiles, SavedAsACurFileWithItsHotSpot) {
     SetCursors(true);
     ClickTile(3);
