@@ -3,13 +3,16 @@
 // pictures) and the generated corpus of bench_catalogue. Each catalogue is
 // built twice, plainly and identifying icons (every stored image read and
 // numbered), so the cost of identifying shows beside the plain load; then
-// folding identical icons and one filter keystroke are timed on it.
+// folding identical icons, grouping by file and one filter keystroke are
+// timed on it.
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
 #include "app/catalogue/CatalogueFolding.h"
+#include "app/catalogue/CatalogueGroups.h"
 #include "app/catalogue/CatalogueSort.h"
 #include "bench/support/CatalogueCorpus.h"
 #include "bench/support/QtBenchmarkMain.h"
+#include "platform/controls/TileSections.h"
 #include "platform/host/DirectoryListing.h"
 
 #include <QFile>
@@ -198,6 +201,41 @@ void SortBenchmark(benchmark::State& state, const std::string& name) {
     state.counters["icons"] = static_cast<double>(items->size());
 }
 
+// Each iteration groups every entry by file and lays out the rows of a
+// twelve-column grid, then does the same for the folded tiles (one per set of
+// identical icons, under the file of its first copy).
+void GroupBenchmark(benchmark::State& state, const std::string& name) {
+    const std::vector<TDataItems>* items = Identified(state, name);
+    if (!items) {
+        return;
+    }
+    const CatalogueFolds folds = FoldCatalogue(*items);
+    std::vector<std::size_t> folded;
+    for (std::size_t i = 0; i < folds.first.size(); ++i) {
+        if (folds.first[i] == i) {
+            folded.push_back(i);
+        }
+    }
+    constexpr int kColumns = 12;
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        const std::vector<FileGroup> files = GroupByFile(*items);
+        const TileSections all(GroupSizes(files), kColumns);
+        const TileSections shown(GroupSizes(GroupByFile(*items, folded)), kColumns);
+        groups = files.size();
+        benchmark::DoNotOptimize(all.RowCount() + shown.RowCount());
+    }
+    state.counters["icons"] = static_cast<double>(items->size());
+    state.counters["files"] = static_cast<double>(groups);
+}
+
+void BM_GroupWine150(benchmark::State& s) {
+    GroupBenchmark(s, "wine150");
+}
+void BM_GroupCorpus(benchmark::State& s) {
+    GroupBenchmark(s, "corpus");
+}
+
 void BM_SortWine150(benchmark::State& s) {
     SortBenchmark(s, "wine150");
 }
@@ -233,11 +271,13 @@ BENCHMARK(BM_LoadPlainWine150)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LoadIdentifyingWine150)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FoldWine150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterKeystrokeWine150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupWine150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortWine150)->Unit(benchmark::kMillisecond)->Iterations(32);
 BENCHMARK(BM_LoadPlainCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadIdentifyingCorpus)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FoldCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterKeystrokeCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortCorpus)->Unit(benchmark::kMillisecond)->Iterations(32);
 
 } // namespace
