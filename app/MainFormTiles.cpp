@@ -110,8 +110,10 @@ void TForm1::CheckBox6Click(QObject*) {
 }
 
 void TForm1::CheckBox7Click(QObject*) {
-    // Cursors are read by a load, or left out of one.
-    if (!IconItems.empty()) {
+    // Cursors are read by a load, or left out of one: a place of cursor
+    // files alone shows nothing until they are. Before the first load the
+    // start-up timer's load reads them.
+    if (!DelayLoad->Enabled()) {
         LoadIcons();
     }
 }

@@ -132,8 +132,9 @@ TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
     spec.rates = {6, 12};
     ASSERT_TRUE(
         testing::WriteBytes(place.filePath(QStringLiteral("busy.ani")), testing::BuildAni(spec)));
-    SetCursors(true);
     form->OpenPlaces({QFile::encodeName(place.path())});
+    EXPECT_EQ(form->ShownCount(), 0) << "a cursor file is no icon file";
+    SetCursors(true);
     ASSERT_EQ(form->ShownCount(), 1);
     EXPECT_EQ(form->ShowAnimationAt(0), -1) << "nothing plays before a click";
     ClickTile(0);
