@@ -161,7 +161,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     // row changes.
     Image2->installEventFilter(this);
     FZoomTiles = std::make_unique<ZoomTiles>(this, [this] { ControlList1->Repaint(); });
-    // Ctrl and the wheel zoom the tiles.
+    // Ctrl and the wheel zoom the tiles; Esc from the tiles clears a filter.
     ControlList1->installEventFilter(this);
     CreateTileMenuAndDrag();
     CreateSelectionAndExport();

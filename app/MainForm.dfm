@@ -1044,7 +1044,7 @@ object Form1: TForm1
             Width = 130
             Height = 31
             Align = alCustom
-            Anchors = [akLeft, akTop, akRight, akBottom]
+            Anchors = [akLeft, akTop]
             Enabled = False
             TabOrder = 2
             OnClick = CButton3Click

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTimer>
 #include <QWheelEvent>
@@ -300,6 +301,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
+    }
+    // Esc clears a filter from the tiles too, once it has no extra selection
+    // of theirs to clear.
+    if (watched == ControlList1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+        ControlList1->SelectedCount() <= 1 && !Edit1->Text().isEmpty()) {
+        Edit1->SetText(QString());
+        return true;
     }
     if (watched == Image2 && event->type() == QEvent::Resize && FSelected) {
         ShowPreview();

@@ -6,6 +6,7 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "platform/controls/Forms.h"
 
+#include <QFocusEvent>
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
@@ -81,6 +82,21 @@ void CButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void CButton::DoEnter() {
     TCustomControl::DoEnter();
     SetState(mbsEnter);
+}
+
+void CButton::focusInEvent(QFocusEvent* event) {
+    // As on the desktop, the ring shows where the keyboard moved the focus.
+    const Qt::FocusReason reason = event->reason();
+    FFocusRing = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                 reason == Qt::ShortcutFocusReason;
+    TCustomControl::focusInEvent(event);
+    Invalidate();
+}
+
+void CButton::focusOutEvent(QFocusEvent* event) {
+    FFocusRing = false;
+    TCustomControl::focusOutEvent(event);
+    Invalidate();
 }
 
 void CButton::DoExit() {

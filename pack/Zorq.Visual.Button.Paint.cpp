@@ -166,6 +166,25 @@ void CButton::PaintControl() {
         option.SubTextFont.SetColor(option.CaptionColor());
     }
     DrawButton(option, *Canvas());
+    if (FFocusRing && hasFocus()) {
+        DrawFocusRing(option, *Canvas());
+    }
+}
+
+void CButton::DrawFocusRing(const TButtonPaintOption& option, morvane::Canvas& c) const {
+    // Unlike hover, which only tints the face: an accent ring at the edge with
+    // a light line inside, so it shows on an accent face as on a plain one.
+    const int W = option.Width;
+    const int H = option.Height;
+    const int round = option.RoundTransparent ? option.RoundAmount : 0;
+    c.Brush().Style = bsClear;
+    c.Pen().Style = psSolid;
+    c.Pen().Width = 2;
+    c.Pen().Color = GetAccentColor(CAccentColor::Accent);
+    c.RoundRect(0, 0, W, H, round, round);
+    c.Pen().Width = 1;
+    c.Pen().Color = clWindow;
+    c.RoundRect(2, 2, W - 2, H - 2, std::max(round - 4, 0), std::max(round - 4, 0));
 }
 
 } // namespace morvane

@@ -240,15 +240,20 @@ public:
 protected:
     void PaintControl() override;
     bool DrawsAtDeviceScale() const override { return true; }
+    // The keyboard focus, drawn over the button while it came by a key.
+    void DrawFocusRing(const TButtonPaintOption& option, morvane::Canvas& c) const;
     void MouseEnter() override;
     void MouseLeave() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyPress(QChar& Key) override;
     void DoEnter() override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void DoExit() override;
 
 private:
+    bool FFocusRing = false; // the focus came by a key: the ring shows
     // Store, then Paint: the rule of most writers.
     template <typename T> void StoreAndPaint(T& field, const T& value) {
         field = value;

@@ -694,6 +694,14 @@ void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
     if (FItemCount == 0) {
         return;
     }
+    if (Key == VK_F10 && Shift.testFlag(ssShift)) {
+        // The desktop's other key for a context menu, beside the menu key.
+        Key = 0;
+        const QPoint at = ItemRect(std::max(FItemIndex, 0)).center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        return;
+    }
     if (FMultiSelect && Key == 'A' && Shift.testFlag(ssCtrl)) {
         Key = 0;
         SelectAll();

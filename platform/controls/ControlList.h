@@ -15,7 +15,8 @@
 //
 // A tile dragged past the platform's drag distance is handed to the drag
 // function instead of clicked; a right click (or the menu key) on a tile
-// selects it as a click does, then calls the menu function.
+// selects it as a click does, then calls the menu function; Shift+F10 opens it
+// for the selected tile as the menu key does.
 //
 // Selection: ItemIndex, -1 for none. A click on a tile, the arrow keys,
 // Home/End and Page Up/Down select an item and raise OnItemClick. Changing

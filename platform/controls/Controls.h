@@ -71,6 +71,7 @@ inline constexpr quint16 VK_LEFT = 0x25;
 inline constexpr quint16 VK_UP = 0x26;
 inline constexpr quint16 VK_RIGHT = 0x27;
 inline constexpr quint16 VK_DOWN = 0x28;
+inline constexpr quint16 VK_F10 = 0x79;
 
 // The virtual-key code of a Qt key (0 when it has none).
 quint16 VirtualKeyFromQt(int qtKey);

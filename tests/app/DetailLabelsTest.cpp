@@ -35,5 +35,16 @@ TEST_F(DetailLabels, ALongPathIsShortenedInTheMiddleKeepingTheFileName) {
     EXPECT_EQ(form->Label2->ShownText(), QStringLiteral("File Name: "));
 }
 
+TEST_F(DetailLabels, BothSaveButtonsFollowOneRuleAsThePaneWidens) {
+    CreateWindow();
+    Show();
+    const int png = form->CButton2->Width();
+    const int ico = form->CButton3->Width();
+    form->CPanel4->SetWidth(form->CPanel4->Width() + 120);
+    SpinEvents(20);
+    EXPECT_EQ(form->CButton2->Width(), png);
+    EXPECT_EQ(form->CButton3->Width(), ico) << "Save ICO no longer stretches alone";
+}
+
 } // namespace
 } // namespace morvane::test

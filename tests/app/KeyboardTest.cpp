@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <QMenu>
 #include <QTest>
 
 namespace morvane::test {
@@ -50,6 +51,56 @@ TEST_F(Keyboard, TheOpenSettingsPanelComesAfterTheToolRow) {
     EXPECT_EQ(TabThrough(8),
               (std::vector<std::string>{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
                                         "CheckBox6", "CheckBox7", "ControlList2", "CButton4"}));
+}
+
+} // namespace
+} // namespace morvane::test
+
+namespace morvane::test {
+namespace {
+
+// Keys the desktop gives everywhere: Shift+F10 opens the tile menu as the
+// menu key does, Esc clears a filter from the tiles, and a focused pack
+// button shows a ring in the accent colour that hover does not.
+class DesktopKeys : public Keyboard {};
+
+TEST_F(DesktopKeys, ShiftF10OpensTheTileMenu) {
+    form->ControlList1->SetFocus();
+    QTest::keyClick(form->ControlList1, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = form->findChild<QMenu*>(QStringLiteral("TileMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+}
+
+TEST_F(DesktopKeys, EscClearsTheFilterFromTheTiles) {
+    form->Edit1->SetText(QStringLiteral("shell"));
+    ASSERT_EQ(form->ControlList1->ItemCount(), 3);
+    form->ControlList1->SetFocus();
+    QTest::keyClick(form->ControlList1, Qt::Key_Escape);
+    EXPECT_TRUE(form->Edit1->Text().isEmpty());
+    EXPECT_EQ(form->Label10->Caption(), QStringLiteral("3 icons"));
+}
+
+TEST_F(DesktopKeys, AFocusedPackButtonShowsARingHoverDoesNot) {
+    CButton* reload = form->CButton1;
+    const auto edge = [reload] {
+        reload->Paint();
+        const QImage& frame = reload->Frame();
+        return frame.pixel(0, frame.height() / 2) & 0xFFFFFF;
+    };
+    form->ControlList1->SetFocus();
+    reload->SetState(mbsEnter); // hovered
+    const QRgb hovered = edge();
+    reload->SetState(mbsLeave);
+    QTest::keyClick(form->ControlList1, Qt::Key_Tab); // the tiles are followed by Reload
+    ASSERT_TRUE(reload->hasFocus());
+    const QRgb focused = edge();
+    EXPECT_NE(focused, hovered);
+    const TColor accent = GetAccentColor(CAccentColor::Accent);
+    EXPECT_EQ(focused, qRgb(GetRValue(accent), GetGValue(accent), GetBValue(accent)) & 0xFFFFFF);
+    form->ControlList1->SetFocus();
+    EXPECT_NE(edge(), focused) << "gone with the focus";
 }
 
 } // namespace
