@@ -300,7 +300,121 @@ int TControlList::ColumnCount() const {
     return std::max(1, ClientItemsWidth() / EffectiveItemWidth());
 }
 
+// Sections -------------------------------------------------------------------------
+
+void TControlList::SetSections(std::vector<std::size_t> sizes, int headerHeight,
+                               SectionPaintFunction paint, SectionHintFunction hint) {
+    FSectionSizes = std::move(sizes);
+    FSectionTotal = 0;
+    for (const std::size_t n : FSectionSizes) {
+        FSectionTotal += n;
+    }
+    FHeaderHeight = std::max(1, headerHeight);
+    FSectionPaint = std::move(paint);
+    FSectionHint = std::move(hint);
+    FSections.reset();
+    LayoutChanged();
+}
+
+void TControlList::ClearSections() {
+    if (FSectionSizes.empty() && !FSectionPaint) {
+        return;
+    }
+    FSectionSizes.clear();
+    FSectionTotal = 0;
+    FSectionPaint = nullptr;
+    FSectionHint = nullptr;
+    FSections.reset();
+    LayoutChanged();
+}
+
+bool TControlList::HasSections() const {
+    return Sections() != nullptr;
+}
+
+const TileSections* TControlList::Sections() const {
+    if (FSectionSizes.empty()) {
+        return nullptr;
+    }
+    if (FSectionTotal != static_cast<std::size_t>(FItemCount)) {
+        return nullptr; // sizes of another count: laid out plainly
+    }
+    const int columns = ColumnCount();
+    if (!FSections || FSectionColumns != columns) {
+        FSections.emplace(FSectionSizes, columns);
+        FSectionColumns = columns;
+    }
+    return &*FSections;
+}
+
+long long TControlList::RowTop(int row) const {
+    const TileSections* sections = Sections();
+    if (!sections) {
+        return static_cast<long long>(row) * FItemHeight;
+    }
+    // Headers above the row: one per section begun, its own if it is one.
+    const int section = sections->SectionOfRow(row);
+    const long long headers = section < 0 ? sections->SectionCount()
+                              : sections->SectionOfHeaderRow(row) == section ? section
+                                                                             : section + 1;
+    return headers * FHeaderHeight + (row - headers) * FItemHeight;
+}
+
+int TControlList::RowHeight(int row) const {
+    const TileSections* sections = Sections();
+    return sections && sections->SectionOfHeaderRow(row) >= 0 ? FHeaderHeight : FItemHeight;
+}
+
+int TControlList::RowAtY(long long y) const {
+    const TileSections* sections = Sections();
+    if (!sections) {
+        return static_cast<int>(y / FItemHeight);
+    }
+    // The last section starting at or above y, then the row within it.
+    int low = 0;
+    int high = sections->SectionCount() - 1;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (RowTop(sections->HeaderRow(mid)) <= y) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    const int header = sections->HeaderRow(low);
+    const long long below = y - RowTop(header);
+    if (below < FHeaderHeight) {
+        return header;
+    }
+    return header + 1 + static_cast<int>((below - FHeaderHeight) / FItemHeight);
+}
+
+long long TControlList::ContentHeight() const {
+    return RowTop(RowCount());
+}
+
+QRect TControlList::SectionHeaderRect(int section) const {
+    const TileSections* sections = Sections();
+    if (!sections || section < 0 || section >= sections->SectionCount()) {
+        return {};
+    }
+    const long long top = RowTop(sections->HeaderRow(section)) - FScrollTop;
+    return QRect(0, static_cast<int>(top), ClientItemsWidth(), FHeaderHeight);
+}
+
+int TControlList::SectionHeaderAtPos(QPoint pos) const {
+    const TileSections* sections = Sections();
+    if (!sections || pos.x() < 0 || pos.y() < 0 || pos.x() >= ClientItemsWidth()) {
+        return -1;
+    }
+    const int row = RowAtY(static_cast<long long>(pos.y()) + FScrollTop);
+    return row < RowCount() ? sections->SectionOfHeaderRow(row) : -1;
+}
+
 int TControlList::RowCount() const {
+    if (const TileSections* sections = Sections()) {
+        return sections->RowCount();
+    }
     const long long columns = ColumnCount();
     return static_cast<int>((FItemCount + columns - 1) / columns);
 }
@@ -310,6 +424,14 @@ QRect TControlList::ItemRect(int index) const {
 }
 
 QRect TControlList::ItemRectIn(int index, int columns, int w) const {
+    if (const TileSections* sections = Sections()) {
+        const int row = sections->RowOfTile(index);
+        if (row < 0) {
+            return {};
+        }
+        const long long top = RowTop(row) - FScrollTop;
+        return QRect(sections->ColumnOfTile(index) * w, static_cast<int>(top), w, FItemHeight);
+    }
     const long long top = static_cast<long long>(index / columns) * FItemHeight - FScrollTop;
     return QRect((index % columns) * w, static_cast<int>(top), w, FItemHeight);
 }
@@ -320,6 +442,10 @@ int TControlList::ItemAtPos(QPoint pos) const {
     if (pos.x() < 0 || pos.y() < 0 || pos.x() >= columns * w || pos.x() >= ClientItemsWidth()) {
         return -1;
     }
+    if (const TileSections* sections = Sections()) {
+        const int row = RowAtY(static_cast<long long>(pos.y()) + FScrollTop);
+        return sections->TileAt(row, pos.x() / w);
+    }
     const long long row = (static_cast<long long>(pos.y()) + FScrollTop) / FItemHeight;
     const long long index = row * columns + pos.x() / w;
     return index < FItemCount ? static_cast<int>(index) : -1;
@@ -327,7 +453,7 @@ int TControlList::ItemAtPos(QPoint pos) const {
 
 int TControlList::MaxScrollTop() const {
     // In 64 bits: a huge count must not wrap; the scroll range is an int.
-    const long long content = static_cast<long long>(RowCount()) * FItemHeight;
+    const long long content = ContentHeight();
     return static_cast<int>(std::clamp(content - height(), 0LL,
                                        static_cast<long long>(std::numeric_limits<int>::max())));
 }
@@ -344,21 +470,30 @@ void TControlList::MakeItemVisible(int index) {
     if (index < 0 || index >= FItemCount) {
         return;
     }
-    const long long top = static_cast<long long>(index / ColumnCount()) * FItemHeight;
+    long long top = static_cast<long long>(index / ColumnCount()) * FItemHeight;
+    if (const TileSections* sections = Sections()) {
+        const int row = sections->RowOfTile(index);
+        top = RowTop(row);
+        // A section's first row brings its header into view with it.
+        if (sections->SectionOfHeaderRow(row - 1) >= 0) {
+            top -= FHeaderHeight;
+        }
+    }
     const auto limited = [](long long v) {
         return static_cast<int>(std::min<long long>(v, std::numeric_limits<int>::max()));
     };
     if (top < FScrollTop) {
         SetScrollTop(limited(top));
-    } else if (top + FItemHeight > static_cast<long long>(FScrollTop) + height()) {
-        SetScrollTop(limited(top + FItemHeight - height()));
+    } else if (const long long bottom = ItemRect(index).bottom() + 1LL + FScrollTop;
+               bottom > static_cast<long long>(FScrollTop) + height()) {
+        SetScrollTop(limited(bottom - height()));
     }
 }
 
 void TControlList::UpdateScrollBar() {
     // Whether the rows overflow decides the bar, and the bar narrows the rows.
     FScrollBarShown = false;
-    if (static_cast<long long>(RowCount()) * FItemHeight > height()) {
+    if (ContentHeight() > height()) {
         FScrollBarShown = true;
     }
     const int barWidth = FScrollBar->sizeHint().width();
@@ -494,10 +629,13 @@ void TControlList::PaintControl() {
     const int columns = ColumnCount();
     const int itemWidth = EffectiveItemWidth();
     const int focusIndex = FocusMarkIndex();
+    if (Sections()) {
+        PaintSectioned(columns, itemWidth, focusIndex);
+        return;
+    }
     const int firstRow = FScrollTop / FItemHeight;
     const int lastRow = static_cast<int>(std::min<long long>(
         RowCount() - 1, (static_cast<long long>(FScrollTop) + height() - 1) / FItemHeight));
-    QPointer<TControlList> self(this);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < columns; ++column) {
             const long long wide = static_cast<long long>(row) * columns + column;
@@ -505,53 +643,86 @@ void TControlList::PaintControl() {
                 break;
             }
             const int index = static_cast<int>(wide);
-            const QRect tile = ItemRectIn(index, columns, itemWidth);
-            TOwnerDrawState state;
-            if (IsItemSelected(index)) {
-                state |= odSelected;
+            if (!PaintItem(index, ItemRectIn(index, columns, itemWidth), focusIndex)) {
+                return; // the list went away in a draw event
             }
-            if (index == focusIndex) {
-                state |= odFocused;
-            }
-            if (index == FHotIndex) {
-                state |= odHotLight;
-            }
-            if (!isEnabled()) {
-                state |= odDisabled;
-            }
-            const TRect r{tile.left(), tile.top(), tile.left() + tile.width(),
-                          tile.top() + tile.height()};
-            if (state.testFlag(odSelected) || state.testFlag(odHotLight)) {
-                canvas.Brush().Style = bsSolid;
-                canvas.Brush().Color = state.testFlag(odSelected) ? FSelectedColor : FHotColor;
-                canvas.FillRect(r);
-                if (state.testFlag(odSelected)) {
-                    canvas.Brush().Color = kSelectedBorder;
-                    canvas.FillRect(TRect{r.Left, r.Top, r.Right, r.Top + 1});
-                    canvas.FillRect(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom});
-                    canvas.FillRect(TRect{r.Left, r.Top, r.Left + 1, r.Bottom});
-                    canvas.FillRect(TRect{r.Right - 1, r.Top, r.Right, r.Bottom});
-                }
-            }
-            if (FOnBeforeDrawItem) {
-                FOnBeforeDrawItem(index, &canvas, r, state);
-                if (!self) {
-                    return;
-                }
-            }
-            PaintTemplate(tile);
-            if (FItemBadge) {
-                if (auto badge = FItemBadge(index, tile)) {
-                    FSharpImages.push_back(
-                        SharpImage{tile, badge->dest, std::move(badge->pixels), false});
-                }
-            }
-            if (state.testFlag(odFocused)) {
-                PaintFocusMark(tile);
-            }
-            ++FDrawnItems;
         }
     }
+}
+
+void TControlList::PaintSectioned(int columns, int itemWidth, int focusIndex) {
+    const TileSections& sections = *Sections();
+    const int firstRow = RowAtY(FScrollTop);
+    const int lastRow = std::min(sections.RowCount() - 1,
+                                 RowAtY(static_cast<long long>(FScrollTop) + height() - 1));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (const int section = sections.SectionOfHeaderRow(row); section >= 0) {
+            if (FSectionPaint) {
+                QPainter painter(Canvas()->Handle());
+                FSectionPaint(painter, section, SectionHeaderRect(section));
+                painter.end();
+                Canvas()->Changed();
+            }
+            continue;
+        }
+        for (int column = 0; column < columns; ++column) {
+            const int index = sections.TileAt(row, column);
+            if (index < 0) {
+                break;
+            }
+            if (!PaintItem(index, ItemRectIn(index, columns, itemWidth), focusIndex)) {
+                return; // the list went away in a draw event
+            }
+        }
+    }
+}
+
+bool TControlList::PaintItem(int index, const QRect& tile, int focusIndex) {
+    morvane::Canvas& canvas = *Canvas();
+    QPointer<TControlList> self(this);
+    TOwnerDrawState state;
+    if (IsItemSelected(index)) {
+        state |= odSelected;
+    }
+    if (index == focusIndex) {
+        state |= odFocused;
+    }
+    if (index == FHotIndex) {
+        state |= odHotLight;
+    }
+    if (!isEnabled()) {
+        state |= odDisabled;
+    }
+    const TRect r{tile.left(), tile.top(), tile.left() + tile.width(), tile.top() + tile.height()};
+    if (state.testFlag(odSelected) || state.testFlag(odHotLight)) {
+        canvas.Brush().Style = bsSolid;
+        canvas.Brush().Color = state.testFlag(odSelected) ? FSelectedColor : FHotColor;
+        canvas.FillRect(r);
+        if (state.testFlag(odSelected)) {
+            canvas.Brush().Color = kSelectedBorder;
+            canvas.FillRect(TRect{r.Left, r.Top, r.Right, r.Top + 1});
+            canvas.FillRect(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom});
+            canvas.FillRect(TRect{r.Left, r.Top, r.Left + 1, r.Bottom});
+            canvas.FillRect(TRect{r.Right - 1, r.Top, r.Right, r.Bottom});
+        }
+    }
+    if (FOnBeforeDrawItem) {
+        FOnBeforeDrawItem(index, &canvas, r, state);
+        if (!self) {
+            return false;
+        }
+    }
+    PaintTemplate(tile);
+    if (FItemBadge) {
+        if (auto badge = FItemBadge(index, tile)) {
+            FSharpImages.push_back(SharpImage{tile, badge->dest, std::move(badge->pixels), false});
+        }
+    }
+    if (state.testFlag(odFocused)) {
+        PaintFocusMark(tile);
+    }
+    ++FDrawnItems;
+    return true;
 }
 
 void TControlList::paintEvent(QPaintEvent* event) {
@@ -746,6 +917,18 @@ void TControlList::KeyDown(quint16& Key, TShiftState Shift) {
     }
     const quint16 pressed = Key;
     Key = 0;
+    if (const TileSections* sections = Sections(); sections && current >= 0) {
+        // By tile rows, the headers stepped over.
+        const int pageRows = std::max(1, height() / FItemHeight);
+        const int rows = pressed == VK_UP      ? -1
+                         : pressed == VK_DOWN  ? 1
+                         : pressed == VK_PRIOR ? -pageRows
+                         : pressed == VK_NEXT  ? pageRows
+                                               : 0;
+        if (rows != 0) {
+            target = sections->TileRowsAway(current, rows);
+        }
+    }
     if (current < 0) {
         // Nothing selected yet: any move starts at the first item.
         target = 0;
@@ -789,6 +972,16 @@ bool TControlList::event(QEvent* event) {
         return TCustomControl::event(event);
     }
     const auto* help = static_cast<QHelpEvent*>(event);
+    if (const int section = SectionHeaderAtPos(help->pos()); section >= 0) {
+        const QString hint = FSectionHint ? FSectionHint(section) : QString();
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), hint, this, SectionHeaderRect(section));
+        }
+        return true;
+    }
     const int index = ItemAtPos(help->pos());
     QString text;
     try {

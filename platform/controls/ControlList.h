@@ -32,11 +32,17 @@
 // Esc goes back to the current tile alone. Pressing one of several selected
 // tiles keeps them selected for a drag; releasing it selects it alone. A
 // change of ItemCount keeps only the current tile.
+//
+// With sections set (their sizes adding up to ItemCount), each section
+// starts a new row under a header row of HeaderHeight the list's width,
+// drawn by the section paint function; the moving keys and the mouse step
+// over the headers, and a resting mouse on a header shows its section hint.
 #pragma once
 
 #include "platform/base/Persistent.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/StandardTypes.h"
+#include "platform/controls/TileSections.h"
 
 #include <QImage>
 #include <QPointer>
@@ -44,6 +50,7 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
 class QScrollBar;
 
 namespace morvane {
@@ -141,6 +148,19 @@ public:
     using ItemBadgeFunction = std::function<std::optional<ItemBadge>(int index, QRect tile)>;
     void SetItemBadge(ItemBadgeFunction badge) { FItemBadge = std::move(badge); }
 
+    // Sections of consecutive items under header rows; empty sizes (or sizes
+    // not adding up to ItemCount) lay the items out without any.
+    using SectionPaintFunction = std::function<void(QPainter& painter, int section, QRect row)>;
+    using SectionHintFunction = std::function<QString(int section)>;
+    void SetSections(std::vector<std::size_t> sizes, int headerHeight, SectionPaintFunction paint,
+                     SectionHintFunction hint);
+    void ClearSections();
+    bool HasSections() const;
+    // The rectangle of a section's header row at the current scroll position.
+    QRect SectionHeaderRect(int section) const;
+    // The section whose header is at a client position, or -1.
+    int SectionHeaderAtPos(QPoint pos) const;
+
     const TControlListDrawItemEvent& OnBeforeDrawItem() const { return FOnBeforeDrawItem; }
     void SetOnBeforeDrawItem(const TControlListDrawItemEvent& e) { FOnBeforeDrawItem = e; }
     // Several selected tiles (off: one, as ever).
@@ -210,6 +230,16 @@ protected:
 private:
     // ItemRect for a layout of `columns` columns of `width` pixels.
     QRect ItemRectIn(int index, int columns, int width) const;
+    // The sections laid out for the current column count, or none.
+    const TileSections* Sections() const;
+    // Rows in pixels (sections' header rows are HeaderHeight high).
+    long long RowTop(int row) const;
+    int RowHeight(int row) const;
+    int RowAtY(long long y) const;
+    long long ContentHeight() const;
+    void PaintSectioned(int columns, int itemWidth, int focusIndex);
+    // One tile; false when a draw event destroyed the list.
+    bool PaintItem(int index, const QRect& tile, int focusIndex);
     friend class TItemMargins;
     void LayoutChanged();
     void UpdateScrollBar();
@@ -269,6 +299,14 @@ private:
     int FPressedIndex = -1;
     int FWheelRemainder = 0;
     int FDrawnItems = 0;
+
+    std::vector<std::size_t> FSectionSizes;
+    std::size_t FSectionTotal = 0;
+    int FHeaderHeight = 0;
+    SectionPaintFunction FSectionPaint;
+    SectionHintFunction FSectionHint;
+    mutable std::optional<TileSections> FSections;
+    mutable int FSectionColumns = 0;
 };
 
 } // namespace morvane

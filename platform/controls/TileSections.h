@@ -34,10 +34,11 @@ public:
     // the first or last tile row stops it.
     int TileRowsAway(int tile, int rows) const;
 
-private:
+    // The section a tile or a row (header or tiles) belongs to, or -1.
     int SectionOfTile(int tile) const;
     int SectionOfRow(int row) const;
 
+private:
     std::vector<std::size_t> FFirst;
     std::vector<std::size_t> FSizes;
     std::vector<int> FHeaderRows;

@@ -7,6 +7,7 @@
 #include "platform/streaming/FormReader.h"
 
 #include <QContextMenuEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -517,6 +518,129 @@ TEST_F(SelectionFixture, WithoutMultiSelectModifiersSelectOneAsEver) {
     Click(9, Qt::ShiftModifier);
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(list->SelectedItems(), std::vector<int>{9});
+}
+
+// Sections under header rows: 7 columns of 50 x 50 tiles, sections of 10, 3
+// and 20 tiles under 24 px headers painted green, each of them:
+//   header y 0, tiles 0-6 y 24, 7-9 y 74; header y 124, tiles 10-12 y 148;
+//   header y 198, tiles 13-19 y 222, 20-26 y 272, 27-32 y 322.
+struct SectionsFixture : SelectionFixture {
+    std::vector<int> paintedSections;
+
+    void SetUp() override {
+        SelectionFixture::SetUp();
+        list->SetItemCount(33);
+        list->SetSections(
+            {10, 3, 20}, 24,
+            [this](QPainter& painter, int section, QRect row) {
+                paintedSections.push_back(section);
+                painter.fillRect(row, QColor(0, 200, 0));
+            },
+            [](int section) { return QStringLiteral("section %1").arg(section); });
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(list, key, modifiers);
+    }
+};
+
+TEST_F(SectionsFixture, HeadersAreDrawnAboveEachSectionsTiles) {
+    EXPECT_TRUE(list->HasSections());
+    EXPECT_EQ(list->RowCount(), 9);
+    EXPECT_EQ(list->ItemRect(0), QRect(0, 24, 50, 50));
+    EXPECT_EQ(list->ItemRect(9), QRect(100, 74, 50, 50));
+    EXPECT_EQ(list->ItemRect(10), QRect(0, 148, 50, 50));
+    EXPECT_EQ(list->ItemRect(13), QRect(0, 222, 50, 50));
+    EXPECT_EQ(list->ItemRect(32), QRect(250, 322, 50, 50));
+    EXPECT_EQ(list->SectionHeaderRect(1), QRect(0, 124, list->ClientItemsWidth(), 24));
+    EXPECT_FALSE(list->VerticalScrollBar()->isVisible()) << "372 px of rows fit";
+    const QImage frame = Frame();
+    EXPECT_EQ(paintedSections, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(drawn.size(), 33u);
+    for (const int y : {2, 130, 210}) {
+        EXPECT_EQ(frame.pixelColor(380, y), QColor(0, 200, 0)) << y;
+    }
+    // A tile's own square under its header, the empty end of a short row white.
+    EXPECT_EQ(frame.pixelColor(list->ItemRect(10).center()).red(), 10);
+    EXPECT_EQ(frame.pixelColor(175, 173), QColor(Qt::white));
+    EXPECT_EQ(list->ItemAtPos({10, 130}), -1) << "a header is no tile";
+    EXPECT_EQ(list->SectionHeaderAtPos({10, 130}), 1);
+    EXPECT_EQ(list->ItemAtPos({160, 160}), -1) << "tile 12 ends the row";
+    EXPECT_EQ(list->ItemAtPos({110, 160}), 12);
+    EXPECT_EQ(list->ItemAtPos({10, 330}), 27);
+}
+
+TEST_F(SectionsFixture, MovingKeysStepOverTheHeaders) {
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    for (const Case c : {
+             Case{8, Qt::Key_Down, 11},  // over a header, same column
+             Case{11, Qt::Key_Down, 14}, // and the next
+             Case{11, Qt::Key_Up, 8},
+             Case{10, Qt::Key_Up, 7},
+             Case{2, Qt::Key_Down, 9},
+             Case{9, Qt::Key_Down, 12},
+             Case{6, Qt::Key_Down, 9}, // a shorter row: its last tile
+             Case{16, Qt::Key_Up, 12},
+             Case{9, Qt::Key_Right, 10}, // across a header in tile order
+             Case{13, Qt::Key_Left, 12},
+             Case{3, Qt::Key_Up, 3},
+             Case{30, Qt::Key_Down, 30},
+             Case{5, Qt::Key_Home, 0},
+             Case{5, Qt::Key_End, 32},
+             Case{1, Qt::Key_PageDown, 28}, // as far as the tile rows go
+             Case{31, Qt::Key_PageUp, 4},
+         }) {
+        list->SetItemIndex(c.from);
+        Key(c.key);
+        EXPECT_EQ(list->ItemIndex(), c.to) << c.from << " key " << c.key;
+    }
+}
+
+TEST_F(SectionsFixture, MouseAndShiftSelectAcrossHeaders) {
+    Click(8);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedItems(), (std::vector<int>{8, 9, 10, 11}));
+    Click(14, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedItems().front(), 8);
+    EXPECT_EQ(list->SelectedItems().back(), 14);
+    // A click on a header selects nothing new, like empty space.
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(10, 130));
+    EXPECT_EQ(list->SelectedItems(), std::vector<int>{14});
+    Click(12);
+    EXPECT_EQ(list->ItemIndex(), 12);
+    EXPECT_EQ(clicked.back(), 12);
+}
+
+TEST_F(SectionsFixture, ScrollingBringsAFirstRowsHeaderAlong) {
+    list->SetAlign(alNone);
+    list->SetBounds(0, 0, 397, 120); // a short list: the rows scroll
+    ASSERT_TRUE(list->VerticalScrollBar()->isVisible());
+    EXPECT_EQ(list->MaxScrollTop(), 372 - 120);
+    list->MakeItemVisible(13);
+    EXPECT_EQ(list->ScrollTop(), 272 - 120) << "down: its row's bottom at the bottom";
+    list->MakeItemVisible(32);
+    EXPECT_EQ(list->ScrollTop(), 372 - 120);
+    list->MakeItemVisible(13);
+    EXPECT_EQ(list->ScrollTop(), 198) << "up: its header at the top";
+    list->SetScrollTop(0);
+    Frame();
+    EXPECT_EQ(paintedSections.back(), 0);
+    EXPECT_LT(drawn.size(), 33u) << "only the rows in view";
+}
+
+TEST_F(SectionsFixture, SizesOfAnotherCountOrNoneLayTheTilesOutPlainly) {
+    list->SetItemCount(34);
+    EXPECT_FALSE(list->HasSections());
+    EXPECT_EQ(list->ItemRect(10), QRect(150, 50, 50, 50));
+    list->SetItemCount(33);
+    EXPECT_TRUE(list->HasSections());
+    list->ClearSections();
+    EXPECT_FALSE(list->HasSections());
+    EXPECT_EQ(list->ItemRect(10), QRect(150, 50, 50, 50));
+    EXPECT_EQ(list->SectionHeaderAtPos({10, 2}), -1);
 }
 
 } // namespace
