@@ -127,6 +127,8 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     DelayLoad = Member<TTimer>("DelayLoad");
     SavePNG = Member<TSavePictureDialog>("SavePNG");
     SaveICO = Member<TSavePictureDialog>("SaveICO");
+    SaveXcursor = Member<TSavePictureDialog>("SaveXcursor");
+    SaveCursorTheme = Member<TSavePictureDialog>("SaveCursorTheme");
     OpenPlace = Member<TOpenPlaceDialog>("OpenPlace");
     FDetailCaptions = {Label2->Caption(), Label3->Caption(), Label4->Caption(), Label5->Caption()};
 

@@ -1173,6 +1173,14 @@ object Form1: TForm1
   object SaveICO: TSavePictureDialog
     Filter = 'Icon Files (*.ico)|*.ico|All files|*'
   end
+  object SaveXcursor: TSavePictureDialog
+    Filter = 'X cursor files (*.xcursor)|*.xcursor|All files|*'
+    Title = 'Export as X cursor'
+  end
+  object SaveCursorTheme: TSavePictureDialog
+    Filter = 'Cursor theme folders|*'
+    Title = 'Export as cursor theme'
+  end
   object OpenPlace: TOpenPlaceDialog
     Filter = 
       'Files with icons|*.exe;*.dll;*.cpl;*.ocx;*.scr;*.mun;*.ico;*.EXE;*.DLL;*.CPL;*.O' +

@@ -142,6 +142,13 @@ public:
     QString SelectedIconLocation() const;
     // Saves the selected icon's whole group as an ICO file, every entry as stored.
     void SaveAllSizes();
+    // The selected cursor as an X cursor file (as `extract --xcursor` writes it).
+    void ExportSelectedXcursor();
+    // The cursors of the selected cursor's folder as an X cursor theme (as
+    // `cursor-theme` writes it).
+    void ExportCursorTheme();
+    // Whether the selected cursor's folder holds cursor files of Windows roles.
+    bool SelectedFolderIsCursorTheme() const;
     // Copies the selected icon's location; opens the folder holding its file.
     void CopyIconLocation();
     void OpenContainingFolder();
@@ -237,7 +244,9 @@ public:
     TTimer* DelayLoad;           // loads the icons a moment after the window shows
     TSavePictureDialog* SavePNG; // where "Save PNG" writes
     TSavePictureDialog* SaveICO; // where "Save ICO" writes
-    TOpenPlaceDialog* OpenPlace; // what "Open" asks for
+    TSavePictureDialog* SaveXcursor;     // where "Export as X cursor…" writes
+    TSavePictureDialog* SaveCursorTheme; // the theme's name and its folder
+    TOpenPlaceDialog* OpenPlace;         // what "Open" asks for
 
 public slots:
     void DelayLoadTimer(QObject* Sender);

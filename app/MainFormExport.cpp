@@ -124,6 +124,13 @@ QMenu* TForm1::ShowTileMenu(QPoint globalPos) {
     add("SavePngAction", tr("Save PNG…\tCtrl+S"), [this] { CButton2Click(CButton2); });
     add("SaveIcoAction", tr("Save ICO…\tCtrl+Shift+S"), [this] { CButton3Click(CButton3); });
     add("SaveAllSizesAction", tr("Save all sizes…"), [this] { SaveAllSizes(); });
+    if (const TDataItems* selected = SelectedEntry(); selected != nullptr && selected->Cursor) {
+        add("ExportXcursorAction", tr("Export as X cursor…"), [this] { ExportSelectedXcursor(); });
+        if (SelectedFolderIsCursorTheme()) {
+            add("ExportCursorThemeAction", tr("Export as cursor theme…"),
+                [this] { ExportCursorTheme(); });
+        }
+    }
     add("ExportAction", tr("Export…\tCtrl+E"), [this] { ShowExportDialog(); });
     menu->addSeparator();
     add("CopyLocationAction", tr("Copy icon location"), [this] { CopyIconLocation(); });

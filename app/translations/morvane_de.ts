@@ -377,5 +377,25 @@ Größen: %1</translation>
         <source>The selected icons have no pictures; nothing was copied.</source>
         <translation>Die ausgewählten Symbole haben keine Bilder; nichts wurde kopiert.</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; is no longer there; nothing was saved.</source>
+        <translation>Die Datei „%1“ ist nicht mehr da; nichts wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>Cursor %1 of &quot;%2&quot; cannot be converted: %3; nothing was saved.</source>
+        <translation>Zeiger %1 von „%2“ lässt sich nicht umwandeln: %3; nichts wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The cursor theme could not be written: %1; nothing was saved.</source>
+        <translation>Das Zeigerthema ließ sich nicht schreiben: %1; nichts wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>Export as X cursor…</source>
+        <translation>Als X-Zeiger exportieren…</translation>
+    </message>
+    <message>
+        <source>Export as cursor theme…</source>
+        <translation>Als Zeigerthema exportieren…</translation>
+    </message>
 </context>
 </TS>
