@@ -127,9 +127,16 @@ public:
     // catalogue's own image, after every click on a tile, until one of the
     // size row's choices is clicked.
     int ChosenSize() const { return FChosenSize; }
+    // The width Save PNG, copy and drag really write, which the size row
+    // highlights: the chosen size, or after a tile click the catalogue's
+    // image's own (16 for a small exe icon); 0 with nothing selected.
+    int SavedSize() const;
     // The width of the group entry the preview draws from; 0 while it shows
     // the catalogue's image (nothing selected, the option off, a shell icon).
     int PreviewSourceSize() const { return FSelected ? FSelected->previewSource : 0; }
+    // The size the preview names while it shows a size chosen in the row
+    // (its hint: "Shown at 16 × 16, as Save PNG writes it"); 0 otherwise.
+    int PreviewChosenSize() const;
 
     // Copies the selected icon at the chosen size to the clipboard, as PNG
     // data and as an image.
@@ -342,12 +349,17 @@ private:
         int previewSource = 0;
         // The entry width last asked for (-1: none yet).
         int previewRequest = -1;
+        // A size was chosen in the size row: the preview shows the icon at
+        // that size, as Save PNG, copy and drag write it.
+        bool atChosenSize = false;
     };
     // Reads the selected icon's entries and shows the preview and size row.
     void SelectIcon(const TDataItems& entry);
     // The preview from the entry best fitting its size, or the catalogue's
     // image; `opened` is the icon's file when it is open already.
     void ShowPreview(const SourceFile* opened = nullptr);
+    // The icon at the size chosen in the row; false when the file no longer gives it.
+    bool ShowChosenSize(SelectedIcon& icon, const SourceFile* opened);
     // The size row from the selected icon's entries, its chosen size marked.
     void ShowSizeRow();
     void SizeRowChoose(int index);

@@ -215,6 +215,11 @@ void TForm1::ShowPreview(const SourceFile* opened) {
     if (icon.cursor && CheckBox8->Checked() && ShowCursorHotSpot(icon)) {
         return;
     }
+    if (icon.atChosenSize && ShowChosenSize(icon, opened)) {
+        return;
+    }
+    Image2->SetStretch(CheckBox1->Checked());
+    Image2->SetHint(QString());
     const bool sharp = CheckBox4->Checked() && !icon.shellIcon && !icon.entries.empty();
     const int wanted = sharp ? PictureSourceSize(icon.entries, PreviewPixels()) : 0;
     if (wanted == icon.previewRequest && Image2->Picture().GetGraphic() != nullptr) {
@@ -244,12 +249,63 @@ void TForm1::ShowPreview(const SourceFile* opened) {
     Image2->Repaint();
 }
 
+bool TForm1::ShowChosenSize(SelectedIcon& icon, const SourceFile* opened) {
+    // Drawn once per size: a resize only places it anew.
+    const int key = -2 - FChosenSize;
+    if (icon.previewRequest == key && Image2->Picture().GetGraphic() != nullptr) {
+        return true;
+    }
+    std::shared_ptr<const PngImage> picture;
+    if (FChosenSize == pe::kLargeIconSize && icon.image && icon.image->Width() == FChosenSize) {
+        picture = icon.image;
+    } else {
+        std::optional<SourceFile> own;
+        if (opened == nullptr) {
+            opened = &own.emplace(icon.localPath);
+        }
+        auto decoded = std::make_shared<PngImage>();
+        if (!opened->DecodeBestPng(decoded.get(), icon.index, FChosenSize)) {
+            return false; // the file changed: the usual preview
+        }
+        picture = std::move(decoded);
+    }
+    icon.previewRequest = key;
+    icon.previewSource = picture->Width();
+    Image2->Picture().SetGraphic(picture.get());
+    // 1:1 when it fits the pane, scaled down smoothly when it does not.
+    Image2->SetStretch(false);
+    Image2->SetSmoothEnlarge(true);
+    Image2->SetHint(tr("Shown at %1, as Save PNG writes it").arg(SizeText(picture->Width())));
+    Image2->Repaint();
+    return true;
+}
+
+int TForm1::SavedSize() const {
+    if (!FSelected) {
+        return 0;
+    }
+    // After a tile click the catalogue's image is written, whatever its size
+    // (16 for a small exe icon).
+    if (!FSelected->atChosenSize && FChosenSize == pe::kLargeIconSize && FSelected->image &&
+        FSelected->image->Width() > 0) {
+        return FSelected->image->Width();
+    }
+    return FChosenSize;
+}
+
+int TForm1::PreviewChosenSize() const {
+    return FSelected && FSelected->atChosenSize && FSelected->previewRequest == -2 - FChosenSize
+               ? FChosenSize
+               : 0;
+}
+
 void TForm1::ShowSizeRow() {
     std::vector<CSizeRowItem> items;
     int chosen = -1;
     if (FSelected) {
+        const int saved = SavedSize();
         for (const GroupSize& size : GroupSizes(FSelected->entries)) {
-            if (size.size == FChosenSize) {
+            if (size.size == saved) {
                 chosen = static_cast<int>(items.size());
             }
             items.push_back(
@@ -269,6 +325,8 @@ void TForm1::SizeRowChoose(int index) {
     const std::vector<GroupSize> sizes = GroupSizes(FSelected->entries);
     if (index >= 0 && static_cast<std::size_t>(index) < sizes.size()) {
         FChosenSize = sizes[static_cast<std::size_t>(index)].size;
+        FSelected->atChosenSize = true;
+        ShowPreview();
     }
 }
 
@@ -279,7 +337,9 @@ void TForm1::SizeRowChooseSize(int size) {
     for (const GroupSize& offered : GroupSizes(FSelected->entries)) {
         if (offered.size == size) {
             FChosenSize = size;
+            FSelected->atChosenSize = true;
             ShowSizeRow();
+            ShowPreview();
             return;
         }
     }
@@ -329,7 +389,10 @@ std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int
             tr("Icon %1 of \"%2\" cannot be read (%3); %4")
                 .arg(QString::number(icon.index), icon.fileName, icon.problem, outcome));
     }
-    if (size == pe::kLargeIconSize && icon.image) {
+    // The catalogue's image after a tile click; a size chosen in the row is
+    // written at that size even where the catalogue holds a small shell icon.
+    if (size == pe::kLargeIconSize && icon.image &&
+        (!icon.atChosenSize || icon.image->Width() == size)) {
         return icon.image;
     }
     if (!LocalPathExists(icon.localPath)) {

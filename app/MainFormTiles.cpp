@@ -428,7 +428,8 @@ void TForm1::ControlList1ItemClick(QObject*) {
 }
 
 void TForm1::CheckBox1Click(QObject*) {
-    Image2->SetStretch(CheckBox1->Checked());
+    // A size chosen in the row keeps showing at its own pixels.
+    Image2->SetStretch(CheckBox1->Checked() && PreviewChosenSize() == 0);
     Image2->Repaint();
 }
 

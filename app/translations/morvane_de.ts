@@ -397,5 +397,9 @@ Größen: %1</translation>
         <source>Export as cursor theme…</source>
         <translation>Als Zeigerthema exportieren…</translation>
     </message>
+    <message>
+        <source>Shown at %1, as Save PNG writes it</source>
+        <translation>In %1 gezeigt, wie „PNG speichern“ es schreibt</translation>
+    </message>
 </context>
 </TS>

@@ -113,6 +113,38 @@ TEST_F(SizedWindow, ClickingASizeChoosesItUntilTheNextTileClick) {
     EXPECT_EQ(form->ChosenSize(), 32);
 }
 
+TEST_F(SizedWindow, AChosenSizeShowsInThePreviewAsSavePngWritesIt) {
+    ClickTile(kFullGroup);
+    const QImage fitted = Drawn(*form->Image2);
+    EXPECT_EQ(form->PreviewChosenSize(), 0) << "a tile click shows the preview as always";
+    EXPECT_TRUE(form->Image2->Hint().isEmpty());
+
+    ChooseSize(16);
+    EXPECT_EQ(form->PreviewChosenSize(), 16);
+    EXPECT_EQ(form->Image2->Picture().Width(), 16);
+    EXPECT_EQ(form->Image2->DestRect().size(), QSize(16, 16)) << "1:1 where it fits";
+    EXPECT_EQ(form->Image2->Hint(), QStringLiteral("Shown at 16 \u00D7 16, as Save PNG writes it"));
+    const QImage small = Drawn(*form->Image2);
+    EXPECT_NE(small, fitted);
+
+    ChooseSize(256);
+    EXPECT_EQ(form->Image2->Picture().Width(), 256);
+    const QSize area = form->Image2->size();
+    const int shorter = std::min({area.width(), area.height(), 256});
+    EXPECT_EQ(form->Image2->DestRect().size(), QSize(shorter, shorter))
+        << "scaled down only when it does not fit";
+    EXPECT_TRUE(form->Image2->SmoothEnlarge());
+    EXPECT_NE(Drawn(*form->Image2), small);
+    EXPECT_EQ(form->Image2->Hint(),
+              QStringLiteral("Shown at 256 \u00D7 256, as Save PNG writes it"));
+
+    // The next tile click chooses 32 and the preview is as it always was.
+    ClickTile(kFullGroup);
+    EXPECT_EQ(form->PreviewChosenSize(), 0);
+    EXPECT_TRUE(form->Image2->Hint().isEmpty());
+    EXPECT_EQ(Drawn(*form->Image2), fitted);
+}
+
 TEST_F(SizedWindow, ADeselectedIconTakesItsRowAway) {
     ClickTile(kFullGroup);
     QTest::keyClicks(form->Edit1->Editor(), QStringLiteral("nothing matches"));

@@ -126,5 +126,44 @@ TEST_F(SizedWindow, AFileGoneSinceTheLoadIsSaidAndNothingIsWritten) {
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
 
+class SmallExeIcons : public WindowFixture {
+protected:
+    QTemporaryDir out;
+};
+
+TEST_F(SmallExeIcons, TheRowHighlightsTheSizeSavePngWrites) {
+    ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("sizes.exe")), SizedLibrary()));
+    CreateWindow();
+    Show();
+    Click(form->CheckBox2);
+    ASSERT_TRUE(form->CheckBox2->Checked());
+    form->LoadIcons();
+    ASSERT_EQ(IconItems.size(), 4u);
+    ASSERT_EQ(IconItems[kDibGroup].PNG->Width(), 16) << "the small shell icon";
+
+    ClickTile(kDibGroup);
+    EXPECT_EQ(form->SavedSize(), 16);
+    const int highlighted = form->CSizeRow1->ItemIndex();
+    ASSERT_GE(highlighted, 0);
+    EXPECT_EQ(form->CSizeRow1->Items()[static_cast<std::size_t>(highlighted)].Text,
+              QStringLiteral("16"))
+        << "the row names what Save PNG writes";
+    answers.push_back(out.filePath(QStringLiteral("small.png")));
+    Click(form->CButton2);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QImage(out.filePath(QStringLiteral("small.png"))).width(), 16);
+
+    // 32 chosen in the row writes 32, as the row then says.
+    const auto at32 = form->CSizeRow1->Items().size() > 1 ? 1 : 0;
+    ASSERT_EQ(form->CSizeRow1->Items()[at32].Text, QStringLiteral("32"));
+    QTest::mouseClick(form->CSizeRow1, Qt::LeftButton, Qt::NoModifier,
+                      form->CSizeRow1->ItemRect(static_cast<int>(at32)).center());
+    EXPECT_EQ(form->SavedSize(), 32);
+    EXPECT_EQ(form->CSizeRow1->ItemIndex(), static_cast<int>(at32));
+    answers.push_back(out.filePath(QStringLiteral("large.png")));
+    Click(form->CButton2);
+    EXPECT_EQ(QImage(out.filePath(QStringLiteral("large.png"))).width(), 32);
+}
+
 } // namespace
 } // namespace morvane::test
