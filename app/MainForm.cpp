@@ -96,6 +96,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CheckBox5 = Member<TCheckBox>("CheckBox5");
     CheckBox6 = Member<TCheckBox>("CheckBox6");
     CheckBox7 = Member<TCheckBox>("CheckBox7");
+    CheckBox10 = Member<TCheckBox>("CheckBox10");
     CheckBox8 = Member<TCheckBox>("CheckBox8");
     CheckBox9 = Member<TCheckBox>("CheckBox9");
     FAnimationTimer = new QTimer(this);
@@ -309,6 +310,7 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
     CheckBox5->SetChecked(settings.saveIcoAllSizes);
     CheckBox6->SetChecked(settings.foldIdentical);
     CheckBox7->SetChecked(settings.showCursors);
+    CheckBox10->SetChecked(settings.groupByFile);
     FSaveFolder = settings.saveFolder;
     if (!settings.exportSizes.empty()) {
         FExportChoices.sizes = settings.exportSizes;
@@ -340,6 +342,7 @@ void TForm1::SaveSettings() const {
     settings.saveIcoAllSizes = CheckBox5->Checked();
     settings.foldIdentical = CheckBox6->Checked();
     settings.showCursors = CheckBox7->Checked();
+    settings.groupByFile = CheckBox10->Checked();
     settings.saveFolder = FSaveFolder;
     settings.settingsPanelVisible = CPanel7->Visible();
     settings.geometry = saveGeometry();

@@ -5,7 +5,7 @@ object Form1: TForm1
   ClientHeight = 502
   ClientWidth = 916
   Color = clBtnFace
-  Constraints.MinHeight = 470
+  Constraints.MinHeight = 492
   Constraints.MinWidth = 720
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
@@ -807,27 +807,36 @@ object Form1: TForm1
         TabOrder = 4
         OnClick = CheckBox6Click
       end
-      object CheckBox7: TCheckBox
+      object CheckBox10: TCheckBox
         Left = 24
         Top = 279
         Width = 177
         Height = 22
-        Caption = 'Show cursors'
+        Caption = 'Group by file'
         TabOrder = 5
+        OnClick = CheckBox10Click
+      end
+      object CheckBox7: TCheckBox
+        Left = 24
+        Top = 301
+        Width = 177
+        Height = 22
+        Caption = 'Show cursors'
+        TabOrder = 6
         OnClick = CheckBox7Click
       end
       object Label12: TLabel
         Left = 24
-        Top = 302
+        Top = 324
         Width = 44
         Height = 18
         Caption = 'Places'
       end
       object ControlList2: TControlList
         Left = 16
-        Top = 322
+        Top = 344
         Width = 180
-        Height = 58
+        Height = 36
         Anchors = [akLeft, akTop, akRight, akBottom]
         ItemCount = 0
         ItemHeight = 26
@@ -837,7 +846,7 @@ object Form1: TForm1
         ItemMargins.Bottom = 0
         EmptyText = 'No Wine prefix found'
         ParentColor = False
-        TabOrder = 6
+        TabOrder = 7
         OnBeforeDrawItem = ControlList2BeforeDrawItem
         OnItemClick = ControlList2ItemClick
         object Label13: TLabel

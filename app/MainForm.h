@@ -18,6 +18,7 @@
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueFilter.h"
 #include "app/catalogue/CatalogueFolding.h"
+#include "app/catalogue/CatalogueGroups.h"
 #include "core/Launcher.h"
 #include "pe/AniFile.h"
 #include "platform/controls/CheckBox.h"
@@ -103,6 +104,10 @@ public:
     // The tooltip of tile `tile`: file name, icon index, the sizes in its
     // group; folded, the other files and indices holding the same icon.
     QString TileHint(int tile) const;
+    // Header rows above each file's tiles while "Group by file" is on.
+    void ShowGroups();
+    // The shown tiles' files while grouped (empty otherwise).
+    const std::vector<FileGroup>& ShownGroups() const { return FGroups; }
     // The tiles' picture width: 32, or a zoom step (48, 64, 96, 128), the
     // tile 18 pixels wider and taller. Steps outside the range are ignored.
     int TilePictureSize() const;
@@ -229,6 +234,7 @@ public:
     TCheckBox* CheckBox9;        // "Play": an animated cursor's preview plays at its rates
     TCheckBox* CheckBox8;        // "Hot spot": a cursor's preview marks its hot spot
     TCheckBox* CheckBox7;        // "Show cursors": each file's cursors follow its icons
+    TCheckBox* CheckBox10;       // "Group by file": a header row above each file's tiles
     TCheckBox* CheckBox6;        // "Fold identical icons": identical icons show as one tile
     TLabel* Label12;             // the heading "Places"
     TControlList* ControlList2;  // the Wine prefixes found, one per row ("No Wine prefix found")
@@ -271,6 +277,7 @@ public slots:
     void CheckBox1Click(QObject* Sender);
     void CheckBox4Click(QObject* Sender);
     void CheckBox6Click(QObject* Sender);
+    void CheckBox10Click(QObject* Sender);
     void CheckBox7Click(QObject* Sender);
     void CheckBox8Click(QObject* Sender);
     void CheckBox9Click(QObject* Sender);
@@ -430,6 +437,8 @@ private:
     // Identical icons of the catalogue, when it was built identifying them;
     // the tiles show each once while the fold option is on.
     std::optional<CatalogueFolds> FFolds;
+    // The shown tiles' files while grouped by file (empty otherwise).
+    std::vector<FileGroup> FGroups;
     bool FFiltered = false;
     EmptyReason FEmptyReason = EmptyReason::None;
     InputBarrier* FBarrier;

@@ -1,7 +1,9 @@
 // The tiles: which catalogue entries they show (all, or those the filter
 // leaves), how each is drawn and described, and the selection's details.
 #include "app/EscapedText.h"
+#include "app/FileHeader.h"
 #include "app/MainForm.h"
+#include "app/catalogue/CatalogueGroups.h"
 #include "app/catalogue/SourceFile.h"
 #include "core/FilterQuery.h"
 #include "pack/Zorq.Visual.BrokenGlyph.h"
@@ -109,6 +111,36 @@ void TForm1::CheckBox6Click(QObject*) {
     Edit1Change(nullptr);
 }
 
+void TForm1::CheckBox10Click(QObject*) {
+    ShowGroups();
+    const int tile = ControlList1->ItemIndex();
+    if (tile >= 0) {
+        ControlList1->MakeItemVisible(tile);
+    }
+    ControlList1->Repaint();
+}
+
+void TForm1::ShowGroups() {
+    if (!CheckBox10->Checked() || ShownCount() == 0) {
+        FGroups.clear();
+        ControlList1->ClearSections();
+        return;
+    }
+    // A folded tile is its first copy's entry: it sits under that file.
+    FGroups = FFiltered ? GroupByFile(IconItems, FShown) : GroupByFile(IconItems);
+    ControlList1->SetSections(
+        GroupSizes(FGroups), kFileHeaderHeight,
+        [this](QPainter& painter, int section, QRect row) {
+            const FileGroup& g = FGroups[static_cast<std::size_t>(section)];
+            PaintFileHeader(painter, row, FileHeaderText(IconItems[g.entry].FileName, g.tiles),
+                            ControlList1->Font().ToQFont());
+        },
+        [this](int section) {
+            const FileGroup& g = FGroups[static_cast<std::size_t>(section)];
+            return FileHeaderHint(IconItems[g.entry].FileName, g.tiles);
+        });
+}
+
 void TForm1::CheckBox7Click(QObject*) {
     // Cursors are read by a load, or left out of one: a place of cursor
     // files alone shows nothing until they are. Before the first load the
@@ -178,6 +210,7 @@ void TForm1::ShowCatalogue() {
     ShowProblemCount();
     const int selected = ControlList1->ItemIndex();
     ControlList1->SetItemCount(ShownCount());
+    ShowGroups();
     ReselectAfterLoad(selected);
     ShowCountAndEmptyText();
     ControlList1->Repaint();
@@ -230,6 +263,7 @@ void TForm1::Edit1Change(QObject*) {
     const std::vector<std::size_t> marked = SelectedEntries();
     RefreshShown();
     ControlList1->SetItemCount(ShownCount());
+    ShowGroups();
     // The selected icon stays selected while it is shown; hidden, it is no
     // longer what the details and saving act on.
     const int tile = selected ? TileOfEntry(*selected) : -1;

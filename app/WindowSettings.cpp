@@ -20,6 +20,7 @@ const QString kStretch = QStringLiteral("options/stretch");
 const QString kHighResolutionPreview = QStringLiteral("options/highResolutionPreview");
 const QString kSaveIcoAllSizes = QStringLiteral("options/saveIcoAllSizes");
 const QString kFoldIdentical = QStringLiteral("options/foldIdentical");
+const QString kGroupByFile = QStringLiteral("options/groupByFile");
 const QString kShowCursors = QStringLiteral("options/showCursors");
 const QString kSaveFolder = QStringLiteral("window/saveFolder");
 const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
@@ -78,6 +79,7 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
         ReadBool(s, kHighResolutionPreview, settings.highResolutionPreview);
     settings.saveIcoAllSizes = ReadBool(s, kSaveIcoAllSizes, settings.saveIcoAllSizes);
     settings.foldIdentical = ReadBool(s, kFoldIdentical, settings.foldIdentical);
+    settings.groupByFile = ReadBool(s, kGroupByFile, settings.groupByFile);
     settings.showCursors = ReadBool(s, kShowCursors, settings.showCursors);
     const QString saveFolder = s.value(kSaveFolder).toString();
     if (UsablePath(QFile::encodeName(saveFolder))) {
@@ -121,6 +123,7 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kHighResolutionPreview, settings.highResolutionPreview);
     s.setValue(kSaveIcoAllSizes, settings.saveIcoAllSizes);
     s.setValue(kFoldIdentical, settings.foldIdentical);
+    s.setValue(kGroupByFile, settings.groupByFile);
     s.setValue(kShowCursors, settings.showCursors);
     s.setValue(kSaveFolder, settings.saveFolder);
     s.setValue(kSettingsPanel, settings.settingsPanelVisible);

@@ -30,6 +30,7 @@ struct WindowSettings {
     bool highResolutionPreview = true;
     bool saveIcoAllSizes = false;
     bool foldIdentical = false;
+    bool groupByFile = false;
     bool showCursors = false;
     // The folder the last save went to; empty: the dialog's own default.
     QString saveFolder;

@@ -48,9 +48,9 @@ TEST_F(Keyboard, TabRunsThroughTheHeaderThenTheBodyInTheFormsOrder) {
 TEST_F(Keyboard, TheOpenSettingsPanelComesAfterTheToolRow) {
     Click(form->CButton4);
     form->CButton1->SetFocus();
-    EXPECT_EQ(TabThrough(8),
-              (std::vector<std::string>{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
-                                        "CheckBox6", "CheckBox7", "ControlList2", "CButton4"}));
+    EXPECT_EQ(TabThrough(9), (std::vector<std::string>{"CheckBox2", "CheckBox3", "CheckBox4",
+                                                       "CheckBox5", "CheckBox6", "CheckBox10",
+                                                       "CheckBox7", "ControlList2", "CButton4"}));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST_F(Layout, TheWindowCannotShrinkBelowWhereEveryControlIsUsable) {
     form->SetClientHeight(400);
     SpinEvents(20);
     EXPECT_EQ(form->ClientWidth(), 720);
-    EXPECT_EQ(form->ClientHeight(), 470);
+    EXPECT_EQ(form->ClientHeight(), 492);
     EXPECT_GE(form->ControlList1->Width(), 150) << "at least three columns of tiles";
     EXPECT_GE(form->ControlList1->ColumnCount(), 3);
     EXPECT_GE(form->ControlList1->Height(), 150);
@@ -77,7 +77,8 @@ TEST_F(Layout, TheWindowCannotShrinkBelowWhereEveryControlIsUsable) {
     // The settings panel's check boxes do not overlap, its list of places
     // keeps room for one place and its notice stays below them.
     const std::vector<TCheckBox*> boxes = {form->CheckBox2, form->CheckBox3, form->CheckBox4,
-                                           form->CheckBox5, form->CheckBox6, form->CheckBox7};
+                                           form->CheckBox5, form->CheckBox6, form->CheckBox10,
+                                           form->CheckBox7};
     for (std::size_t i = 1; i < boxes.size(); ++i) {
         EXPECT_GE(boxes[i]->Top(), boxes[i - 1]->Top() + boxes[i - 1]->Height())
             << boxes[i]->Name().toStdString();
