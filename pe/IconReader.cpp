@@ -469,15 +469,24 @@ std::optional<DecodedIcon> DecodeIconGroup(const IconGroup& group, int size) {
 }
 
 std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int size,
-                                                  bool allowEnlarge) {
+                                                  bool allowEnlarge, SharedPictures* shared) {
     if (size <= 0 || size > kMaxEntryDimension)
         return std::nullopt;
     const auto headers = ProbeGroup(group);
     DecodeBudget budget(GroupBytes(group));
     for (const std::size_t i : RankForSize(headers, size)) {
         const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);
-        if (auto icon = DecodeScaled(ByteView(group.entries[i].image), width, height, budget))
+        const std::span<const std::uint8_t> stored = group.entries[i].image;
+        const bool sharable = shared != nullptr && stored.size() >= SharedPictures::kMinImageBytes;
+        if (sharable) {
+            if (const auto known = shared->find(stored, width, height))
+                return BestEntryPicture{*known, i};
+        }
+        if (auto icon = DecodeScaled(ByteView(stored), width, height, budget)) {
+            if (sharable)
+                shared->store(stored, width, height, std::make_shared<const DecodedIcon>(*icon));
             return BestEntryPicture{std::move(*icon), i};
+        }
     }
     return std::nullopt;
 }

@@ -249,11 +249,14 @@ DecodedIcon SquareIcon(DecodedIcon icon, int size);
 
 // DecodeBestEntry's picture with the position in `group.entries` of the entry
 // it came from, for a caller that can use the stored bytes themselves.
+// `shared`, when given, holds the pictures of large entry images for every
+// group decoded through it (see SharedPictures).
 struct BestEntryPicture {
     DecodedIcon icon;
     std::size_t entry = 0;
 };
 std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int size,
-                                                  bool allowEnlarge);
+                                                  bool allowEnlarge,
+                                                  SharedPictures* shared = nullptr);
 
 } // namespace morvane::pe

@@ -1,5 +1,6 @@
 #include "tools/ExportJob.h"
 
+#include "pe/SharedPictures.h"
 #include "tools/EntryPngs.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
@@ -73,6 +74,9 @@ public:
     const ExportSettings& settings;
     ExportWriter& writer;
     ExportProgress& progress;
+    // What every file's identical images need made only once.
+    const std::shared_ptr<pe::SharedPictures> pictures = std::make_shared<pe::SharedPictures>();
+    StoredPngCopies storedCopies;
 
 private:
     std::mutex mutex_;
@@ -100,16 +104,18 @@ bool HasPngEntryOfSize(const std::optional<std::vector<pe::IconEntryInfo>>& entr
 
 // The PNG file of the group's stored PNG entry that IconAtSize would take at
 // `size` without scaling, copied as stored; empty where that cannot be.
-std::vector<std::uint8_t> StoredPngAtSize(const std::optional<pe::IconGroup>& group, int size) {
+std::shared_ptr<const std::vector<std::uint8_t>>
+StoredPngAtSize(Shared& shared, const std::optional<pe::IconGroup>& group, int size) {
     if (!group) {
-        return {};
+        return nullptr;
     }
-    const std::optional<pe::BestEntryPicture> picture = pe::DecodeBestEntryOf(*group, size, true);
+    const std::optional<pe::BestEntryPicture> picture =
+        pe::DecodeBestEntryOf(*group, size, true, shared.pictures.get());
     if (!picture || picture->icon.width != size || picture->icon.height != size ||
         picture->entry >= group->entries.size()) {
-        return {};
+        return nullptr;
     }
-    return StoredPngAsFile(group->entries[picture->entry].image, picture->icon);
+    return shared.storedCopies.Of(group->entries[picture->entry].image, picture->icon);
 }
 
 // A 32-bit entry of `icon` for an ICO file: PNG from 256 up, as Windows
@@ -178,7 +184,7 @@ public:
             }
         }
         identity_ = IdentityOf(source_.path);
-        const IconInput icons = IconInput::Open(source_.path);
+        const IconInput icons = IconInput::Open(source_.path, shared_.pictures);
         const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
         std::vector<std::uint16_t> wanted(
             source_.icons.begin() + static_cast<std::ptrdiff_t>(first_),
@@ -257,8 +263,9 @@ private:
                     if (HasPngEntryOfSize(entries, size)) {
                         // Its own compressed pixels: encoding 256 px again
                         // would cost most of the export.
-                        if (auto stored = StoredPngAtSize(readGroup(), size); !stored.empty()) {
-                            return stored;
+                        if (const auto stored = StoredPngAtSize(shared_, readGroup(), size);
+                            stored && !stored->empty()) {
+                            return *stored;
                         }
                     }
                     const auto icon = IconAtSize(icons, k, size);

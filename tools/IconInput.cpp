@@ -45,8 +45,9 @@ std::string Utf8(const std::u16string& text) {
 IconInput::IconInput(pe::IconResources resources, std::uint64_t readBudget)
     : resources_(std::move(resources)), readLeft_(readBudget) {}
 
-IconInput IconInput::Open(const std::filesystem::path& path) {
-    return IconInput(pe::IconResources::Open(path),
+IconInput IconInput::Open(const std::filesystem::path& path,
+                          std::shared_ptr<pe::SharedPictures> shared) {
+    return IconInput(pe::IconResources::Open(path, std::move(shared)),
                      std::max(kMinGroupReads, FileSize(path) * kGroupReadsPerInputByte));
 }
 

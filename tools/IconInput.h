@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@ GroupIdentity IdentityOf(const std::optional<pe::ResourceName>& name);
 
 class IconInput {
 public:
-    static IconInput Open(const std::filesystem::path& path);
+    // `shared`, when given, holds the pictures of large entry images for
+    // every input opened with it (see pe::SharedPictures).
+    static IconInput Open(const std::filesystem::path& path,
+                          std::shared_ptr<pe::SharedPictures> shared = nullptr);
 
     int GroupCount() const { return resources_.GroupCount(); }
     // Icon `index` as the catalogue makes it: 32 × 32 from the entry the

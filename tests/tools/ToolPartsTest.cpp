@@ -4,6 +4,7 @@
 #include "ToolFixtures.h"
 #include "core/WineDrives.h"
 #include "pe/IconReader.h"
+#include "pe/SharedPictures.h"
 #include "tools/FileUri.h"
 #include "tools/Json.h"
 #include "tools/PngWriter.h"
@@ -186,6 +187,31 @@ TEST(ToolParts, BestEntryFallsBackToTheNextThatDecodes) {
     EXPECT_EQ(deepest->bitDepth, 32);
 }
 
+TEST(ToolParts, BestEntryThroughSharedPicturesIsTheSamePicture) {
+    // Large enough to be shared: 64 x 64 x 4 bytes of colour.
+    const pe::IconGroup group = Group(SolidEntries({{16, 0xFFFF0000}, {64, 0xFF0000FF}}));
+    IconEntry broken;
+    broken.image = MakeDib(SolidDib(64, 64, 32, 0xFF00FF00));
+    broken.image.resize(60);
+    const pe::IconGroup brokenFirst = Group({broken, SolidEntries({{16, 0xFFFF0000}})[0]});
+    pe::SharedPictures shared;
+    for (const auto& [g, size] : {std::pair{&group, 64},
+                                  {&group, 64},
+                                  {&group, 48},
+                                  {&brokenFirst, 64},
+                                  {&brokenFirst, 64}}) {
+        const auto alone = pe::DecodeBestEntryOf(*g, size, true);
+        const auto through = pe::DecodeBestEntryOf(*g, size, true, &shared);
+        ASSERT_TRUE(alone && through);
+        EXPECT_EQ(through->entry, alone->entry);
+        EXPECT_EQ(through->icon.width, alone->icon.width);
+        EXPECT_EQ(through->icon.bgra, alone->icon.bgra);
+        EXPECT_EQ(through->icon.mask, alone->icon.mask);
+    }
+    EXPECT_TRUE(shared.find(group.entries[1].image, 64, 64)) << "the large entry is kept";
+    EXPECT_FALSE(shared.find(group.entries[0].image, 16, 16)) << "a small one is not";
+}
+
 // The chunk types of a PNG stream, in order.
 std::vector<std::string> ChunkTypes(const std::vector<std::uint8_t>& png) {
     std::vector<std::string> types;
@@ -241,6 +267,7 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         {"unknownCriticalChunk",
          spec([](PngSpec& s) { s.beforeImage = PngChunk("QQQQ", Bytes{1}); }), 16, false},
     };
+    tools::StoredPngCopies copies;
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes stored = MakePng(c.spec);
@@ -249,6 +276,11 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         pe::DecodedIcon picture = entry ? *entry : pe::DecodedIcon{};
         picture.width = picture.height = c.decodedSide;
         const std::vector<std::uint8_t> copy = tools::StoredPngAsFile(stored, picture);
+        // Made once for all threads of an export: the same answer, first
+        // time and kept.
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_EQ(*copies.Of(stored, picture), copy) << time;
+        }
         if (!c.copied) {
             EXPECT_TRUE(copy.empty());
             continue;
