@@ -2,9 +2,11 @@
 
 #include "pe/SharedPictures.h"
 #include "tools/EntryPngs.h"
+#include "tools/FilesMadeOnce.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
 #include "tools/OutputLimit.h"
+#include "tools/PngWriter.h"
 #include "tools/StoredPng.h"
 
 #include <algorithm>
@@ -76,7 +78,8 @@ public:
     ExportProgress& progress;
     // What every file's identical images need made only once.
     const std::shared_ptr<pe::SharedPictures> pictures = std::make_shared<pe::SharedPictures>();
-    StoredPngCopies storedCopies;
+    FilesMadeOnce storedCopies;
+    FilesMadeOnce encodes;
 
 private:
     std::mutex mutex_;
@@ -115,7 +118,9 @@ StoredPngAtSize(Shared& shared, const std::optional<pe::IconGroup>& group, int s
         picture->entry >= group->entries.size()) {
         return nullptr;
     }
-    return shared.storedCopies.Of(group->entries[picture->entry].image, picture->icon);
+    const std::span<const std::uint8_t> stored = group->entries[picture->entry].image;
+    return shared.storedCopies.Of(stored, size, size,
+                                  [&] { return StoredPngAsFile(stored, picture->icon); });
 }
 
 // A 32-bit entry of `icon` for an ICO file: PNG from 256 up, as Windows
@@ -269,7 +274,7 @@ private:
                         }
                     }
                     const auto icon = IconAtSize(icons, k, size);
-                    return icon ? IconPng(*icon) : std::vector<std::uint8_t>{};
+                    return icon ? SharedPng(*icon) : std::vector<std::uint8_t>{};
                 });
             }
         }
@@ -332,6 +337,16 @@ private:
             Output(fields, kPngExtension,
                    [&] { return file ? file->png : std::vector<std::uint8_t>{}; });
         }
+    }
+
+    // IconPng(icon), encoded once per distinct picture of the export.
+    std::vector<std::uint8_t> SharedPng(const pe::DecodedIcon& icon) {
+        const std::vector<std::uint8_t> rgba = IconRgba(icon);
+        if (rgba.empty()) {
+            return {};
+        }
+        return *shared_.encodes.Of(rgba, icon.width, icon.height,
+                                   [&] { return EncodeRgbaPng(icon.width, icon.height, rgba); });
     }
 
     bool TakeBudget(std::uint64_t bytes) {

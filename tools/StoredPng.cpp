@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <zlib.h>
@@ -198,40 +197,6 @@ std::vector<std::uint8_t> EntryPng(std::span<const std::uint8_t> stored,
                                    const pe::DecodedIcon& decoded) {
     std::vector<std::uint8_t> png = StoredPngAsFile(stored, decoded);
     return png.empty() ? IconPng(decoded) : png;
-}
-
-std::shared_ptr<const std::vector<std::uint8_t>>
-StoredPngCopies::Of(std::span<const std::uint8_t> stored, const pe::DecodedIcon& decoded) {
-    const std::string_view bytes(reinterpret_cast<const char*>(stored.data()), stored.size());
-    const std::size_t hash = std::hash<std::string_view>{}(bytes);
-    const auto same = [&](const Kept& kept) {
-        return kept.width == decoded.width && kept.height == decoded.height &&
-               std::equal(kept.image.begin(), kept.image.end(), stored.begin(), stored.end());
-    };
-    {
-        const std::lock_guard lock(mutex_);
-        const auto [first, last] = kept_.equal_range(hash);
-        for (auto it = first; it != last; ++it) {
-            if (same(it->second))
-                return it->second.file;
-        }
-    }
-    // Made outside the lock: two threads may make one image's copy at once.
-    auto file = std::make_shared<const std::vector<std::uint8_t>>(StoredPngAsFile(stored, decoded));
-    const std::size_t cost = stored.size() + file->size();
-    const std::lock_guard lock(mutex_);
-    if (cost <= kMaxKeptBytes - std::min(keptBytes_, kMaxKeptBytes)) {
-        const auto [first, last] = kept_.equal_range(hash);
-        // Images made to share a hash would make every lookup compare them all.
-        constexpr std::ptrdiff_t kMaxPerHash = 4;
-        if (std::distance(first, last) < kMaxPerHash &&
-            std::none_of(first, last, [&](const auto& kept) { return same(kept.second); })) {
-            kept_.emplace(hash, Kept{std::vector<std::uint8_t>(stored.begin(), stored.end()),
-                                     decoded.width, decoded.height, file});
-            keptBytes_ += cost;
-        }
-    }
-    return file;
 }
 
 } // namespace morvane::tools

@@ -6,6 +6,7 @@
 #include "pe/IconReader.h"
 #include "pe/SharedPictures.h"
 #include "tools/FileUri.h"
+#include "tools/FilesMadeOnce.h"
 #include "tools/Json.h"
 #include "tools/PngWriter.h"
 #include "tools/StoredPng.h"
@@ -212,6 +213,34 @@ TEST(ToolParts, BestEntryThroughSharedPicturesIsTheSamePicture) {
     EXPECT_FALSE(shared.find(group.entries[0].image, 16, 16)) << "a small one is not";
 }
 
+TEST(ToolParts, FilesAreMadeOncePerDistinctInputAndSize) {
+    tools::FilesMadeOnce files;
+    int made = 0;
+    const auto of = [&](std::vector<std::uint8_t> input, int side) {
+        return *files.Of(input, side, side, [&] {
+            ++made;
+            input.push_back(static_cast<std::uint8_t>(side));
+            return input;
+        });
+    };
+    EXPECT_EQ(of({1, 2}, 16), (std::vector<std::uint8_t>{1, 2, 16}));
+    EXPECT_EQ(of({1, 2}, 16), (std::vector<std::uint8_t>{1, 2, 16}));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(of({1, 2}, 32), (std::vector<std::uint8_t>{1, 2, 32})) << "another size";
+    EXPECT_EQ(of({1, 3}, 16), (std::vector<std::uint8_t>{1, 3, 16})) << "other bytes";
+    EXPECT_EQ(of({}, 16), (std::vector<std::uint8_t>{16}));
+    EXPECT_EQ(made, 4);
+
+    // Past what it keeps, every file is still the right one, made anew.
+    const std::vector<std::uint8_t> large(tools::FilesMadeOnce::kMaxKeptBytes / 2, 7);
+    for (int time = 0; time < 3; ++time) {
+        ASSERT_EQ(of(large, 48).size(), large.size() + 1);
+    }
+    EXPECT_EQ(made, 4 + 3) << "a file of half the bound with its input is never kept";
+    EXPECT_EQ(of({1, 2}, 16), (std::vector<std::uint8_t>{1, 2, 16}));
+    EXPECT_EQ(made, 7);
+}
+
 // The chunk types of a PNG stream, in order.
 std::vector<std::string> ChunkTypes(const std::vector<std::uint8_t>& png) {
     std::vector<std::string> types;
@@ -267,7 +296,7 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         {"unknownCriticalChunk",
          spec([](PngSpec& s) { s.beforeImage = PngChunk("QQQQ", Bytes{1}); }), 16, false},
     };
-    tools::StoredPngCopies copies;
+    tools::FilesMadeOnce copies;
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes stored = MakePng(c.spec);
@@ -279,7 +308,10 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         // Made once for all threads of an export: the same answer, first
         // time and kept.
         for (int time = 0; time < 2; ++time) {
-            EXPECT_EQ(*copies.Of(stored, picture), copy) << time;
+            EXPECT_EQ(*copies.Of(stored, picture.width, picture.height,
+                                 [&] { return tools::StoredPngAsFile(stored, picture); }),
+                      copy)
+                << time;
         }
         if (!c.copied) {
             EXPECT_TRUE(copy.empty());
