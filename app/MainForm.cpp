@@ -168,6 +168,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     ControlList1->installEventFilter(this);
     CreateTileMenuAndDrag();
     CreateSelectionAndExport();
+    CreateDetailsView();
     CreateShortcuts();
     // The filter's words, where the mouse rests on the box.
     Edit1->SetHint(QString::fromUtf8(core::FilterSyntaxHelp().data(),
@@ -214,6 +215,8 @@ void TForm1::CreateShortcuts() {
         }
     });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ShowExportDialog(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { ShowDetails(false); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { ShowDetails(true); });
     addShortcut(QKeySequence::ZoomIn, [this] { SetZoomStep(FZoomStep + 1); });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { SetZoomStep(FZoomStep + 1); });
     addShortcut(QKeySequence::ZoomOut, [this] { SetZoomStep(FZoomStep - 1); });

@@ -10,6 +10,7 @@
 // can leave the window at any of its group's sizes: saved, copied, dragged.
 #pragma once
 
+#include "app/DetailsView.h"
 #include "app/ExportDialog.h"
 #include "app/PlaceText.h"
 #include "app/SharpTiles.h"
@@ -117,6 +118,12 @@ public:
     void FinishTileReads();
     // How many catalogue entries tile `tile` stands for: 1 unless folded.
     std::uint32_t TileCopies(int tile) const;
+    // The details view (Ctrl+2, the header's switch) in place of the tiles
+    // (Ctrl+1); both show the same icons and share one selection.
+    bool DetailsShown() const;
+    void ShowDetails(bool details);
+    TDetailsView* DetailsView() const { return FDetailsView; }
+    class TViewSwitch* ViewSwitch() const { return FViewSwitch; }
     // The places found on this machine, as the settings panel lists them.
     const std::vector<WinePlace>& FoundPlaces() const { return FFoundPlaces; }
 
@@ -402,6 +409,12 @@ private:
     // Writes the cursor of the catalogue entry as a file of its own (.cur, or
     // the .ani as stored), the extension put right in `fileName`.
     void SaveCursorFile(const TDataItems& entry, const QString& fileName) const;
+    // The details view and the header's switch to it.
+    void CreateDetailsView();
+    // The shown tiles changed: the details view orders its rows again.
+    void ShownChanged();
+    // The shown tiles in the order of a details column.
+    std::vector<int> DetailsOrder(std::optional<DetailsColumn> column, bool descending) const;
     // Gives the tile list its drag and menu functions.
     void CreateTileMenuAndDrag();
     // Several selected tiles, the Export dialog and the export's timer.
@@ -464,6 +477,8 @@ private:
     // Larger tile pictures while zoomed, read on a worker thread.
     std::unique_ptr<ZoomTiles> FZoomTiles;
     int FZoomStep = 0;
+    TDetailsView* FDetailsView = nullptr;
+    class TViewSwitch* FViewSwitch = nullptr;
     // Where dragged icons are written as files.
     std::unique_ptr<QTemporaryDir> FDragFolder;
 

@@ -100,6 +100,7 @@ void TForm1::RefreshShown() {
             return false;
         });
     }
+    ShownChanged();
 }
 
 void TForm1::CheckBox6Click(QObject*) {

@@ -1,0 +1,453 @@
+#include "app/DetailsView.h"
+
+#include "platform/controls/ControlList.h"
+#include "platform/graphics/QtColor.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+
+namespace morvane {
+
+namespace {
+
+// What each column is wide enough for beside its title; the file column
+// takes what the others leave.
+constexpr std::array<const char*, kDetailsColumnCount> kWidest{
+    "", "", "00000", "000000", "16 32 48 256", "00", "BMP, PNG", "0,000,000", "0000"};
+constexpr int kMinFileWidth = 100;
+constexpr int kPictureColumn = 40;
+constexpr int kFontPixels = 12;
+constexpr int kPicture = 32;
+constexpr int kPadding = 6;
+
+} // namespace
+
+TDetailsView::TDetailsView(TControlList* tiles, DetailsSource source, QObject* AOwner)
+    : TControl(AOwner), FTiles(tiles), FSource(std::move(source)),
+      FScroll(new QScrollBar(Qt::Vertical, this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    QFont small = font();
+    small.setPixelSize(kFontPixels);
+    setFont(small);
+    setMouseTracking(true);
+    connect(FScroll, &QScrollBar::valueChanged, this, [this] { update(); });
+}
+
+QString TDetailsView::ColumnTitle(DetailsColumn column) {
+    switch (column) {
+    case DetailsColumn::Picture:
+        return QString();
+    case DetailsColumn::File:
+        return QStringLiteral("File");
+    case DetailsColumn::Index:
+        return QStringLiteral("Index");
+    case DetailsColumn::Resource:
+        return QStringLiteral("Resource");
+    case DetailsColumn::Sizes:
+        return QStringLiteral("Sizes");
+    case DetailsColumn::Depth:
+        return QStringLiteral("Depth");
+    case DetailsColumn::Formats:
+        return QStringLiteral("Formats");
+    case DetailsColumn::Bytes:
+        return QStringLiteral("Bytes");
+    case DetailsColumn::Copies:
+        return QStringLiteral("Copies");
+    }
+    return QString();
+}
+
+int TDetailsView::RowHeight() const {
+    return kPicture + 4;
+}
+int TDetailsView::HeaderHeight() const {
+    return fontMetrics().height() + 10;
+}
+
+int TDetailsView::FixedWidth(int column) const {
+    if (column == static_cast<int>(DetailsColumn::Picture)) {
+        return kPictureColumn;
+    }
+    const QFontMetrics m = fontMetrics();
+    // The title leaves room for the sort arrow.
+    const int title = m.horizontalAdvance(ColumnTitle(static_cast<DetailsColumn>(column))) + 12;
+    const int sample =
+        m.horizontalAdvance(QString::fromLatin1(kWidest[static_cast<std::size_t>(column)]));
+    return std::max(title, sample) + 2 * kPadding;
+}
+
+int TDetailsView::ColumnWidth(int column) const {
+    if (column != static_cast<int>(DetailsColumn::File)) {
+        return FixedWidth(column);
+    }
+    int others = 0;
+    for (int c = 0; c < kDetailsColumnCount; ++c) {
+        others += c == column ? 0 : FixedWidth(c);
+    }
+    return std::max(kMinFileWidth, width() - FScroll->sizeHint().width() - others);
+}
+
+int TDetailsView::ColumnLeft(int column) const {
+    int left = 0;
+    for (int c = 0; c < column; ++c) {
+        left += ColumnWidth(c);
+    }
+    return left;
+}
+
+int TDetailsView::FirstRow() const {
+    return FScroll->value();
+}
+
+QRect TDetailsView::RowRect(int row) const {
+    return {0, HeaderHeight() + (row - FirstRow()) * RowHeight(),
+            width() - FScroll->sizeHint().width(), RowHeight()};
+}
+
+QRect TDetailsView::HeaderRect(DetailsColumn column) const {
+    const int c = static_cast<int>(column);
+    return {ColumnLeft(c), 0, ColumnWidth(c), HeaderHeight()};
+}
+
+int TDetailsView::RowAt(QPoint p) const {
+    if (p.y() < HeaderHeight()) {
+        return -1;
+    }
+    const int row = FirstRow() + (p.y() - HeaderHeight()) / RowHeight();
+    return row < RowCount() ? row : -1;
+}
+
+int TDetailsView::RowCount() const {
+    EnsureOrder();
+    return static_cast<int>(FOrder.size());
+}
+
+int TDetailsView::TileOfRow(int row) const {
+    EnsureOrder();
+    return row >= 0 && row < RowCount() ? FOrder[static_cast<std::size_t>(row)] : -1;
+}
+
+int TDetailsView::RowOfTile(int tile) const {
+    EnsureOrder();
+    return tile >= 0 && tile < static_cast<int>(FRowOfTile.size())
+               ? FRowOfTile[static_cast<std::size_t>(tile)]
+               : -1;
+}
+
+void TDetailsView::RowsChanged() {
+    FStale = true;
+    FAnchorRow = -1;
+    update();
+}
+
+void TDetailsView::EnsureOrder() const {
+    if (!FStale) {
+        return;
+    }
+    FStale = false;
+    FOrder = FSource.order ? FSource.order(FSortColumn, FDescending) : std::vector<int>{};
+    const int tiles = FOrder.empty() ? 0 : *std::max_element(FOrder.begin(), FOrder.end()) + 1;
+    FRowOfTile.assign(static_cast<std::size_t>(std::max(0, tiles)), -1);
+    for (std::size_t row = 0; row < FOrder.size(); ++row) {
+        if (FOrder[row] >= 0) {
+            FRowOfTile[static_cast<std::size_t>(FOrder[row])] = static_cast<int>(row);
+        }
+    }
+    const_cast<TDetailsView*>(this)->UpdateScrollBar();
+}
+
+void TDetailsView::SortBy(DetailsColumn column) {
+    if (column == DetailsColumn::Picture) {
+        return;
+    }
+    FDescending = FSortColumn == column && !FDescending;
+    FSortColumn = column;
+    FStale = true;
+    FAnchorRow = RowOfTile(FTiles->ItemIndex());
+    ScrollToRow(RowOfTile(FTiles->ItemIndex()));
+    update();
+}
+
+void TDetailsView::UpdateScrollBar() {
+    if (FStale) {
+        return;
+    }
+    const int visible = std::max(1, (height() - HeaderHeight()) / RowHeight());
+    FScroll->setRange(0, std::max(0, static_cast<int>(FOrder.size()) - visible));
+    FScroll->setPageStep(visible);
+    FScroll->setSingleStep(1);
+}
+
+void TDetailsView::ScrollToRow(int row) {
+    if (row < 0) {
+        return;
+    }
+    const int visible = std::max(1, (height() - HeaderHeight()) / RowHeight());
+    if (row < FirstRow()) {
+        FScroll->setValue(row);
+    } else if (row >= FirstRow() + visible) {
+        FScroll->setValue(row - visible + 1);
+    }
+}
+
+void TDetailsView::resizeEvent(QResizeEvent* event) {
+    TControl::resizeEvent(event);
+    const int w = FScroll->sizeHint().width();
+    FScroll->setGeometry(width() - w, HeaderHeight(), w, std::max(0, height() - HeaderHeight()));
+    UpdateScrollBar();
+}
+
+void TDetailsView::paintEvent(QPaintEvent*) {
+    EnsureOrder();
+    QPainter p(this);
+    const QColor background = ToQColor(FTiles->Color());
+    const QColor selected = ToQColor(FTiles->SelectedColor());
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor line = background.darker(112);
+    p.fillRect(rect(), background);
+
+    // The header: each title, the sorted one with its direction's arrow.
+    const int header = HeaderHeight();
+    p.fillRect(QRect(0, 0, width(), header), background.darker(104));
+    p.setPen(line);
+    p.drawLine(0, header - 1, width(), header - 1);
+    for (int c = 0; c < kDetailsColumnCount; ++c) {
+        const auto column = static_cast<DetailsColumn>(c);
+        const QRect cell = HeaderRect(column).adjusted(kPadding, 0, -kPadding, 0);
+        p.setPen(text);
+        p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, ColumnTitle(column));
+        if (FSortColumn == column) {
+            const qreal x = cell.right() - 6, y = header / 2.0, s = 3.5;
+            const QPolygonF arrow =
+                FDescending ? QPolygonF({{x - s, y - s / 2}, {x + s, y - s / 2}, {x, y + s / 2}})
+                            : QPolygonF({{x - s, y + s / 2}, {x + s, y + s / 2}, {x, y - s / 2}});
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(Qt::NoPen);
+            p.setBrush(text);
+            p.drawPolygon(arrow);
+            p.setRenderHint(QPainter::Antialiasing, false);
+        }
+    }
+
+    p.setClipRect(QRect(0, header, width(), height() - header));
+    const int visible = (height() - header) / RowHeight() + 1;
+    const int current = FTiles->ItemIndex();
+    for (int row = FirstRow(); row < std::min(RowCount(), FirstRow() + visible); ++row) {
+        const int tile = TileOfRow(row);
+        const QRect r = RowRect(row);
+        if (FTiles->IsItemSelected(tile)) {
+            p.fillRect(r, selected);
+        }
+        if (tile == current && hasFocus()) {
+            p.setPen(QPen(text, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        for (int c = 0; c < kDetailsColumnCount; ++c) {
+            const auto column = static_cast<DetailsColumn>(c);
+            const QRect cell(ColumnLeft(c), r.top(), ColumnWidth(c), r.height());
+            if (column == DetailsColumn::Picture) {
+                if (FSource.picture) {
+                    const QImage image = FSource.picture(tile);
+                    if (!image.isNull()) {
+                        const QRect target(cell.left() + (cell.width() - kPicture) / 2,
+                                           cell.top() + (cell.height() - kPicture) / 2, kPicture,
+                                           kPicture);
+                        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                        p.drawImage(target, image);
+                    }
+                }
+                continue;
+            }
+            p.setPen(text);
+            const QString value = FSource.cell ? FSource.cell(tile, column) : QString();
+            const QRect inner = cell.adjusted(kPadding, 0, -kPadding, 0);
+            p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft,
+                       fontMetrics().elidedText(value, Qt::ElideMiddle, inner.width()));
+        }
+    }
+}
+
+void TDetailsView::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
+    const int tile = TileOfRow(row);
+    if (tile < 0) {
+        return;
+    }
+    if (FAnchorRow < 0) {
+        FAnchorRow = RowOfTile(FTiles->ItemIndex());
+    }
+    if (modifiers & Qt::ShiftModifier && FAnchorRow >= 0) {
+        std::vector<int> tiles;
+        if (modifiers & Qt::ControlModifier) {
+            tiles = FTiles->SelectedItems();
+        }
+        for (int r = std::min(FAnchorRow, row); r <= std::max(FAnchorRow, row); ++r) {
+            tiles.push_back(TileOfRow(r));
+        }
+        FTiles->SetItemIndex(tile);
+        FTiles->SetSelectedItems(tiles);
+    } else if (modifiers & Qt::ControlModifier) {
+        std::vector<int> tiles = FTiles->SelectedItems();
+        const auto at = std::find(tiles.begin(), tiles.end(), tile);
+        if (at != tiles.end() && tiles.size() > 1) {
+            // Ctrl on a selected row takes it out; the current moves to another.
+            tiles.erase(at);
+            FTiles->SetItemIndex(tiles.front());
+            FTiles->SetSelectedItems(tiles);
+            FAnchorRow = row;
+            if (FSource.currentChanged) {
+                FSource.currentChanged();
+            }
+            if (FSource.selectionChanged) {
+                FSource.selectionChanged();
+            }
+            update();
+            return;
+        }
+        tiles.push_back(tile);
+        FTiles->SetItemIndex(tile);
+        FTiles->SetSelectedItems(tiles);
+        FAnchorRow = row;
+    } else {
+        FTiles->SetItemIndex(tile);
+        FTiles->ClearExtraSelection();
+        FAnchorRow = row;
+    }
+    ScrollToRow(row);
+    if (FSource.currentChanged) {
+        FSource.currentChanged();
+    }
+    if (FSource.selectionChanged) {
+        FSource.selectionChanged();
+    }
+    update();
+}
+
+void TDetailsView::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint at = event->position().toPoint();
+    if (at.y() < HeaderHeight()) {
+        if (event->button() == Qt::LeftButton) {
+            for (int c = 0; c < kDetailsColumnCount; ++c) {
+                if (HeaderRect(static_cast<DetailsColumn>(c)).contains(at)) {
+                    SortBy(static_cast<DetailsColumn>(c));
+                }
+            }
+        }
+        return;
+    }
+    const int row = RowAt(at);
+    if (row < 0) {
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        // A right click on a row outside the selection selects it alone first.
+        if (!FTiles->IsItemSelected(TileOfRow(row))) {
+            ClickRow(row, Qt::NoModifier);
+        }
+        if (FSource.menu) {
+            FSource.menu(event->globalPosition().toPoint());
+        }
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        ClickRow(row, event->modifiers());
+    }
+}
+
+void TDetailsView::keyPressEvent(QKeyEvent* event) {
+    const int current = RowOfTile(FTiles->ItemIndex());
+    const int page = std::max(1, (height() - HeaderHeight()) / RowHeight() - 1);
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        target = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = current < 0 ? 0 : current - page;
+        break;
+    case Qt::Key_PageDown:
+        target = current < 0 ? 0 : current + page;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = RowCount() - 1;
+        break;
+    case Qt::Key_A:
+        if (event->modifiers() & Qt::ControlModifier && FTiles->ItemCount() > 0) {
+            if (FTiles->ItemIndex() < 0) {
+                ClickRow(0, Qt::NoModifier);
+            }
+            FTiles->SelectAll();
+            if (FSource.selectionChanged) {
+                FSource.selectionChanged();
+            }
+            update();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (FTiles->ClearExtraSelection()) {
+            if (FSource.selectionChanged) {
+                FSource.selectionChanged();
+            }
+            update();
+            return;
+        }
+        break;
+    case Qt::Key_Menu:
+        if (FSource.menu && current >= 0) {
+            FSource.menu(mapToGlobal(RowRect(current).center()));
+        }
+        return;
+    default:
+        break;
+    }
+    if (target < 0 || RowCount() == 0) {
+        TControl::keyPressEvent(event);
+        return;
+    }
+    target = std::clamp(target, 0, RowCount() - 1);
+    // Shift extends from the anchor; the anchor stays where it was.
+    const int anchor = FAnchorRow;
+    ClickRow(target, event->modifiers() & Qt::ShiftModifier);
+    if (event->modifiers() & Qt::ShiftModifier) {
+        FAnchorRow = anchor;
+    }
+}
+
+void TDetailsView::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y() / 40;
+    FScroll->setValue(FScroll->value() - steps);
+    event->accept();
+}
+
+bool TDetailsView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = RowAt(help->pos());
+        const QString text = row >= 0 && FSource.hint ? FSource.hint(TileOfRow(row)) : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return TControl::event(event);
+}
+
+} // namespace morvane

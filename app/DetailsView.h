@@ -1,0 +1,93 @@
+// The details view: one row per shown icon with its picture and facts in
+// columns under a header; a click on a column's header sorts by it
+// (ascending, again descending). It keeps no selection of its own: the tile
+// list's current and selected tiles are the selection of both views, so
+// switching views, the menu and the export see the same icons.
+#pragma once
+
+#include "platform/controls/Controls.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QScrollBar;
+
+namespace morvane {
+
+class TControlList;
+
+enum class DetailsColumn { Picture, File, Index, Resource, Sizes, Depth, Formats, Bytes, Copies };
+inline constexpr int kDetailsColumnCount = 9;
+
+// What the rows show, by tile number (the tile list's numbering).
+struct DetailsSource {
+    std::function<QString(int tile, DetailsColumn column)> cell;
+    std::function<QImage(int tile)> picture;
+    std::function<QString(int tile)> hint;
+    // The tiles in the order of `column` (none: tile order), descending or not.
+    std::function<std::vector<int>(std::optional<DetailsColumn> column, bool descending)> order;
+    // The current tile changed by a click or a key (the preview follows).
+    std::function<void()> currentChanged;
+    std::function<void()> selectionChanged;
+    std::function<void(QPoint globalPos)> menu;
+};
+
+class TDetailsView : public TControl {
+    Q_OBJECT
+public:
+    TDetailsView(TControlList* tiles, DetailsSource source, QObject* AOwner = nullptr);
+
+    // The shown tiles changed (filter, load, fold): the rows are ordered again.
+    void RowsChanged();
+    int RowCount() const;
+    // The tile shown in row `row`, and back (-1 when not shown).
+    int TileOfRow(int row) const;
+    int RowOfTile(int tile) const;
+    std::optional<DetailsColumn> SortedBy() const { return FSortColumn; }
+    bool SortedDescending() const { return FDescending; }
+    // A header click: sorts by `column`, the second click descending.
+    void SortBy(DetailsColumn column);
+    // Where row `row` and the header of `column` are drawn.
+    QRect RowRect(int row) const;
+    QRect HeaderRect(DetailsColumn column) const;
+    static QString ColumnTitle(DetailsColumn column);
+    // Brings row `row` into view.
+    void ScrollToRow(int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int RowHeight() const;
+    int HeaderHeight() const;
+    int ColumnLeft(int column) const;
+    int ColumnWidth(int column) const;
+    int FixedWidth(int column) const;
+    int FirstRow() const;
+    int RowAt(QPoint p) const;
+    // Orders the rows again when the shown tiles or the sort changed.
+    void EnsureOrder() const;
+    void UpdateScrollBar();
+    // Moves the current row as a click with these modifiers does.
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers);
+
+    TControlList* FTiles;
+    DetailsSource FSource;
+    QScrollBar* FScroll;
+    mutable std::vector<int> FOrder;
+    mutable std::vector<int> FRowOfTile;
+    mutable bool FStale = true;
+    std::optional<DetailsColumn> FSortColumn;
+    bool FDescending = false;
+    int FAnchorRow = -1;
+};
+
+} // namespace morvane
