@@ -20,12 +20,12 @@ namespace {
 // What each column is wide enough for beside its title; the file column
 // takes what the others leave.
 constexpr std::array<const char*, kDetailsColumnCount> kWidest{
-    "", "", "00000", "000000", "16 32 48 256", "00", "BMP, PNG", "0,000,000", "0000"};
-constexpr int kMinFileWidth = 100;
+    "", "", "000", "00000", "16 24 32 48 256", "00", "BMP, PNG", "0,000,000", "0000"};
+constexpr int kMinFileWidth = 90;
 constexpr int kPictureColumn = 40;
 constexpr int kFontPixels = 12;
 constexpr int kPicture = 32;
-constexpr int kPadding = 6;
+constexpr int kPadding = 4;
 
 } // namespace
 
@@ -33,6 +33,8 @@ TDetailsView::TDetailsView(TControlList* tiles, DetailsSource source, QObject* A
     : TControl(AOwner), FTiles(tiles), FSource(std::move(source)),
       FScroll(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
+    // Its own smaller font, not the header's: the columns need the room.
+    SetParentFont(false);
     QFont small = font();
     small.setPixelSize(kFontPixels);
     setFont(small);
@@ -72,6 +74,9 @@ int TDetailsView::HeaderHeight() const {
 }
 
 int TDetailsView::FixedWidth(int column) const {
+    if (FSource.shown && !FSource.shown(static_cast<DetailsColumn>(column))) {
+        return 0;
+    }
     if (column == static_cast<int>(DetailsColumn::Picture)) {
         return kPictureColumn;
     }
@@ -80,7 +85,7 @@ int TDetailsView::FixedWidth(int column) const {
     const int title = m.horizontalAdvance(ColumnTitle(static_cast<DetailsColumn>(column))) + 12;
     const int sample =
         m.horizontalAdvance(QString::fromLatin1(kWidest[static_cast<std::size_t>(column)]));
-    return std::max(title, sample) + 2 * kPadding;
+    return std::max(title, sample) + 2 * kPadding + 4;
 }
 
 int TDetailsView::ColumnWidth(int column) const {
@@ -220,6 +225,9 @@ void TDetailsView::paintEvent(QPaintEvent*) {
     p.drawLine(0, header - 1, width(), header - 1);
     for (int c = 0; c < kDetailsColumnCount; ++c) {
         const auto column = static_cast<DetailsColumn>(c);
+        if (ColumnWidth(c) == 0) {
+            continue;
+        }
         const QRect cell = HeaderRect(column).adjusted(kPadding, 0, -kPadding, 0);
         p.setPen(text);
         p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, ColumnTitle(column));
@@ -253,6 +261,9 @@ void TDetailsView::paintEvent(QPaintEvent*) {
         for (int c = 0; c < kDetailsColumnCount; ++c) {
             const auto column = static_cast<DetailsColumn>(c);
             const QRect cell(ColumnLeft(c), r.top(), ColumnWidth(c), r.height());
+            if (cell.width() == 0) {
+                continue;
+            }
             if (column == DetailsColumn::Picture) {
                 if (FSource.picture) {
                     const QImage image = FSource.picture(tile);
@@ -336,7 +347,7 @@ void TDetailsView::mousePressEvent(QMouseEvent* event) {
     if (at.y() < HeaderHeight()) {
         if (event->button() == Qt::LeftButton) {
             for (int c = 0; c < kDetailsColumnCount; ++c) {
-                if (HeaderRect(static_cast<DetailsColumn>(c)).contains(at)) {
+                if (ColumnWidth(c) > 0 && HeaderRect(static_cast<DetailsColumn>(c)).contains(at)) {
                     SortBy(static_cast<DetailsColumn>(c));
                 }
             }

@@ -26,6 +26,8 @@ inline constexpr int kDetailsColumnCount = 9;
 struct DetailsSource {
     std::function<QString(int tile, DetailsColumn column)> cell;
     std::function<QImage(int tile)> picture;
+    // Whether a column is shown (none given: every column).
+    std::function<bool(DetailsColumn column)> shown;
     std::function<QString(int tile)> hint;
     // The tiles in the order of `column` (none: tile order), descending or not.
     std::function<std::vector<int>(std::optional<DetailsColumn> column, bool descending)> order;

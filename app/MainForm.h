@@ -60,6 +60,7 @@ class CProgress;
 class CSizeRow;
 class InputBarrier;
 class SourceFile;
+class TViewSwitch;
 struct WindowSettings;
 
 class TForm1 : public TForm {
@@ -123,7 +124,7 @@ public:
     bool DetailsShown() const;
     void ShowDetails(bool details);
     TDetailsView* DetailsView() const { return FDetailsView; }
-    class TViewSwitch* ViewSwitch() const { return FViewSwitch; }
+    TViewSwitch* ViewSwitch() const { return FViewSwitch; }
     // The places found on this machine, as the settings panel lists them.
     const std::vector<WinePlace>& FoundPlaces() const { return FFoundPlaces; }
 
@@ -478,7 +479,7 @@ private:
     std::unique_ptr<ZoomTiles> FZoomTiles;
     int FZoomStep = 0;
     TDetailsView* FDetailsView = nullptr;
-    class TViewSwitch* FViewSwitch = nullptr;
+    TViewSwitch* FViewSwitch = nullptr;
     // Where dragged icons are written as files.
     std::unique_ptr<QTemporaryDir> FDragFolder;
 

@@ -62,6 +62,10 @@ void TForm1::CreateDetailsView() {
         }
         return e.PNG->DrawnImage();
     };
+    // Copies mean something only while identical icons are folded.
+    source.shown = [this](DetailsColumn column) {
+        return column != DetailsColumn::Copies || Folding();
+    };
     source.hint = [this](int tile) { return TileHint(tile); };
     source.order = [this](std::optional<DetailsColumn> column, bool descending) {
         return DetailsOrder(column, descending);

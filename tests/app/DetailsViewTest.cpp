@@ -148,6 +148,17 @@ TEST_F(Details, OneSelectionForBothViewsAndThePreviewFollowsTheCurrentRow) {
     EXPECT_EQ(form->SelectedEntries().size(), 5u);
 }
 
+TEST_F(Details, TheCopiesColumnShowsWhileFolding) {
+    form->ShowDetails(true);
+    EXPECT_EQ(view()->HeaderRect(DetailsColumn::Copies).width(), 0) << "not folding: no copies";
+    form->CheckBox6->SetChecked(true);
+    form->CheckBox6Click(form->CheckBox6);
+    ASSERT_EQ(view()->RowCount(), 5) << "no two of these icons are the same";
+    EXPECT_GT(view()->HeaderRect(DetailsColumn::Copies).width(), 0);
+    EXPECT_EQ(DetailsCellText(IconItems[0], DetailsColumn::Copies, form->TileCopies(0)),
+              QStringLiteral("1"));
+}
+
 TEST_F(Details, AFilterNarrowsTheRows) {
     form->ShowDetails(true);
     form->Edit1->SetText(QStringLiteral("b.dll"));
