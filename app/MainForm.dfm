@@ -912,7 +912,7 @@ object Form1: TForm1
           Color = 15461355
           ParentBackground = False
           ShowCaption = False
-          TabOrder = 0
+          TabOrder = 1
           UseAccentColor = None
           object Label2: TLabel
             Left = 16
@@ -1129,6 +1129,7 @@ object Form1: TForm1
           Font.Name = 'Segoe UI Semibold'
           Font.Style = []
           ParentFont = False
+          TabOrder = 0
           Visible = False
         end
       end

@@ -3,6 +3,7 @@
 #include "pack/Zorq.Utilities.h"
 #include "platform/graphics/VisualStyle.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
@@ -24,6 +25,7 @@ constexpr std::uint8_t kHotTint = 48;
 CSizeRow::CSizeRow(QObject* AOwner) : TCustomControl(AOwner) {
     SetBounds(0, 0, 200, 26);
     setMouseTracking(true);
+    SetTabStop(true);
 }
 
 void CSizeRow::SetUseAccentColor(CAccentColor value) {
@@ -110,6 +112,64 @@ void CSizeRow::PaintControl() {
         canvas.TextOut(r.left() + kPadding, r.top() + (r.height() - textHeight) / 2, item.Text);
         canvas.Brush().Style = bsSolid;
     }
+    if (ShowsFocusRing()) {
+        // The pack buttons' ring: accent at the edge, a light line inside.
+        canvas.Brush().Style = bsClear;
+        canvas.Pen().Style = psSolid;
+        canvas.Pen().Width = 2;
+        canvas.Pen().Color = GetAccentColor(CAccentColor::Accent);
+        canvas.RoundRect(0, 0, Width(), Height(), kRounding, kRounding);
+        canvas.Pen().Width = 1;
+        canvas.Pen().Color = clWindow;
+        canvas.RoundRect(2, 2, Width() - 2, Height() - 2, kRounding - 4, kRounding - 4);
+        canvas.Brush().Style = bsSolid;
+    }
+}
+
+void CSizeRow::KeyDown(quint16& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    const int last = static_cast<int>(FItems.size()) - 1;
+    if (last < 0 || !Enabled() || Shift.testAnyFlags(TShiftState(ssShift | ssCtrl | ssAlt))) {
+        return;
+    }
+    int index = FItemIndex;
+    switch (Key) {
+    case VK_LEFT:
+        index = FItemIndex < 0 ? 0 : std::max(FItemIndex - 1, 0);
+        break;
+    case VK_RIGHT:
+        index = std::min(FItemIndex + 1, last);
+        break;
+    case VK_HOME:
+        index = 0;
+        break;
+    case VK_END:
+        index = last;
+        break;
+    default:
+        return;
+    }
+    Key = 0;
+    if (index != FItemIndex) {
+        SetItemIndex(index);
+        if (OnChoose) {
+            OnChoose(this, index);
+        }
+    }
+}
+
+void CSizeRow::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    FFocusRing = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                 reason == Qt::ShortcutFocusReason;
+    TCustomControl::focusInEvent(event);
+    Invalidate();
+}
+
+void CSizeRow::focusOutEvent(QFocusEvent* event) {
+    FFocusRing = false;
+    TCustomControl::focusOutEvent(event);
+    Invalidate();
 }
 
 void CSizeRow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -3,8 +3,10 @@
 // of its text; the chosen one is filled with the accent colour, the one
 // under the mouse with a light tint of it, and a dimmed one has grey text.
 // Resting the mouse on a chip shows its hint; clicking one chooses it and
-// raises OnChoose. Changes are drawn with the window's next paint: the row
-// changes with every choice of an icon, and that choice must stay quick.
+// raises OnChoose, as do Left/Right/Home/End while the row has the focus
+// (a tab stop; focused by a key it shows the pack's accent ring). Changes are drawn with the
+// window's next paint: the row changes with every choice of an icon, and that choice must stay
+// quick.
 #pragma once
 
 #include "pack/Zorq.Components.h"
@@ -44,6 +46,8 @@ public:
     QRect ItemRect(int index) const;
     int ItemAtPos(QPoint pos) const;
     int HotIndex() const { return FHotIndex; }
+    // The keyboard's focus ring is drawn (the row was focused by a key).
+    bool ShowsFocusRing() const { return FFocusRing && hasFocus(); }
 
     // Raised after a click chose a choice (also the one already chosen).
     std::function<void(CSizeRow* Sender, int Index)> OnChoose;
@@ -55,6 +59,9 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;
     bool event(QEvent* event) override;
+    void KeyDown(quint16& Key, TShiftState Shift) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Layout();
@@ -65,6 +72,7 @@ private:
     std::vector<QRect> FRects;
     int FItemIndex = -1;
     int FHotIndex = -1;
+    bool FFocusRing = false; // the focus came by a key: the ring shows
 };
 
 } // namespace morvane

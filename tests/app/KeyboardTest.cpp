@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "pack/Zorq.Visual.SizeRow.h"
 
 #include <QMenu>
 #include <QTest>
@@ -39,10 +40,23 @@ protected:
 // tool row: panels order what they hold.
 TEST_F(Keyboard, TabRunsThroughTheHeaderThenTheBodyInTheFormsOrder) {
     form->ControlList1->SetFocus();
-    EXPECT_EQ(TabThrough(8),
-              (std::vector<std::string>{"CButton1", "CButton4", "CButton5", "Edit1", "CheckBox1",
-                                        "CButton2", "CButton3", "ControlList1"}));
+    EXPECT_EQ(TabThrough(9),
+              (std::vector<std::string>{"CButton1", "CButton4", "CButton5", "Edit1", "CSizeRow1",
+                                        "CheckBox1", "CButton2", "CButton3", "ControlList1"}));
     EXPECT_EQ(TabThrough(2, Qt::ShiftModifier), (std::vector<std::string>{"CButton3", "CButton2"}));
+}
+
+TEST_F(Keyboard, TheSizeRowChoosesWithArrowsHomeAndEndAndShowsItsRingWhenTabbedTo) {
+    form->Edit1->SetFocus();
+    TabThrough(1);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form->CSizeRow1));
+    EXPECT_TRUE(form->CSizeRow1->ShowsFocusRing());
+    ASSERT_EQ(form->CSizeRow1->Items().size(), 1u); // the test file's icons are 32 px only
+    QTest::keyClick(form->CSizeRow1, Qt::Key_End);
+    EXPECT_EQ(form->ChosenSize(), 32);
+    EXPECT_EQ(form->CSizeRow1->ItemIndex(), 0);
+    form->ControlList1->SetFocus();
+    EXPECT_FALSE(form->CSizeRow1->ShowsFocusRing());
 }
 
 TEST_F(Keyboard, TheOpenSettingsPanelComesAfterTheToolRow) {

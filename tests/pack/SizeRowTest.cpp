@@ -94,6 +94,38 @@ TEST_F(SizeRowTest, AClickChoosesTheChipUnderIt) {
     EXPECT_EQ(row->ItemIndex(), -1);
 }
 
+TEST_F(SizeRowTest, ArrowsHomeAndEndChooseWhileItHasTheFocus) {
+    row->SetItemIndex(1);
+    row->setFocus(Qt::OtherFocusReason);
+    const std::vector<std::pair<Qt::Key, int>> presses = {{Qt::Key_Right, 2}, {Qt::Key_Right, 2},
+                                                          {Qt::Key_Home, 0},  {Qt::Key_Left, 0},
+                                                          {Qt::Key_End, 2},   {Qt::Key_Left, 1}};
+    for (const auto& [key, expected] : presses) {
+        QTest::keyClick(row, key);
+        EXPECT_EQ(row->ItemIndex(), expected) << "after key " << key;
+    }
+    EXPECT_EQ(chosen, (std::vector<int>{2, 0, 2, 1})) << "raised only when the choice moves";
+    QTest::keyClick(row, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(row->ItemIndex(), 1) << "modified arrows are not the row's";
+}
+
+TEST_F(SizeRowTest, TheFocusRingShowsOnlyWhenAKeyBroughtTheFocus) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    row->SetItemIndex(1);
+    const QRgb edge = (row->Paint(), row->Frame().pixel(row->Width() / 2, 0));
+    row->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(row->ShowsFocusRing());
+    row->clearFocus();
+    row->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(row->ShowsFocusRing());
+    row->Paint();
+    EXPECT_EQ(row->Frame().pixel(row->Width() / 2, 0), Rgb(GetAccentColor(CAccentColor::Accent)));
+    EXPECT_NE(row->Frame().pixel(row->Width() / 2, 0), edge);
+    row->clearFocus();
+    EXPECT_FALSE(row->ShowsFocusRing());
+}
+
 TEST_F(SizeRowTest, RestingOnAChipShowsItsHint) {
     const QPoint at = row->ItemRect(1).center();
     QHelpEvent help(QEvent::ToolTip, at, row->mapToGlobal(at));
