@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,17 +44,56 @@ InputBarrier::~InputBarrier() {
     }
 }
 
+void InputBarrier::SetPassage(QWidget* control, std::function<void()> onEscape) {
+    FPassage = control;
+    FOnEscape = std::move(onEscape);
+}
+
+bool InputBarrier::PassesThrough(const QObject* watched, QEvent* event) const {
+    if (FPassage == nullptr || !FPassage->isVisible()) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
+    if (watched == FPassage) {
+        return true;
+    }
+    // At the window's level: only a press or release over the control.
+    if (FWindow != nullptr && watched == FWindow->windowHandle()) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->scenePosition().toPoint();
+        return FWindow->childAt(at) == FPassage;
+    }
+    return false;
+}
+
 bool InputBarrier::eventFilter(QObject* watched, QEvent* event) {
     if (!FRaised || !IsUserInput(event->type())) {
         return false;
     }
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    if (widget == nullptr) {
+    if (PassesThrough(watched, event)) {
+        return false;
+    }
+    bool forWindow = false;
+    if (const auto* widget = qobject_cast<const QWidget*>(watched); widget != nullptr) {
+        forWindow = FWindow != nullptr && widget->window() == FWindow;
+    } else {
         // Input reaches widgets through their QWindow first.
         const QObject* handle = FWindow ? FWindow->windowHandle() : nullptr;
-        return handle != nullptr && watched == handle;
+        forWindow = handle != nullptr && watched == handle;
     }
-    return FWindow != nullptr && widget->window() == FWindow;
+    // Dropped where it first arrives, so Esc stops the load once per press.
+    if (forWindow && FOnEscape && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        FOnEscape();
+    }
+    return forWindow;
 }
 
 InputBarrier::Scope::Scope(InputBarrier& barrier) : FBarrier(barrier) {

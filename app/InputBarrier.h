@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QWidget;
 
@@ -18,6 +19,11 @@ public:
     ~InputBarrier() override;
 
     bool Raised() const { return FRaised; }
+
+    // The one way through a raised barrier, so a load can be stopped: the
+    // mouse reaches `control` (and only it), and Esc calls `onEscape`
+    // instead of going anywhere.
+    void SetPassage(QWidget* control, std::function<void()> onEscape);
 
     // Raised for the scope's lifetime; on leaving, the input that queued up
     // meanwhile is delivered (and dropped) before the barrier falls.
@@ -37,9 +43,12 @@ protected:
 
 private:
     void Lower();
+    bool PassesThrough(const QObject* watched, QEvent* event) const;
 
     QPointer<QWidget> FWindow;
     bool FRaised = false;
+    QPointer<QWidget> FPassage;
+    std::function<void()> FOnEscape;
 };
 
 } // namespace morvane

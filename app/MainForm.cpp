@@ -81,6 +81,8 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CButton1 = Member<CButton>("CButton1");
     CProgress1 = Member<CProgress>("CProgress1");
     CButton6 = Member<CButton>("CButton6");
+    // A load holds the window's input; its Cancel button and Esc still reach it.
+    FBarrier->SetPassage(CButton6, [this] { CancelLoad(); });
     CPanel8 = Member<CPanel>("CPanel8");
     Label15 = Member<TLabel>("Label15");
     CButton7 = Member<CButton>("CButton7");
@@ -358,6 +360,13 @@ void TForm1::SaveSettings() const {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (FLoadRunning) {
+        // The load's frame is below this event: stop it, close after it.
+        CancelLoad();
+        FCloseAfterLoad = true;
+        event->ignore();
+        return;
+    }
     // Closing must never fail: a settings file that cannot be written is said.
     HandleExceptions([this] { SaveSettings(); });
     TForm::closeEvent(event);

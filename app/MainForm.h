@@ -180,6 +180,13 @@ public:
     QDialog* ShowProblems();
     // Icons of the catalogue that could not be read.
     std::size_t UnreadableCount() const { return FUnreadable; }
+    // Whether a load runs, and asks it to stop after the file it takes (the
+    // Cancel button beside the bar and Esc while loading); outside a load it
+    // does nothing.
+    bool LoadRunning() const { return FLoadRunning; }
+    void CancelLoad();
+    // The last load was cancelled: the tiles are the files read before it.
+    bool LoadIsPartial() const { return FLoadPartial; }
 
     // The right-click menu of the selected tile, shown at `globalPos`; it
     // deletes itself when closed.
@@ -461,6 +468,11 @@ private:
 
     QStringList FProblems;
     std::size_t FUnreadable = 0;
+    bool FLoadRunning = false;
+    bool FLoadCancelAsked = false;
+    bool FLoadPartial = false;
+    // The window was asked to close during a load: it closes once it ended.
+    bool FCloseAfterLoad = false;
 
     std::optional<SelectedIcon> FSelected;
     int FChosenSize = pe::kLargeIconSize;

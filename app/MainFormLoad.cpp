@@ -3,15 +3,33 @@
 #include "app/InputBarrier.h"
 #include "app/MainForm.h"
 #include "app/catalogue/PlaceFiles.h"
+#include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/base/Errors.h"
 #include "platform/controls/ErrorReport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace morvane {
+
+namespace {
+
+// How often a load lets the window breathe (paint, the Cancel button, Esc):
+// often enough to answer at once, seldom enough to cost nothing.
+constexpr qint64 kLoadInputEveryMs = 30;
+
+} // namespace
+
+void TForm1::CancelLoad() {
+    if (FLoadRunning) {
+        FLoadCancelAsked = true;
+    }
+}
 
 SystemDirectory TForm1::CurrentSystemDirectory() const {
     return FSystemDirectory ? *FSystemDirectory : MappedSystemDirectory();
@@ -60,9 +78,32 @@ void TForm1::LoadIcons() {
     FProblems.clear();
     bool listed = false;
     std::size_t listedFiles = 0;
+    FLoadPartial = false;
     {
         const InputBarrier::Scope barrier(*FBarrier);
+        // While the load runs, only the Cancel button and Esc get through;
+        // a cancel after its end finds FLoadRunning false and does nothing.
+        FLoadRunning = true;
+        FLoadCancelAsked = false;
+        CButton6->SetVisible(true);
+        const auto loadEnded = qScopeGuard([this] {
+            FLoadRunning = false;
+            if (FExport == nullptr && CButton6->hasFocus()) {
+                // Hiding a focused button passes focus on as Tab would, which
+                // would ring the next button; the tiles take it instead.
+                ControlList1->setFocus(Qt::OtherFocusReason);
+            }
+            CButton6->SetVisible(FExport != nullptr);
+        });
+        QElapsedTimer sinceInput;
         CatalogueTouchPoints touchPoints;
+        touchPoints.cancelled = [this, &sinceInput] {
+            if (!sinceInput.isValid() || sinceInput.elapsed() >= kLoadInputEveryMs) {
+                QCoreApplication::processEvents();
+                sinceInput.start();
+            }
+            return FLoadCancelAsked;
+        };
         touchPoints.smallExeIcons = [this] { return CheckBox2->Checked(); };
         touchPoints.position = [this] { return CProgress1->Position(); };
         touchPoints.setPosition = [this](int value) { CProgress1->SetPosition(value); };
@@ -92,6 +133,12 @@ void TForm1::LoadIcons() {
             throw;
         }
         FProblems = listing.problems + listing.skipped + report.problems;
+        FLoadPartial = report.cancelled;
+        if (report.cancelled) {
+            FProblems << tr("Loading was cancelled after %1 of %2 files: the list is partial.")
+                             .arg(report.filesRead)
+                             .arg(report.files);
+        }
         if (touchPoints.identifyIcons) {
             FFolds = FoldCatalogue(IconItems);
         }
@@ -108,6 +155,11 @@ void TForm1::LoadIcons() {
                                           : EmptyReason::NoIcons;
         }
         ShowCatalogue();
+    }
+    if (FCloseAfterLoad) {
+        FCloseAfterLoad = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
     }
     if (!listing.problems.isEmpty()) {
         ShowErrorMessage(listing.problems.join(u'\n'));

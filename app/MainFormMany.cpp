@@ -330,6 +330,10 @@ QStringList TForm1::ExportProblems() const {
 }
 
 void TForm1::CButton6Click(QObject*) {
+    if (FLoadRunning) {
+        CancelLoad();
+        return;
+    }
     CancelExport();
 }
 

@@ -166,6 +166,9 @@ void TForm1::ShowCountAndEmptyText() {
         caption +=
             tr(", %1 cannot be read").arg(locale.toString(static_cast<qulonglong>(FUnreadable)));
     }
+    if (FLoadPartial) {
+        caption += tr(" (partial)");
+    }
     Label10->SetCaption(caption);
     EmptyReason reason = FEmptyReason;
     QString filterText = Edit1->Text();

@@ -88,6 +88,10 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
     ImagePool pool;
     const auto emptyImage = std::make_shared<const PngImage>();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && touchPoints.cancelled && touchPoints.cancelled()) {
+            report.cancelled = true;
+            break;
+        }
         const ListedFile& file = files[i];
         FileIcons icons = decoded.Take(i);
         // A file's icons come shared already: each of its images is pooled
@@ -148,6 +152,7 @@ CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
         if (touchPoints.position && touchPoints.setPosition && p != touchPoints.position()) {
             touchPoints.setPosition(p);
         }
+        report.filesRead = i + 1;
     }
     report.icons = items.size();
     return report;

@@ -71,6 +71,9 @@ struct CatalogueTouchPoints {
     // Whether every stored image is read and numbered, so identical icons
     // can be found (see CatalogueFolding.h); a plain load leaves them unread.
     bool identifyIcons = false;
+    // When set, asked between files (never before the first, never after
+    // the last): true ends the build there, keeping the files read so far.
+    std::function<bool()> cancelled;
 };
 
 struct CatalogueLoadReport {
@@ -83,6 +86,10 @@ struct CatalogueLoadReport {
     // What went wrong with the files read, one line each ("FILE: reason"):
     // a file that could not be opened, icons that could not be read.
     QStringList problems;
+    // The build was cancelled with files left: only the first `filesRead`
+    // of `files` were read.
+    bool cancelled = false;
+    std::size_t filesRead = 0;
 };
 
 // "1 icon", "1,234 icons".
@@ -97,6 +104,8 @@ QString IconCountText(std::size_t count);
 // order exactly as one thread would. An
 // error (a directory that does not exist: "The specified path was not
 // found") ends the build where it happens; entries made before it stay.
+// A cancel ends it between two files: the workers stop and are joined before
+// it returns.
 CatalogueLoadReport BuildCatalogue(std::vector<TDataItems>& items,
                                    const CatalogueTouchPoints& touchPoints);
 

@@ -401,5 +401,13 @@ Größen: %1</translation>
         <source>Shown at %1, as Save PNG writes it</source>
         <translation>In %1 gezeigt, wie „PNG speichern“ es schreibt</translation>
     </message>
+    <message>
+        <source>Loading was cancelled after %1 of %2 files: the list is partial.</source>
+        <translation>Das Laden wurde nach %1 von %2 Dateien abgebrochen: die Liste ist unvollständig.</translation>
+    </message>
+    <message>
+        <source> (partial)</source>
+        <translation> (unvollständig)</translation>
+    </message>
 </context>
 </TS>
