@@ -518,6 +518,12 @@ private:
         std::size_t shownStep = 0;
     };
     std::optional<CursorAnimation> FAnimation;
+    // The frame of the playing (or paused) animation in view, if one is.
+    std::optional<std::uint32_t> ShownAnimationFrame() const;
+    // That frame of the selected cursor at a size, as Save PNG writes it:
+    // without the hot spot's mark the preview may draw over it.
+    std::shared_ptr<const PngImage> CursorFrameAtSize(const SelectedIcon& icon, std::uint32_t frame,
+                                                      int size, const QString& outcome) const;
     QTimer* FAnimationTimer = nullptr;
     // Reads the selected cursor's frames when it is an animation, and plays it.
     void StartCursorAnimation();

@@ -30,7 +30,7 @@ std::filesystem::path PathOf(const QByteArray& localPath) {
 }
 
 QString FromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), text.size());
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::uint64_t FileSizeOf(const std::filesystem::path& path) {

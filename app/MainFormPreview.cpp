@@ -382,6 +382,34 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return TForm::eventFilter(watched, event);
 }
 
+std::optional<std::uint32_t> TForm1::ShownAnimationFrame() const {
+    if (!FAnimation || FAnimation->shownStep >= FAnimation->steps.size()) {
+        return std::nullopt;
+    }
+    return FAnimation->steps[FAnimation->shownStep].frame;
+}
+
+std::shared_ptr<const PngImage> TForm1::CursorFrameAtSize(const SelectedIcon& icon,
+                                                          std::uint32_t frame, int size,
+                                                          const QString& outcome) const {
+    if (!LocalPathExists(icon.localPath)) {
+        throw EMorvaneError(
+            tr("The file \"%1\" is no longer there; %2").arg(icon.fileName, outcome));
+    }
+    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(
+        std::string(icon.localPath.constData(), static_cast<std::size_t>(icon.localPath.size()))));
+    auto image = cursors.DecodeFrame(icon.index, frame, size, false);
+    if (!image) {
+        throw EMorvaneError(
+            tr("The file \"%1\" no longer holds icon %2 at %3; %4")
+                .arg(icon.fileName, QString::number(icon.index), SizeText(size), outcome));
+    }
+    const Icon shown = IconOrTransparent(pe::ShowInvertedPixels(std::move(image->icon)));
+    auto png = std::make_shared<PngImage>();
+    GraphicToAlphaPng(&shown, png.get());
+    return png;
+}
+
 std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int size,
                                                    const QString& outcome) const {
     if (icon.unreadable) {

@@ -69,12 +69,18 @@ void TForm1::CButton2Click(QObject*) {
     }
     ThrowIfSelectedUnreadable(); // said before a name is asked for
     const SelectedIcon icon = *FSelected;
+    // An animation saves the frame in view when Save was pressed, though it
+    // goes on playing while the dialog is open.
+    const std::optional<std::uint32_t> frame = ShownAnimationFrame();
     const auto fileName =
         AskSaveName(SavePNG, icon.fileName, icon.localPath, icon.index, kPngExtension);
     if (!fileName) {
         return;
     }
-    IconAtSize(icon, FChosenSize, tr("nothing was saved."))->SaveToFile(*fileName);
+    const QString outcome = tr("nothing was saved.");
+    (frame ? CursorFrameAtSize(icon, *frame, FChosenSize, outcome)
+           : IconAtSize(icon, FChosenSize, outcome))
+        ->SaveToFile(*fileName);
 }
 
 void TForm1::CButton3Click(QObject*) {

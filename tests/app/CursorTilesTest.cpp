@@ -164,6 +164,33 @@ TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
     EXPECT_TRUE(form->CheckBox9->Visible()) << "paused, not gone";
 }
 
+TEST_F(CursorTiles, SavePngWritesTheFrameInViewWithoutTheHotSpotMark) {
+    QTemporaryDir place;
+    testing::AniSpec spec;
+    for (const std::uint32_t colour : {kRed, kBlue})
+        spec.frames.push_back(testing::BuildCur(
+            {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour))), 0, 0}}));
+    spec.rates = {6, 12};
+    ASSERT_TRUE(
+        testing::WriteBytes(place.filePath(QStringLiteral("busy.ani")), testing::BuildAni(spec)));
+    form->OpenPlaces({QFile::encodeName(place.path())});
+    SetCursors(true);
+    ClickTile(0);
+    ASSERT_TRUE(form->CheckBox8->Checked()) << "the hot spot is marked in the preview";
+    QTemporaryDir out;
+    for (const auto& [at, colour] : {std::pair{0, kRed}, std::pair{100, kBlue}}) {
+        ASSERT_EQ(form->ShowAnimationAt(static_cast<std::uint64_t>(at)), at == 0 ? 0 : 1);
+        const QString saved = out.filePath(QStringLiteral("frame-%1").arg(at));
+        answers.push_back(saved);
+        form->CButton2Click(form->CButton2);
+        const QImage image = QImage(saved + QStringLiteral(".png"));
+        ASSERT_EQ(image.size(), QSize(32, 32)) << at;
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(argb.pixel(0, 0), colour) << "at the hot spot, no mark: " << at;
+        EXPECT_EQ(argb.pixel(16, 16), colour) << at;
+    }
+}
+
 TEST_F(CursorTiles, SavedAsACurFileWithItsHotSpot) {
     SetCursors(true);
     ClickTile(3);

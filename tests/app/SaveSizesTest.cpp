@@ -154,7 +154,7 @@ TEST_F(SmallExeIcons, TheRowHighlightsTheSizeSavePngWrites) {
     EXPECT_EQ(QImage(out.filePath(QStringLiteral("small.png"))).width(), 16);
 
     // 32 chosen in the row writes 32, as the row then says.
-    const auto at32 = form->CSizeRow1->Items().size() > 1 ? 1 : 0;
+    const std::size_t at32 = form->CSizeRow1->Items().size() > 1 ? 1 : 0;
     ASSERT_EQ(form->CSizeRow1->Items()[at32].Text, QStringLiteral("32"));
     QTest::mouseClick(form->CSizeRow1, Qt::LeftButton, Qt::NoModifier,
                       form->CSizeRow1->ItemRect(static_cast<int>(at32)).center());
