@@ -5,6 +5,7 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Menu.h"
 #include "platform/base/Errors.h"
+#include "platform/controls/ErrorReport.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -117,7 +118,9 @@ QMenu* TForm1::ShowTileMenu(QPoint globalPos) {
     const auto add = [this, menu](const char* name, const QString& text, auto action) {
         QAction* item = menu->addAction(text);
         item->setObjectName(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, action);
+        // Reported here: an error unwinding through QAction's own frames
+        // would skip their clean-up.
+        connect(item, &QAction::triggered, this, [action] { HandleExceptions(action); });
     };
     // The shortcuts are the window's; the menu only names them.
     add("CopyAction", tr("Copy\tCtrl+C"), [this] { CopySelectedIcon(); });

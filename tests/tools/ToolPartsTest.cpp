@@ -216,11 +216,13 @@ TEST(ToolParts, BestEntryThroughSharedPicturesIsTheSamePicture) {
 TEST(ToolParts, FilesAreMadeOncePerDistinctInputAndSize) {
     tools::FilesMadeOnce files;
     int made = 0;
-    const auto of = [&](std::vector<std::uint8_t> input, int side) {
+    const auto of = [&](const std::vector<std::uint8_t>& input, int side) {
         return *files.Of(input, side, side, [&] {
             ++made;
-            input.push_back(static_cast<std::uint8_t>(side));
-            return input;
+            // A copy: the store still reads the input it was given.
+            std::vector<std::uint8_t> file = input;
+            file.push_back(static_cast<std::uint8_t>(side));
+            return file;
         });
     };
     EXPECT_EQ(of({1, 2}, 16), (std::vector<std::uint8_t>{1, 2, 16}));
