@@ -47,6 +47,18 @@ protected:
         Show();
         form->LoadIcons();
     }
+    // A place holding busy.ani: 6 jiffies of red, then 12 of blue, its hot spot at (0, 0).
+    void OpenBusyAnimation(const QTemporaryDir& place) {
+        testing::AniSpec spec;
+        for (const std::uint32_t colour : {kRed, kBlue})
+            spec.frames.push_back(testing::BuildCur(
+                {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour))), 0,
+                  0}}));
+        spec.rates = {6, 12};
+        ASSERT_TRUE(testing::WriteBytes(place.filePath(QStringLiteral("busy.ani")),
+                                        testing::BuildAni(spec)));
+        form->OpenPlaces({QFile::encodeName(place.path())});
+    }
     void SetCursors(bool on) {
         form->CheckBox7->SetChecked(on);
         form->CheckBox7Click(form->CheckBox7);
@@ -125,14 +137,7 @@ TEST_F(CursorTiles, ThePreviewMarksTheHotSpotOnRequest) {
 
 TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
     QTemporaryDir place;
-    testing::AniSpec spec;
-    for (const std::uint32_t colour : {kRed, kBlue})
-        spec.frames.push_back(testing::BuildCur(
-            {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour))), 0, 0}}));
-    spec.rates = {6, 12};
-    ASSERT_TRUE(
-        testing::WriteBytes(place.filePath(QStringLiteral("busy.ani")), testing::BuildAni(spec)));
-    form->OpenPlaces({QFile::encodeName(place.path())});
+    OpenBusyAnimation(place);
     EXPECT_EQ(form->ShownCount(), 0) << "a cursor file is no icon file";
     SetCursors(true);
     ASSERT_EQ(form->ShownCount(), 1);
@@ -166,14 +171,7 @@ TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
 
 TEST_F(CursorTiles, SavePngWritesTheFrameInViewWithoutTheHotSpotMark) {
     QTemporaryDir place;
-    testing::AniSpec spec;
-    for (const std::uint32_t colour : {kRed, kBlue})
-        spec.frames.push_back(testing::BuildCur(
-            {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour))), 0, 0}}));
-    spec.rates = {6, 12};
-    ASSERT_TRUE(
-        testing::WriteBytes(place.filePath(QStringLiteral("busy.ani")), testing::BuildAni(spec)));
-    form->OpenPlaces({QFile::encodeName(place.path())});
+    OpenBusyAnimation(place);
     SetCursors(true);
     ClickTile(0);
     ASSERT_TRUE(form->CheckBox8->Checked()) << "the hot spot is marked in the preview";
