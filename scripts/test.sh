@@ -70,28 +70,46 @@ tsan_suite() {
   fi
 }
 
-# Each fuzz target from its own seeds; a crash, leak, hang or runaway memory
-# fails the run, and the input that did it is kept in build-asan/fuzz/findings.
+# Each fuzz target from its own seeds, as many at once as there are jobs; a
+# crash, leak, hang or runaway memory fails the run, and the input that did it
+# is kept in build-asan/fuzz/findings.
 fuzz_targets() {
-  local fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}" fuzzer name log
+  local fuzzer running=0 failed=0
   [ -x build-asan/fuzz/make_fuzz_seeds ] || return 0
   corpus=$(mktemp -d)
   build-asan/fuzz/make_fuzz_seeds "$corpus" app/MainForm.dfm
   mkdir -p build-asan/fuzz/findings
   for fuzzer in build-asan/fuzz/fuzz_*; do
     [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
-    name=$(basename "$fuzzer")
-    log="$corpus/$name.log"
-    if ! "$fuzzer" -max_total_time="$fuzz_seconds" -rss_limit_mb=1024 -timeout=30 \
-      -print_final_stats=1 -artifact_prefix="build-asan/fuzz/findings/$name-" "$corpus/$name" \
-      > "$log" 2>&1; then
-      tail -n 60 "$log"
-      echo "$name failed; the input is in build-asan/fuzz/findings"
-      return 1
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
     fi
-    echo "$name: $(grep -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" | sed -E 's/^#[0-9]+[[:space:]]+DONE +//')"
-    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
+    fuzz_target "$fuzzer" &
+    running=$((running + 1))
   done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  return "$failed"
+}
+# fuzz_target FUZZER: one target for MORVANE_FUZZ_SECONDS; its summary (or the
+# end of its log on failure) is printed in one piece when it ends.
+fuzz_target() {
+  local fuzzer="$1" name log
+  name=$(basename "$fuzzer")
+  log="$corpus/$name.log"
+  if ! "$fuzzer" -max_total_time="${MORVANE_FUZZ_SECONDS:-60}" -rss_limit_mb=1024 -timeout=30 \
+    -print_final_stats=1 -artifact_prefix="build-asan/fuzz/findings/$name-" "$corpus/$name" \
+    > "$log" 2>&1; then
+    printf '%s\n%s\n' "$(tail -n 60 "$log")" "$name failed; the input is in build-asan/fuzz/findings" >&2
+    return 1
+  fi
+  local summary
+  summary="$name: $(grep -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" | sed -E 's/^#[0-9]+[[:space:]]+DONE +//')
+$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true)"
+  printf '%s\n' "$summary"
 }
 
 stage "packages" bash scripts/deps.sh
