@@ -728,10 +728,16 @@ object Form1: TForm1
       Visible = False
       UseAccentColor = None
       object Label7: TLabel
+        AlignWithMargins = True
         Left = 24
         Top = 24
         Width = 88
         Height = 27
+        Margins.Left = 24
+        Margins.Top = 24
+        Margins.Right = 16
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Settings'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clWindowText
@@ -741,10 +747,16 @@ object Form1: TForm1
         ParentFont = False
       end
       object Label8: TLabel
+        AlignWithMargins = True
         Left = 24
         Top = 72
-        Width = 36
+        Width = 172
         Height = 18
+        Margins.Left = 24
+        Margins.Top = 20
+        Margins.Right = 16
+        Margins.Bottom = 1
+        Align = alTop
         Caption = 'Icons'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clWindowText
@@ -754,92 +766,198 @@ object Form1: TForm1
         ParentFont = False
       end
       object Label9: TLabel
+        AlignWithMargins = True
         Left = 16
         Top = 392
-        Width = 169
+        Width = 192
         Height = 18
-        Anchors = [akLeft, akBottom]
+        Margins.Left = 16
+        Margins.Top = 1
+        Margins.Right = 4
+        Margins.Bottom = 12
+        Align = alBottom
         Caption = #169' 2026 Morvane team'
       end
       object CheckBox2: TCheckBox
+        AlignWithMargins = True
         Left = 24
-        Top = 96
-        Width = 177
-        Height = 41
+        Top = 92
+        Width = 184
+        Height = 32
+        Margins.Left = 24
+        Margins.Top = 0
+        Margins.Right = 4
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Load small exe icons (needs reload)'
-        TabOrder = 0
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         WordWrap = True
+        TabOrder = 0
       end
       object CheckBox3: TCheckBox
+        AlignWithMargins = True
         Left = 24
-        Top = 153
-        Width = 177
-        Height = 24
+        Top = 124
+        Width = 184
+        Height = 20
+        Margins.Left = 24
+        Margins.Top = 0
+        Margins.Right = 4
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Include subfolders'
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         TabOrder = 1
       end
       object CheckBox4: TCheckBox
+        AlignWithMargins = True
         Left = 24
-        Top = 179
-        Width = 177
-        Height = 38
+        Top = 144
+        Width = 184
+        Height = 20
+        Margins.Left = 24
+        Margins.Top = 0
+        Margins.Right = 4
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'High-resolution preview'
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         Checked = True
-        TabOrder = 2
         WordWrap = True
+        TabOrder = 2
         OnClick = CheckBox4Click
       end
       object CheckBox5: TCheckBox
+        AlignWithMargins = True
         Left = 24
-        Top = 217
-        Width = 177
-        Height = 38
+        Top = 164
+        Width = 184
+        Height = 20
+        Margins.Left = 24
+        Margins.Top = 0
+        Margins.Right = 4
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Save ICO with every size'
-        TabOrder = 3
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         WordWrap = True
+        TabOrder = 3
       end
       object CheckBox6: TCheckBox
+        AlignWithMargins = True
         Left = 24
-        Top = 255
-        Width = 177
-        Height = 24
+        Top = 184
+        Width = 184
+        Height = 20
+        Margins.Left = 24
+        Margins.Top = 0
+        Margins.Right = 4
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Fold identical icons'
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         TabOrder = 4
         OnClick = CheckBox6Click
       end
       object CheckBox10: TCheckBox
+        AlignWithMargins = True
         Left = 24
-        Top = 279
-        Width = 177
-        Height = 22
+        Top = 204
+        Width = 184
+        Height = 20
+        Margins.Left = 24
+        Margins.Top = 0
+        Margins.Right = 4
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Group by file'
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         TabOrder = 5
         OnClick = CheckBox10Click
       end
       object CheckBox7: TCheckBox
+        AlignWithMargins = True
         Left = 24
-        Top = 301
-        Width = 177
-        Height = 22
+        Top = 224
+        Width = 184
+        Height = 20
+        Margins.Left = 24
+        Margins.Top = 0
+        Margins.Right = 4
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Show cursors'
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         TabOrder = 6
         OnClick = CheckBox7Click
       end
       object Label12: TLabel
+        AlignWithMargins = True
         Left = 24
-        Top = 324
-        Width = 44
+        Top = 248
+        Width = 172
         Height = 18
+        Margins.Left = 24
+        Margins.Top = 4
+        Margins.Right = 16
+        Margins.Bottom = 0
+        Align = alTop
         Caption = 'Places'
       end
       object ControlList2: TControlList
+        AlignWithMargins = True
         Left = 16
-        Top = 344
+        Top = 268
         Width = 180
-        Height = 36
-        Anchors = [akLeft, akTop, akRight, akBottom]
+        Height = 122
+        Margins.Left = 16
+        Margins.Top = 1
+        Margins.Right = 16
+        Margins.Bottom = 1
+        Align = alClient
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clWindowText
+        Font.Height = -13
+        Font.Name = 'Sefoe UI'
+        Font.Style = []
+        ParentFont = False
         ItemCount = 0
-        ItemHeight = 26
+        ItemHeight = 20
         ItemMargins.Left = 0
         ItemMargins.Top = 0
         ItemMargins.Right = 0
@@ -854,7 +972,7 @@ object Form1: TForm1
           Left = 8
           Top = 0
           Width = 172
-          Height = 26
+          Height = 20
           Margins.Left = 8
           Margins.Top = 0
           Margins.Right = 0

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include <QFontMetrics>
+
 namespace morvane::test {
 namespace {
 
@@ -33,16 +35,19 @@ TEST_F(Layout, SettingsToggledTwiceRestoresTheLayoutAndTheColumnsFollow) {
     EXPECT_EQ(Bounds("CPanel3"), QRect(0, 30, 704, 423));
     EXPECT_EQ(form->ControlList1->Width(), 397);
     EXPECT_EQ(form->ControlList1->ColumnCount(), 7);
+    EXPECT_EQ(form->Label7->pos(), QPoint(24, 24));
     EXPECT_EQ(form->Label9->pos(), QPoint(16, 392));
-    EXPECT_EQ(form->CheckBox2->pos(), QPoint(24, 96));
-    EXPECT_EQ(form->CheckBox2->Width(), 177);
-    EXPECT_GE(form->CheckBox2->Height(), 41);
+    EXPECT_EQ(form->CheckBox2->pos(), QPoint(24, 92));
+    EXPECT_EQ(form->CheckBox2->Width(), 184);
+    EXPECT_GE(form->CheckBox2->Height(), 30) << "two lines";
     // Nothing the settings panel shows is cut off at its right edge.
     for (TControl* c :
          {static_cast<TControl*>(form->Label7), static_cast<TControl*>(form->Label8),
-          static_cast<TControl*>(form->Label9), static_cast<TControl*>(form->CheckBox2)}) {
+          static_cast<TControl*>(form->Label9), static_cast<TControl*>(form->CheckBox2),
+          static_cast<TControl*>(form->ControlList2)}) {
         EXPECT_LE(c->Left() + c->Width(), form->CPanel7->Width()) << c->Name().toStdString();
     }
+    EXPECT_EQ(form->Label9->VisibleText(), form->Label9->Caption()) << "the notice is not cut";
 
     Click(form->CButton4);
     EXPECT_FALSE(form->CPanel7->Visible());
@@ -87,6 +92,51 @@ TEST_F(Layout, TheWindowCannotShrinkBelowWhereEveryControlIsUsable) {
     EXPECT_GE(form->ControlList2->Height(), form->ControlList2->ItemHeight());
     EXPECT_GE(form->Label9->Top(), form->CheckBox5->Top() + form->CheckBox5->Height());
     EXPECT_LE(form->Label9->Top() + form->Label9->Height(), form->CPanel7->Height());
+}
+
+// The settings panel stacks its options top to bottom, each as tall as its
+// caption needs, and gives what is left above the notice to the places.
+TEST_F(Layout, AtTheDefaultSizeThePlacesListShowsSixWholeRowsBelowEveryOption) {
+    Click(form->CButton4);
+    ASSERT_TRUE(form->CPanel7->Visible());
+    ASSERT_EQ(form->ClientWidth(), 916);
+    ASSERT_EQ(form->ClientHeight(), 502);
+    form->ControlList2->SetItemCount(12);
+    SpinEvents(20);
+    TControlList* places = form->ControlList2;
+    const QRect view(0, 0, places->ClientItemsWidth(), places->Height());
+    int whole = 0;
+    while (whole < places->ItemCount() && view.contains(places->ItemRect(whole))) {
+        ++whole;
+    }
+    EXPECT_GE(whole, 6);
+    EXPECT_LE(places->Font().Height(), -13) << "a readable size";
+    EXPECT_GE(places->ItemHeight(), QFontMetrics(places->Font().ToQFont()).height() + 4)
+        << "a row holds its text";
+    // Every option is there whole: a caption fits its box, no box overlaps
+    // the next, and the places' heading sits between the last one and the list.
+    const std::vector<TControl*> stack = {form->Label7,    form->Label8,       form->CheckBox2,
+                                          form->CheckBox3, form->CheckBox4,    form->CheckBox5,
+                                          form->CheckBox6, form->CheckBox10,   form->CheckBox7,
+                                          form->Label12,   form->ControlList2, form->Label9};
+    for (std::size_t i = 1; i < stack.size(); ++i) {
+        EXPECT_GE(stack[i]->Top(), stack[i - 1]->Top() + stack[i - 1]->Height())
+            << stack[i]->Name().toStdString();
+    }
+    for (TCheckBox* box : {form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
+                           form->CheckBox6, form->CheckBox10, form->CheckBox7}) {
+        const QFontMetrics metrics(box->Font().ToQFont());
+        EXPECT_LE(box->Font().Height(), -13) << "a readable size";
+        const QRect needed = metrics.boundingRect(QRect(0, 0, box->CaptionRect().width(), 1 << 20),
+                                                  Qt::TextWordWrap, box->Caption());
+        EXPECT_GE(box->Height(), needed.height()) << box->Name().toStdString();
+    }
+    // A taller window gives the extra height to the places.
+    const int rows = places->Height();
+    form->SetClientHeight(652);
+    SpinEvents(20);
+    EXPECT_EQ(places->Height(), rows + 150);
+    EXPECT_EQ(form->Label9->Top(), 392 + 150);
 }
 
 TEST_F(Layout, TheSplitterSnapsThePreviewShutAndReopensIt) {
