@@ -171,6 +171,7 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     CreateTileMenuAndDrag();
     CreateSelectionAndExport();
     CreateDetailsView();
+    CreateCopyList();
     CreateShortcuts();
     // The filter's words, where the mouse rests on the box.
     Edit1->SetHint(QString::fromUtf8(core::FilterSyntaxHelp().data(),

@@ -55,6 +55,7 @@ class QTimer;
 namespace morvane {
 
 class CButton;
+class CChoiceList;
 class CPanel;
 class CProgress;
 class CSizeRow;
@@ -119,6 +120,14 @@ public:
     void FinishTileReads();
     // How many catalogue entries tile `tile` stands for: 1 unless folded.
     std::uint32_t TileCopies(int tile) const;
+    // Below the preview while a folded tile is selected: every file and index
+    // holding its picture, the one described marked. Choosing one makes it
+    // what the labels, the preview and the saves describe.
+    CChoiceList* CopyList() const { return FCopyList; }
+    // The catalogue entries the copy list shows, in catalogue order.
+    const std::vector<std::size_t>& ShownCopies() const { return FCopies; }
+    // Describes copy `row` of the list instead of the tile's own icon.
+    void PickCopy(int row);
     // The details view (Ctrl+2, the header's switch) in place of the tiles
     // (Ctrl+1); both show the same icons and share one selection.
     bool DetailsShown() const;
@@ -348,8 +357,16 @@ private:
     void ThrowIfSelectedUnreadable() const;
     // The preview, detail labels and Save buttons as before the first click.
     void ClearSelectionDetails();
-    // The selected tile's catalogue entry, or nothing.
+    // The catalogue entry the details describe: the selected tile's, or the
+    // copy picked from its list; nothing without a selection.
     const TDataItems* SelectedEntry() const;
+    std::optional<std::size_t> DescribedEntry() const;
+    // The labels, preview and size row for catalogue entry `entry`.
+    void DescribeEntry(std::size_t entry);
+    // The copy list under the preview for the selected tile (hidden unless
+    // it stands for several icons).
+    void CreateCopyList();
+    void ShowCopies();
 
     // The icon the preview, the size row and the exports describe, as it was
     // when its tile was clicked or a load selected it again.
@@ -460,6 +477,10 @@ private:
     std::optional<CatalogueFolds> FFolds;
     // The shown tiles' files while grouped by file (empty otherwise).
     std::vector<FileGroup> FGroups;
+    // The selected folded tile's copies, and the one picked from them.
+    CChoiceList* FCopyList = nullptr;
+    std::vector<std::size_t> FCopies;
+    std::optional<std::size_t> FPickedCopy;
     bool FFiltered = false;
     EmptyReason FEmptyReason = EmptyReason::None;
     InputBarrier* FBarrier;

@@ -65,7 +65,9 @@ std::unique_ptr<QMimeData> TForm1::TileDragData(int tile) {
     if (ControlList1->IsItemSelected(tile) && ControlList1->SelectedCount() > 1) {
         return ManyIconsData();
     }
-    const TDataItems& e = IconItems[*entry];
+    // The current tile goes as the copy its details describe.
+    const auto described = tile == ControlList1->ItemIndex() ? DescribedEntry() : entry;
+    const TDataItems& e = IconItems[described.value_or(*entry)];
     const QString outcome = tr("nothing was dragged.");
     const bool selected = tile == ControlList1->ItemIndex() && FSelected &&
                           FSelected->localPath == e.LocalPath && FSelected->index == e.Index;

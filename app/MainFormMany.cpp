@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <sys/resource.h>
 #include <thread>
@@ -81,11 +82,14 @@ void TForm1::CreateSelectionAndExport() {
 
 std::vector<std::size_t> TForm1::SelectedEntries() const {
     std::vector<std::size_t> entries;
+    const int current = ControlList1->ItemIndex();
     for (const int tile : ControlList1->SelectedItems()) {
-        if (const auto entry = EntryOfTile(tile)) {
+        // The current tile acts as the copy its details describe.
+        if (const auto entry = tile == current ? DescribedEntry() : EntryOfTile(tile)) {
             entries.push_back(*entry);
         }
     }
+    std::sort(entries.begin(), entries.end());
     return entries;
 }
 

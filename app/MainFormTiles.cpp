@@ -79,7 +79,7 @@ std::uint32_t TForm1::TileCopies(int tile) const {
 }
 
 const TDataItems* TForm1::SelectedEntry() const {
-    const auto entry = EntryOfTile(ControlList1->ItemIndex());
+    const auto entry = DescribedEntry();
     return entry ? &IconItems[*entry] : nullptr;
 }
 
@@ -253,6 +253,13 @@ void TForm1::ReselectAfterLoad(int previousTile) {
     const int chosenSize = FChosenSize;
     ControlList1->SetItemIndex(tile);
     ControlList1ItemClick(ControlList1);
+    if (sameTile >= 0 && EntryOfTile(sameTile) != same) {
+        // Folded under another icon's tile: still the copy described.
+        const auto row = std::find(FCopies.begin(), FCopies.end(), *same);
+        if (row != FCopies.end()) {
+            PickCopy(static_cast<int>(row - FCopies.begin()));
+        }
+    }
     if (sameTile >= 0 && chosenSize != FChosenSize) {
         // The same icon keeps the size chosen for it while its group still has it.
         SizeRowChooseSize(chosenSize);
@@ -263,7 +270,7 @@ void TForm1::ReselectAfterLoad(int previousTile) {
 }
 
 void TForm1::Edit1Change(QObject*) {
-    const std::optional<std::size_t> selected = EntryOfTile(ControlList1->ItemIndex());
+    const std::optional<std::size_t> selected = DescribedEntry();
     const std::vector<std::size_t> marked = SelectedEntries();
     RefreshShown();
     ControlList1->SetItemCount(ShownCount());
@@ -274,6 +281,11 @@ void TForm1::Edit1Change(QObject*) {
     ControlList1->SetItemIndex(tile);
     if (selected && tile < 0) {
         ClearSelectionDetails();
+    } else if (selected) {
+        // Folded under another icon's tile it stays described, as that
+        // tile's copy picked.
+        FPickedCopy = EntryOfTile(tile) != selected ? selected : std::nullopt;
+        ShowCopies();
     }
     // Several selected stay so where they are shown.
     if (tile >= 0 && marked.size() > 1) {
@@ -309,8 +321,10 @@ void TForm1::ClearSelectionDetails() {
     CButton2->SetEnabled(false);
     CButton3->SetEnabled(false);
     FSelected.reset();
+    FPickedCopy.reset();
     FChosenSize = pe::kLargeIconSize;
     ShowSizeRow();
+    ShowCopies();
 }
 
 QString TForm1::TileHint(int tile) const {
@@ -443,11 +457,18 @@ void TForm1::FinishTileReads() {
 }
 
 void TForm1::ControlList1ItemClick(QObject*) {
+    // A tile chosen afresh is described by its own icon, not a copy picked before.
+    FPickedCopy.reset();
     const auto entry = EntryOfTile(ControlList1->ItemIndex());
     if (!entry) {
         return;
     }
-    const TDataItems& e = IconItems[*entry];
+    DescribeEntry(*entry);
+    ShowCopies();
+}
+
+void TForm1::DescribeEntry(std::size_t entry) {
+    const TDataItems& e = IconItems[entry];
     Label2->SetCaption(QStringLiteral("File Name: ") + e.FileName);
     Label2->SetHint(e.FileName);
     Label3->SetCaption(e.Cursor ? CursorCaption(e)
@@ -455,7 +476,7 @@ void TForm1::ControlList1ItemClick(QObject*) {
     Label3->SetHint(QString());
     Label4->SetCaption(QStringLiteral("File Type: ") + FileExtension(e.FileName));
     // The entry's number in the whole catalogue, filtered or not.
-    Label5->SetCaption(QStringLiteral("No. ") + QString::number(*entry));
+    Label5->SetCaption(QStringLiteral("No. ") + QString::number(entry));
     SelectIcon(e);
     if (FSelected && FSelected->unreadable) {
         Label3->SetCaption(Label3->Caption() + tr(" (cannot be read)"));

@@ -5,6 +5,7 @@
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.Draw.h"
 #include "pack/Zorq.Visual.Button.h"
+#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/controls/Forms.h"
 #include "platform/graphics/VisualStyle.h"
 
@@ -174,17 +175,8 @@ void CButton::PaintControl() {
 void CButton::DrawFocusRing(const TButtonPaintOption& option, morvane::Canvas& c) const {
     // Unlike hover, which only tints the face: an accent ring at the edge with
     // a light line inside, so it shows on an accent face as on a plain one.
-    const int W = option.Width;
-    const int H = option.Height;
-    const int round = option.RoundTransparent ? option.RoundAmount : 0;
-    c.Brush().Style = bsClear;
-    c.Pen().Style = psSolid;
-    c.Pen().Width = 2;
-    c.Pen().Color = GetAccentColor(CAccentColor::Accent);
-    c.RoundRect(0, 0, W, H, round, round);
-    c.Pen().Width = 1;
-    c.Pen().Color = clWindow;
-    c.RoundRect(2, 2, W - 2, H - 2, std::max(round - 4, 0), std::max(round - 4, 0));
+    morvane::DrawFocusRing(c, option.Width, option.Height,
+                           option.RoundTransparent ? option.RoundAmount : 0);
 }
 
 } // namespace morvane

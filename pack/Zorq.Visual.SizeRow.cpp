@@ -1,11 +1,10 @@
 #include "pack/Zorq.Visual.SizeRow.h"
 
 #include "pack/Zorq.Utilities.h"
+#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/graphics/VisualStyle.h"
 
 #include <QFocusEvent>
-#include <QHelpEvent>
-#include <QToolTip>
 #include <algorithm>
 
 namespace morvane {
@@ -113,16 +112,7 @@ void CSizeRow::PaintControl() {
         canvas.Brush().Style = bsSolid;
     }
     if (ShowsFocusRing()) {
-        // The pack buttons' ring: accent at the edge, a light line inside.
-        canvas.Brush().Style = bsClear;
-        canvas.Pen().Style = psSolid;
-        canvas.Pen().Width = 2;
-        canvas.Pen().Color = GetAccentColor(CAccentColor::Accent);
-        canvas.RoundRect(0, 0, Width(), Height(), kRounding, kRounding);
-        canvas.Pen().Width = 1;
-        canvas.Pen().Color = clWindow;
-        canvas.RoundRect(2, 2, Width() - 2, Height() - 2, kRounding - 4, kRounding - 4);
-        canvas.Brush().Style = bsSolid;
+        DrawFocusRing(canvas, Width(), Height(), kRounding);
     }
 }
 
@@ -159,9 +149,7 @@ void CSizeRow::KeyDown(quint16& Key, TShiftState Shift) {
 }
 
 void CSizeRow::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    FFocusRing = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                 reason == Qt::ShortcutFocusReason;
+    FFocusRing = FocusCameByKey(event->reason());
     TCustomControl::focusInEvent(event);
     Invalidate();
 }
@@ -208,15 +196,11 @@ bool CSizeRow::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) {
         return TCustomControl::event(event);
     }
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const int index = ItemAtPos(help->pos());
-    const QString hint = index >= 0 ? FItems[static_cast<std::size_t>(index)].Hint : QString();
-    if (hint.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), hint, this, ItemRect(index));
-    }
+    AnswerToolTip(event, this, [this](QPoint pos) {
+        const int index = ItemAtPos(pos);
+        return std::pair(index >= 0 ? FItems[static_cast<std::size_t>(index)].Hint : QString(),
+                         ItemRect(index));
+    });
     return true;
 }
 

@@ -409,5 +409,9 @@ Größen: %1</translation>
         <source> (partial)</source>
         <translation> (unvollständig)</translation>
     </message>
+    <message>
+        <source>%1 identical; also in:</source>
+        <translation>%1 gleich; auch in:</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,12 @@
 // The fold option: identical icons shown once with their count, the other
-// files holding them in the tooltip; off (as started plainly), every icon.
+// files holding them in the tooltip and listed below the preview, where one
+// can be picked for the labels and saves; off (as started plainly), every icon.
 #include "WindowFixture.h"
 #include "app/FoldBadge.h"
+#include "pack/Zorq.Visual.ChoiceList.h"
+#include "pack/Zorq.Visual.SizeRow.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -24,6 +28,19 @@ protected:
     void SetFold(bool on) {
         form->CheckBox6->SetChecked(on);
         form->CheckBox6Click(form->CheckBox6);
+    }
+    // The copies listed below the preview.
+    CChoiceList* List() const { return form->CopyList(); }
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < List()->RowCount(); ++i) {
+            rows << List()->RowText(i);
+        }
+        return rows;
+    }
+    void ClickRow(int row) {
+        List()->ScrollIntoView(row);
+        Click(List(), List()->RowRect(row).center());
     }
 };
 
@@ -77,6 +94,144 @@ TEST_F(Fold, TheSelectionMovesToTheTileStandingForItAndBack) {
     SetFold(false);
     EXPECT_EQ(form->ShownCount(), 6);
     EXPECT_EQ(form->TileCopies(0), 1u);
+}
+
+TEST_F(Fold, NothingNewShowsWhileFoldingIsOff) {
+    ASSERT_NE(List(), nullptr);
+    ClickTile(0);
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_TRUE(form->ShownCopies().empty());
+}
+
+TEST_F(Fold, AFoldedTileListsEveryCopyWithItsOwnMarked) {
+    SetFold(true);
+    ClickTile(0); // a.exe red, also b.dll 1 and 2
+    ASSERT_TRUE(List()->isVisible());
+    EXPECT_EQ(List()->Heading(), QStringLiteral("3 identical; also in:"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a.exe,0"), QStringLiteral("b.dll,1"),
+                                   QStringLiteral("b.dll,2")}));
+    EXPECT_EQ(List()->ItemIndex(), 0) << "the tile's own icon is the one described";
+    // Above the size row, below the preview.
+    EXPECT_LE(List()->y() + List()->height(), form->CSizeRow1->y());
+    EXPECT_GE(List()->y(), form->Image2->y() + form->Image2->height());
+
+    ClickTile(2); // c.dll blue: a tile of one icon
+    EXPECT_FALSE(List()->isVisible());
+    ClickTile(1);
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a.exe,1"), QStringLiteral("b.dll,0")}));
+}
+
+TEST_F(Fold, APickedCopyIsWhatTheLabelsAndBothSavesDescribe) {
+    SetFold(true);
+    ClickTile(0);
+    ClickRow(2);
+    EXPECT_EQ(List()->ItemIndex(), 2);
+    EXPECT_TRUE(form->Label2->Caption().endsWith(QStringLiteral("b.dll")))
+        << form->Label2->Caption().toStdString();
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 2"));
+    EXPECT_EQ(form->Label5->Caption(), QStringLiteral("No. 4"));
+    EXPECT_TRUE(form->SelectedIconLocation().endsWith(QStringLiteral("b.dll,2")))
+        << form->SelectedIconLocation().toStdString();
+    EXPECT_EQ(form->ControlList1->ItemIndex(), 0) << "the tile stays selected";
+    EXPECT_EQ(form->SelectedEntries(), std::vector<std::size_t>{4});
+
+    // The tile's own file is gone: both saves still read the copy picked.
+    ASSERT_TRUE(QFile::remove(SystemFile(QStringLiteral("a.exe"))));
+    QTemporaryDir out;
+    answers.push_back(out.filePath(QStringLiteral("picked.png")));
+    Click(form->CButton2);
+    EXPECT_TRUE(offered.back().endsWith(QStringLiteral("b.dll-2.png")))
+        << offered.back().toStdString();
+    answers.push_back(out.filePath(QStringLiteral("picked.ico")));
+    Click(form->CButton3);
+    EXPECT_TRUE(offered.back().endsWith(QStringLiteral("b.dll-2.ico")))
+        << offered.back().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("picked.png"))));
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("picked.ico"))));
+
+    // Back to the tile's own icon: its file is gone, and Save ICO says so.
+    ClickRow(0);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 0"));
+    answers.push_back(out.filePath(QStringLiteral("own.ico")));
+    Click(form->CButton3);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("a.exe"))) << errors[0].toStdString();
+}
+
+TEST_F(Fold, ChoosingATileAfreshDescribesItsOwnIcon) {
+    SetFold(true);
+    ClickTile(0);
+    ClickRow(1);
+    ClickTile(1);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 1"));
+    ClickTile(0);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 0"));
+    EXPECT_EQ(List()->ItemIndex(), 0);
+}
+
+TEST_F(Fold, ThePickSurvivesAReloadAndFoldingOff) {
+    SetFold(true);
+    ClickTile(0);
+    ClickRow(2);
+    form->LoadIcons();
+    EXPECT_EQ(form->ControlList1->ItemIndex(), 0);
+    EXPECT_EQ(List()->ItemIndex(), 2);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 2"));
+    SetFold(false);
+    EXPECT_EQ(form->EntryOfTile(form->ControlList1->ItemIndex()), 4u) << "b.dll,2's own tile";
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_EQ(form->SelectedEntries(), std::vector<std::size_t>{4});
+    SetFold(true);
+    EXPECT_EQ(form->ControlList1->ItemIndex(), 0);
+    EXPECT_EQ(List()->ItemIndex(), 2) << "folded again, still the copy described";
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 2"));
+}
+
+TEST_F(Fold, TheListIsATabStopAndEnterPicks) {
+    SetFold(true);
+    ClickTile(0);
+    form->CSizeRow1->setFocus(Qt::OtherFocusReason);
+    // Tab reaches the list from the size row before it leaves the pane.
+    for (int i = 0; i < 8 && QApplication::focusWidget() != List(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), List());
+    EXPECT_TRUE(List()->ShowsFocusRing());
+    QTest::keyClick(List(), Qt::Key_Down);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 0")) << "moving is not picking";
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 1"));
+    EXPECT_EQ(List()->ItemIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), List()) << "Enter stays with the list";
+}
+
+TEST_F(Fold, OddNamesShowEscapedOnOneLine) {
+    AddFile(QStringLiteral("odd\nname\t.dll"), {kBlue});
+    form->LoadIcons();
+    SetFold(true);
+    ClickTile(2); // c.dll blue, also the odd file
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.contains(QStringLiteral("odd\\nname\\t.dll,0")))
+        << rows.join(u'|').toStdString();
+}
+
+TEST_F(Fold, ThousandsOfCopiesScrollAndTheLastCanBePicked) {
+    AddFile(QStringLiteral("many.dll"), std::vector<std::uint32_t>(3000, kYellow));
+    form->LoadIcons();
+    SetFold(true);
+    const int tile = form->ShownCount() - 1;
+    ASSERT_EQ(form->TileCopies(tile), 3000u);
+    ClickTile(tile);
+    ASSERT_EQ(List()->RowCount(), 3000);
+    EXPECT_EQ(List()->Heading(), QStringLiteral("3,000 identical; also in:"));
+    EXPECT_LE(List()->VisibleRows(), 4) << "the preview keeps its room";
+    List()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(List(), Qt::Key_End);
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Icon Index: 2999"));
+    EXPECT_EQ(List()->ItemIndex(), 2999);
 }
 
 } // namespace

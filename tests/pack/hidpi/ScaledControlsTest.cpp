@@ -5,6 +5,7 @@
 #include "pack/ButtonFixtures.h"
 #include "pack/PackClasses.h"
 #include "pack/ReferenceImages.h"
+#include "pack/Zorq.Visual.ChoiceList.h"
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/streaming/FormReader.h"
 
@@ -96,6 +97,26 @@ TEST(ScaledControls, DrawAtTheScreensRatio) {
     }
     painter.end();
     EXPECT_TRUE(test::MatchesReference(sheet, QStringLiteral("hidpi-controls.png"), 0));
+}
+
+TEST(ScaledControls, AChoiceListDrawsItsRowsAtTheScreensRatio) {
+    test::ButtonHost host(0xEBEBEB, 300, 200);
+    auto* list = new CChoiceList(host.Form());
+    list->SetParent(host.Form());
+    list->SetBounds(0, 0, 240, CChoiceList::HeightFor(4));
+    list->SetHeading(QStringLiteral("3 identical; also in:"));
+    list->SetRows(30, [](int row) { return QStringLiteral("copy%1.dll,0").arg(row); });
+    list->SetItemIndex(1);
+    list->Paint();
+    EXPECT_EQ(list->FrameScale(), 2);
+    const QImage& frame = list->Frame();
+    ASSERT_EQ(frame.size(), QSize(480, 2 * CChoiceList::HeightFor(4)));
+    EXPECT_TRUE(HasDetailFinerThanTwoPixels(frame)) << "text, corners and scroll bar at 2x";
+    // The chosen row's face is the accent, its rounded corner drawn in device pixels.
+    const QRect chosen = list->RowRect(1);
+    const QColor face = frame.pixelColor(2 * chosen.left() + 8, 2 * chosen.center().y());
+    const TColor accent = ColorToRGB(GetAccentColor(list->UseAccentColor()));
+    EXPECT_EQ(face, QColor(GetRValue(accent), GetGValue(accent), GetBValue(accent)));
 }
 
 } // namespace

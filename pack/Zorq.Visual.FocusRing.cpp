@@ -1,0 +1,40 @@
+#include "pack/Zorq.Visual.FocusRing.h"
+
+#include "pack/Zorq.Components.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+#include <algorithm>
+
+namespace morvane {
+
+bool FocusCameByKey(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+void DrawFocusRing(Canvas& canvas, int width, int height, int rounding) {
+    canvas.Brush().Style = bsClear;
+    canvas.Pen().Style = psSolid;
+    canvas.Pen().Width = 2;
+    canvas.Pen().Color = GetAccentColor(CAccentColor::Accent);
+    canvas.RoundRect(0, 0, width, height, rounding, rounding);
+    canvas.Pen().Width = 1;
+    canvas.Pen().Color = clWindow;
+    const int inner = std::max(rounding - 4, 0);
+    canvas.RoundRect(2, 2, width - 2, height - 2, inner, inner);
+}
+
+void AnswerToolTip(QEvent* event, QWidget* widget,
+                   const std::function<std::pair<QString, QRect>(QPoint)>& hintAt) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto [hint, area] = hintAt(help->pos());
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, widget, area);
+    }
+}
+
+} // namespace morvane
