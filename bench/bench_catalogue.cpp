@@ -11,13 +11,13 @@
 #include "bench/support/CatalogueCorpus.h"
 #include "bench/support/CatalogueRun.h"
 #include "bench/support/IoFloor.h"
+#include "bench/support/Measures.h"
 
 #include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace morvane {
@@ -45,11 +45,9 @@ void Build(benchmark::State& state, const SystemDirectory& directory) {
     state.counters["floor_ms"] = floor * 1000.0;
     state.counters["x_floor"] =
         floor > 0 ? total / static_cast<double>(state.iterations()) / floor : 0.0;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["files"] = static_cast<double>(report.files);
     state.counters["icons"] = static_cast<double>(report.icons);
-    state.counters["peak_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_mb"] = bench::PeakMegabytes();
 }
 
 void BM_CatalogueWineDirectory(benchmark::State& state) {

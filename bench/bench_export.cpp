@@ -3,9 +3,9 @@
 // of the same byte sizes, on as many threads); and the window exporting the
 // generated corpus at four sizes, with the longest stall of its event loop
 // and its memory above the loaded window.
-#include "app/MainForm.h"
 #include "bench/support/CatalogueCorpus.h"
-#include "platform/controls/ErrorReport.h"
+#include "bench/support/Measures.h"
+#include "bench/support/WindowBench.h"
 #include "tools/ExportJob.h"
 
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -52,11 +51,6 @@ std::vector<tools::ExportSource> WineSources() {
         }
     }
     return sources;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The floor: as many files of these sizes, each created, written and closed
@@ -117,22 +111,11 @@ void BM_ExportWineBesideFloor(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(exported - start).count());
     }
     state.counters["files"] = static_cast<double>(files);
-    state.counters["export_ms"] = Median(exports);
-    state.counters["floor_ms"] = Median(floors);
-    state.counters["x_floor"] = Median(exports) / std::max(1e-9, Median(floors));
+    state.counters["export_ms"] = bench::Median(exports);
+    state.counters["floor_ms"] = bench::Median(floors);
+    state.counters["x_floor"] = bench::Median(exports) / std::max(1e-9, bench::Median(floors));
 }
 BENCHMARK(BM_ExportWineBesideFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return 0;
-}
 
 // The longest the event loop goes without running a 1 ms timer while
 // `going()` holds, for at most `limit`.
@@ -166,17 +149,8 @@ template <typename Going> double LongestGap(Clock::duration limit, Going&& going
 // The window loaded with the corpus exports every icon at four sizes; a 1 ms
 // timer measures how long the event loop goes without running it.
 void BM_WindowExportsTheCorpus(benchmark::State& state) {
-    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
-    const auto directory = configured && *configured
-                               ? std::filesystem::path(configured)
-                               : std::filesystem::temp_directory_path() / bench::kCorpusVersion;
-    bench::EnsureCatalogueCorpus(directory);
-    TForm1 form;
-    form.DelayLoad->SetEnabled(false);
-    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
-    form.Show();
-    QApplication::processEvents();
-    form.LoadIcons();
+    const auto window = bench::LoadedWindow(bench::CatalogueCorpusDirectory());
+    TForm1& form = *window;
     for (auto _ : state) {
         QTemporaryDir out;
         ExportChoices choices;
@@ -186,7 +160,7 @@ void BM_WindowExportsTheCorpus(benchmark::State& state) {
         QApplication::processEvents();
         // The same loop idle first: what the machine itself costs it.
         const double idle = LongestGap(std::chrono::milliseconds(1000), [] { return true; });
-        const long before = ResidentKiB();
+        const long before = bench::ResidentKiB();
         long peak = before;
         double stall = 0;
         QString why;
@@ -200,12 +174,12 @@ void BM_WindowExportsTheCorpus(benchmark::State& state) {
         auto sampled = Clock::now();
         stall = LongestGap(std::chrono::minutes(5), [&] {
             if (Clock::now() - sampled > std::chrono::milliseconds(100)) {
-                peak = std::max(peak, ResidentKiB());
+                peak = std::max(peak, bench::ResidentKiB());
                 sampled = Clock::now();
             }
             return form.ExportRunning();
         });
-        peak = std::max(peak, ResidentKiB());
+        peak = std::max(peak, bench::ResidentKiB());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["icons"] = static_cast<double>(IconItems.size());
         state.counters["stall_max_ms"] = stall;
@@ -220,14 +194,5 @@ BENCHMARK(BM_WindowExportsTheCorpus)->UseManualTime()->Unit(benchmark::kMillisec
 } // namespace morvane
 
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    morvane::TApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return morvane::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "app/catalogue/CatalogueGroups.h"
 #include "app/catalogue/CatalogueSort.h"
 #include "bench/support/CatalogueCorpus.h"
+#include "bench/support/Measures.h"
 #include "bench/support/QtBenchmarkMain.h"
 #include "platform/controls/TileSections.h"
 #include "platform/host/DirectoryListing.h"
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <sys/resource.h>
 
 namespace morvane {
 namespace {
@@ -29,12 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWineCopies = 150;
-
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // kWineCopies folders, each holding every .exe and .dll of Wine's directory
 // as a hard link (a symbolic link across file systems); made once.
@@ -125,7 +119,7 @@ void LoadBenchmark(benchmark::State& state, const std::string& name, bool identi
     }
     state.counters["files"] = static_cast<double>(report.files);
     state.counters["icons"] = static_cast<double>(report.icons);
-    state.counters["peak_mb"] = PeakMegabytes();
+    state.counters["peak_mb"] = bench::PeakMegabytes();
     if (identify) {
         Kept()[name] = std::move(items);
     }

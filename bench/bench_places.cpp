@@ -2,37 +2,19 @@
 // the 11,495-icon corpus (the tiles narrowed and redrawn), and opening a
 // folder of 100,000 empty libraries (the walk, a file-by-file progress bar,
 // nothing to decode) with the process's peak memory.
-#include "app/MainForm.h"
 #include "app/catalogue/PlaceFiles.h"
 #include "bench/support/CatalogueCorpus.h"
-#include "bench/support/QtBenchmarkMain.h"
-#include "platform/controls/ErrorReport.h"
+#include "bench/support/Measures.h"
+#include "bench/support/WindowBench.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-fs::path CorpusDirectory() {
-    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
-    return configured && *configured ? fs::path(configured)
-                                     : fs::temp_directory_path() / bench::kCorpusVersion;
-}
 
 // 100,000 empty .dll files, made once and kept in the temporary directory.
 fs::path HundredThousandFiles() {
@@ -54,21 +36,10 @@ fs::path HundredThousandFiles() {
     return dir;
 }
 
-std::unique_ptr<TForm1> Window() {
-    auto form = std::make_unique<TForm1>();
-    form->DelayLoad->SetEnabled(false);
-    form->Show();
-    QApplication::processEvents();
-    return form;
-}
-
 // Typing one more letter, then taking it back: each a full keystroke (the
 // entries matched, the list's count and selection, the visible tiles drawn).
 void BM_FilterKeystroke(benchmark::State& state) {
-    bench::EnsureCatalogueCorpus(CorpusDirectory());
-    const auto form = Window();
-    form->SetSystemDirectory(LocalDirectory(QString::fromStdString(CorpusDirectory().string())));
-    form->LoadIcons();
+    const auto form = bench::LoadedWindow(bench::CatalogueCorpusDirectory());
     const QStringList texts = {QStringLiteral("s"),  QStringLiteral("sy"), QStringLiteral("syn"),
                                QStringLiteral("sy"), QStringLiteral("s"),  QString()};
     qsizetype next = 0;
@@ -88,12 +59,12 @@ BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
 // empty catalogue shown.
 void BM_OpenHundredThousandFiles(benchmark::State& state) {
     const QByteArray folder = QByteArray::fromStdString(HundredThousandFiles().string());
-    const auto form = Window();
+    const auto form = bench::ShownWindow();
     for (auto _ : state) {
         form->OpenPlaces({folder});
     }
     state.counters["files_seen"] = static_cast<double>(ListPlaces({folder}, false).entriesSeen);
-    state.counters["peak_mb"] = PeakMegabytes();
+    state.counters["peak_mb"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_OpenHundredThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -105,7 +76,7 @@ void BM_ListHundredThousandFiles(benchmark::State& state) {
         files = ListPlaces({folder}, true).files.size();
     }
     state.counters["files"] = static_cast<double>(files);
-    state.counters["peak_mb"] = PeakMegabytes();
+    state.counters["peak_mb"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_ListHundredThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -113,8 +84,5 @@ BENCHMARK(BM_ListHundredThousandFiles)->Unit(benchmark::kMillisecond)->Iteration
 } // namespace morvane
 
 int main(int argc, char** argv) {
-    // Never the user's remembered place or options.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    return morvane::bench::RunQtBenchmarks<morvane::TApplication>(argc, argv);
+    return morvane::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -2,15 +2,13 @@
 // entries listed, the large entry read and decoded from the file, converted
 // and the preview drawn, as a click on the tile does it. Over a generated
 // library and, when present, Wine's own winecfg.exe and notepad.exe.
-#include "app/MainForm.h"
 #include "bench/support/CatalogueCorpus.h"
-#include "platform/controls/ErrorReport.h"
+#include "bench/support/WindowBench.h"
 #include "tests/support/PeWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace morvane {
 namespace {
@@ -46,11 +44,8 @@ testing::Bytes LibraryWithLargeIcons() {
 // Clicks tiles 0 and 1 in turn, or tile 0 again (every click decodes its
 // preview afresh), and shows the preview at once.
 void ChooseTilesInTurn(benchmark::State& state, const QByteArray& file) {
-    TForm1 form;
-    form.DelayLoad->SetEnabled(false);
-    form.SetPlaces({file});
-    form.Show();
-    QApplication::processEvents();
+    const auto window = bench::ShownWindow([&file](TForm1& form) { form.SetPlaces({file}); });
+    TForm1& form = *window;
     form.LoadIcons();
     if (form.ShownCount() == 0) {
         state.SkipWithError("the file gave no icons");
@@ -102,15 +97,5 @@ BENCHMARK_CAPTURE(BM_ChooseWineTile, notepad, "notepad.exe")
 } // namespace morvane
 
 int main(int argc, char** argv) {
-    // Never the user's remembered place or options.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    morvane::TApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return morvane::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -3,20 +3,17 @@
 // measured in turn with it (the progress bar's repaints and the tiles must
 // not dominate), and scrolling the tile
 // list of a 10,000-icon catalogue one screenful at a time.
-#include "app/MainForm.h"
 #include "bench/support/CatalogueCorpus.h"
+#include "bench/support/Measures.h"
+#include "bench/support/WindowBench.h"
 #include "pack/Zorq.Visual.Progress.h"
-#include "platform/controls/ErrorReport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,21 +95,14 @@ CatalogueTouchPoints BareTouchPoints(int& position) {
     return touchPoints;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // The window's LoadIcons (progress bar repainting after each file, tiles
 // drawn at the end), each paired with a bare build of the same directory
 // right after it, so both see the same machine: x_bare is the ratio of their
 // medians.
 void BM_WindowLoadIcons(benchmark::State& state) {
-    TForm1 form;
-    form.DelayLoad->SetEnabled(false);
-    form.SetSystemDirectory(LocalDirectory(WineDirectory()));
-    form.Show();
-    QApplication::processEvents();
+    const auto window = bench::ShownWindow(
+        [](TForm1& form) { bench::SetSystemDirectory(form, bench::kWineLibraryDirectory); });
+    TForm1& form = *window;
     const int paintsBefore = form.CProgress1->PaintCount();
     std::vector<TDataItems> bareItems;
     int barePosition = 0;
@@ -134,18 +124,16 @@ void BM_WindowLoadIcons(benchmark::State& state) {
     state.counters["bar_paints_per_load"] =
         static_cast<double>(form.CProgress1->PaintCount() - paintsBefore) /
         static_cast<double>(state.iterations());
-    state.counters["load_median_ms"] = Median(loads);
-    state.counters["bare_median_ms"] = Median(bares);
-    state.counters["x_bare"] = Median(loads) / Median(bares);
+    state.counters["load_median_ms"] = bench::Median(loads);
+    state.counters["bare_median_ms"] = bench::Median(bares);
+    state.counters["x_bare"] = bench::Median(loads) / bench::Median(bares);
 }
 BENCHMARK(BM_WindowLoadIcons)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The bar's share of a load: 100 new positions, each drawn and shown at once.
 void BM_ProgressHundredSteps(benchmark::State& state) {
-    TForm1 form;
-    form.DelayLoad->SetEnabled(false);
-    form.Show();
-    QApplication::processEvents();
+    const auto window = bench::ShownWindow();
+    TForm1& form = *window;
     for (auto _ : state) {
         for (int p = 1; p <= 100; ++p) {
             form.CProgress1->SetPosition(p);
@@ -169,17 +157,8 @@ BENCHMARK(BM_CatalogueBuildOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 // catalogue of the generated 10,000-icon corpus, in the window as designed
 // (settings panel hidden: a 609 x 423 list, 12 x 9 tiles).
 void BM_ScrollScreenful(benchmark::State& state) {
-    const char* configured = std::getenv("MORVANE_CORPUS_DIR");
-    const auto directory = configured && *configured
-                               ? std::filesystem::path(configured)
-                               : std::filesystem::temp_directory_path() / bench::kCorpusVersion;
-    bench::EnsureCatalogueCorpus(directory);
-    TForm1 form;
-    form.DelayLoad->SetEnabled(false);
-    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
-    form.Show();
-    QApplication::processEvents();
-    form.LoadIcons();
+    const auto window = bench::LoadedWindow(bench::CatalogueCorpusDirectory());
+    TForm1& form = *window;
     TControlList* list = form.ControlList1;
     const int screen = list->Height() / list->ItemHeight() * list->ItemHeight();
     int top = 0;
@@ -203,13 +182,8 @@ BENCHMARK(BM_ScrollScreenful)->Unit(benchmark::kMillisecond);
 // catalogue is scrolled through with every picture read, and the peak memory
 // shows the bound on the large pictures kept.
 void BM_ScrollScreenfulZoomed128(benchmark::State& state) {
-    const auto directory = bench::CatalogueCorpusDirectory();
-    TForm1 form;
-    form.DelayLoad->SetEnabled(false);
-    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
-    form.Show();
-    QApplication::processEvents();
-    form.LoadIcons();
+    const auto window = bench::LoadedWindow(bench::CatalogueCorpusDirectory());
+    TForm1& form = *window;
     form.SetZoomStep(4);
     TControlList* list = form.ControlList1;
     const int screen = list->Height() / list->ItemHeight() * list->ItemHeight();
@@ -228,22 +202,15 @@ void BM_ScrollScreenfulZoomed128(benchmark::State& state) {
         list->SetScrollTop(top);
         form.FinishTileReads();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["icons"] = list->ItemCount();
-    state.counters["peak_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_mb"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_ScrollScreenfulZoomed128)->Unit(benchmark::kMillisecond);
 
 // One zoom step and back, each a frame of the tile list at its new size.
 void BM_ZoomStepFrame(benchmark::State& state) {
-    const auto directory = bench::CatalogueCorpusDirectory();
-    TForm1 form;
-    form.DelayLoad->SetEnabled(false);
-    form.SetSystemDirectory(LocalDirectory(QString::fromStdString(directory.string())));
-    form.Show();
-    QApplication::processEvents();
-    form.LoadIcons();
+    const auto window = bench::LoadedWindow(bench::CatalogueCorpusDirectory());
+    TForm1& form = *window;
     int step = 0;
     int direction = 1;
     for (auto _ : state) {
@@ -261,12 +228,5 @@ BENCHMARK(BM_ZoomStepFrame)->Unit(benchmark::kMillisecond);
 } // namespace morvane
 
 int main(int argc, char** argv) {
-    // Never the user's remembered place or options.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    morvane::TApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return morvane::bench::RunWindowBenchmarks(argc, argv);
 }
