@@ -3,6 +3,7 @@
 #include "core/XcursorFile.h"
 #include "pe/CursorReader.h"
 #include "tools/Arguments.h"
+#include "tools/BoundedListing.h"
 #include "tools/Console.h"
 #include "tools/IconInput.h"
 #include "tools/IconPixels.h"
@@ -147,8 +148,6 @@ bool ListFile(const std::string& arg, bool json) {
     const pe::CursorResources& cursors = opened->cursors;
     const bool problem = ReportProblem(*opened);
     const int count = CountOf(cursors);
-    const std::uint64_t limit = ListingLimitFor(FileSize(opened->input.local));
-    std::uint64_t left = limit;
     if (json) {
         PrintOut("{\"file\":" + JsonString(arg) +
                  ",\"error\":" + (problem ? JsonString(cursors.Problem()) : std::string("null")) +
@@ -157,19 +156,13 @@ bool ListFile(const std::string& arg, bool json) {
         PrintOut(PrintableText(arg) + ": " + std::to_string(count) +
                  (count == 1 ? " cursor\n" : " cursors\n"));
     }
-    for (int k = 0; k < count; ++k) {
-        const auto index = static_cast<std::uint16_t>(k);
-        const std::string text =
-            json ? (k ? "," : "") + CursorJson(cursors, index) : CursorText(cursors, index);
-        if (text.size() > left) {
-            PrintOut(json ? "],\"truncated\":true}" : "");
-            Error(PrintableText(arg) + ": stopped listing before cursor " + std::to_string(k) +
-                  ": one file may print at most " + std::to_string(limit) + " bytes");
-            return false;
-        }
-        left -= text.size();
-        PrintOut(text);
-    }
+    const bool whole = PrintListingWithin(
+        arg, ListingLimitFor(FileSize(opened->input.local)), json, "cursor", count, [&](int k) {
+            const auto index = static_cast<std::uint16_t>(k);
+            return json ? (k ? "," : "") + CursorJson(cursors, index) : CursorText(cursors, index);
+        });
+    if (!whole)
+        return false;
     if (json) {
         PrintOut("],\"notes\":" + NotesJson(cursors.Notes()) + "}");
     } else {

@@ -1,4 +1,5 @@
 #include "tools/Arguments.h"
+#include "tools/BoundedListing.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
 #include "tools/CursorCommands.h"
@@ -66,27 +67,19 @@ bool ListFile(const std::string& arg, bool json) {
     if (input && (why = Unreadable(input->local)).empty()) {
         const IconInput icons = IconInput::Open(input->local);
         const int count = std::min(icons.GroupCount(), pe::kMaxIconsPerFile);
-        const std::uint64_t limit = ListingLimitFor(FileSize(input->local));
-        std::uint64_t left = limit;
         PrintOut(json ? "{\"file\":" + JsonString(arg) + ",\"error\":null,\"groups\":["
                       : PrintableText(arg) + ": " + std::to_string(count) +
                             (count == 1 ? " icon\n" : " icons\n"));
-        for (int k = 0; k < count; ++k) {
-            const auto index = static_cast<std::uint16_t>(k);
-            // Sizes from the group's directory: no image is copied or decoded.
-            const auto entries = icons.ListEntries(index);
-            const std::string text =
-                json ? (k ? "," : "") + GroupJson(k, icons.Identity(index), entries)
-                     : GroupText(k, icons.Identity(index), entries);
-            if (text.size() > left) {
-                PrintOut(json ? "],\"truncated\":true}" : "");
-                Error(PrintableText(arg) + ": stopped listing before icon " + std::to_string(k) +
-                      ": one file may print at most " + std::to_string(limit) + " bytes");
-                return false;
-            }
-            left -= text.size();
-            PrintOut(text);
-        }
+        const bool whole = PrintListingWithin(
+            arg, ListingLimitFor(FileSize(input->local)), json, "icon", count, [&](int k) {
+                const auto index = static_cast<std::uint16_t>(k);
+                // Sizes from the group's directory: no image is copied or decoded.
+                const auto entries = icons.ListEntries(index);
+                return json ? (k ? "," : "") + GroupJson(k, icons.Identity(index), entries)
+                            : GroupText(k, icons.Identity(index), entries);
+            });
+        if (!whole)
+            return false;
         PrintOut(json ? "]}" : "");
         return true;
     }

@@ -187,38 +187,68 @@ TEST(HostileInput, InterlacedPngEntriesGiveThePlainEntrysPixels) {
     EXPECT_TRUE(scan.out.startsWith("files=1 icons=3 ")) << scan.out.toStdString();
 }
 
-// Every group names one group directory of 256 entries: listed whole, a
-// small file would print gigabytes. The listing stops at the file's bound,
-// still valid JSON, and says so.
-TEST(HostileInput, ListingIsBoundedByTheFilesSize) {
-    constexpr std::size_t kGroups = 1024;
-    std::vector<Resource> resources;
-    const IconEntry tiny = EntryFor(MakeDib(SolidDib(1, 1, 24, 0)));
-    resources.push_back({kRtIcon, 1, 0x0409, tiny.image});
-    resources.push_back(
-        {kRtGroupIcon, 1, 0x0409,
-         GroupDirectory(std::vector<IconEntry>(256, tiny), std::vector<std::uint16_t>(256, 1))});
-    for (std::size_t g = 2; g <= kGroups; ++g)
-        resources.push_back(
-            {kRtGroupIcon, static_cast<int>(g), 0x0409, GroupDirectory({tiny}, {1})});
+// kGroupsNamingOneDirectory groups of `type` that all name one group
+// directory of 256 entries, `wide` (naming resource 1, `image`): listed
+// whole, a small file would print gigabytes.
+constexpr std::size_t kGroupsNamingOneDirectory = 1024;
+Bytes GroupsNamingOneDirectory(std::uint16_t imageType, const Bytes& image, std::uint16_t type,
+                               const Bytes& wide, const Bytes& narrow) {
+    std::vector<Resource> resources = {{imageType, 1, 0x0409, image}, {type, 1, 0x0409, wide}};
+    for (std::size_t g = 2; g <= kGroupsNamingOneDirectory; ++g)
+        resources.push_back({type, static_cast<int>(g), 0x0409, narrow});
     PeImage pe = BuildPe(PeKind::Pe32Plus, resources);
-    ShareFirstResourceData(pe, kRtGroupIcon, kGroups);
-    QTemporaryDir dir;
-    ASSERT_TRUE(WriteBytes(dir.filePath("wide.dll"), pe.bytes));
-    const qint64 limit = std::max<qint64>(8 * static_cast<qint64>(pe.bytes.size()), 1 << 20);
+    ShareFirstResourceData(pe, type, kGroupsNamingOneDirectory);
+    return pe.bytes;
+}
 
-    const RawResult json = RunToolRaw({"list", "--json", Raw(dir.filePath("wide.dll"))});
+// The listing of `bytes` (with `options`) stops at the file's bound, still
+// valid JSON whose `key` array is cut, and says before which `what` it stopped.
+void ExpectListingStopsAtTheBound(const Bytes& bytes, const std::vector<std::string>& options,
+                                  const char* key, const std::string& what) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("wide.dll"), bytes));
+    const qint64 limit = std::max<qint64>(8 * static_cast<qint64>(bytes.size()), 1 << 20);
+    const auto list = [&](bool json) {
+        std::vector<std::string> args = {"list"};
+        args.insert(args.end(), options.begin(), options.end());
+        if (json)
+            args.push_back("--json");
+        args.push_back(Raw(dir.filePath("wide.dll")));
+        return RunToolRaw(args);
+    };
+
+    const RawResult json = list(true);
     EXPECT_EQ(json.status, 1);
-    EXPECT_NE(json.err.find("stopped listing"), std::string::npos) << json.err;
+    EXPECT_NE(json.err.find("stopped listing before " + what + ' '), std::string::npos) << json.err;
     EXPECT_LE(static_cast<qint64>(json.out.size()), limit + 256);
     const QJsonObject file = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
     EXPECT_TRUE(file["truncated"].toBool());
-    EXPECT_GT(file["groups"].toArray().size(), 10);
-    EXPECT_LT(file["groups"].toArray().size(), static_cast<int>(kGroups));
+    EXPECT_GT(file[key].toArray().size(), 10);
+    EXPECT_LT(file[key].toArray().size(), static_cast<int>(kGroupsNamingOneDirectory));
 
-    const RawResult text = RunToolRaw({"list", Raw(dir.filePath("wide.dll"))});
+    const RawResult text = list(false);
     EXPECT_EQ(text.status, 1);
     EXPECT_LE(static_cast<qint64>(text.out.size()), limit);
+}
+
+TEST(HostileInput, ListingIsBoundedByTheFilesSize) {
+    const IconEntry tiny = EntryFor(MakeDib(SolidDib(1, 1, 24, 0)));
+    ExpectListingStopsAtTheBound(
+        GroupsNamingOneDirectory(
+            kRtIcon, tiny.image, kRtGroupIcon,
+            GroupDirectory(std::vector<IconEntry>(256, tiny), std::vector<std::uint16_t>(256, 1)),
+            GroupDirectory({tiny}, {1})),
+        {}, "groups", "icon");
+}
+
+TEST(HostileInput, CursorListingIsBoundedByTheFilesSize) {
+    const CursorEntry tiny{EntryFor(MakeDib(SolidDib(1, 1, 24, 0))), 0, 0};
+    ExpectListingStopsAtTheBound(
+        GroupsNamingOneDirectory(kRtCursor, CursorResourceData(tiny), kRtGroupCursor,
+                                 CursorGroupDirectory(std::vector<CursorEntry>(256, tiny),
+                                                      std::vector<std::uint16_t>(256, 1)),
+                                 CursorGroupDirectory({tiny}, {1})),
+        {"--cursors"}, "cursors", "cursor");
 }
 
 // Names from a file and from the file system reach the terminal escaped:

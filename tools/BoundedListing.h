@@ -1,0 +1,21 @@
+// One file's listing printed piece by piece: nothing of it is held but the
+// piece at hand, and what one file may print is bounded (ListingLimitFor its
+// size); past that the listing stops and says so.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace morvane::tools {
+
+// Prints `piece(k)` for each k below `count` while the pieces fit in `limit`
+// bytes. At the first that would not, it closes a JSON listing as cut, says
+// on standard error before which `what` (icon, cursor) the listing of `file`
+// stopped, and returns false.
+bool PrintListingWithin(std::string_view file, std::uint64_t limit, bool json,
+                        std::string_view what, int count,
+                        const std::function<std::string(int k)>& piece);
+
+} // namespace morvane::tools
