@@ -1,7 +1,7 @@
 // The fold option: identical icons shown once with their count, the other
 // files holding them in the tooltip and listed below the preview, where one
 // can be picked for the labels and saves; off (as started plainly), every icon.
-#include "WindowFixture.h"
+#include "CopiesWindowFixture.h"
 #include "app/FoldBadge.h"
 #include "pack/Zorq.Visual.ChoiceList.h"
 #include "pack/Zorq.Visual.SizeRow.h"
@@ -14,20 +14,12 @@
 namespace morvane::test {
 namespace {
 
-class Fold : public WindowFixture {
+class Fold : public CopiesWindowFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        AddFile(QStringLiteral("a.exe"), {kRed, kGreen});
-        AddFile(QStringLiteral("b.dll"), {kGreen, kRed, kRed});
-        AddFile(QStringLiteral("c.dll"), {kBlue});
-        CreateWindow();
-        Show();
-        form->LoadIcons();
-    }
-    void SetFold(bool on) {
-        form->CheckBox6->SetChecked(on);
-        form->CheckBox6Click(form->CheckBox6);
+        CopiesWindowFixture::SetUp();
+        AddFilesWithCopies();
+        LoadWindow();
     }
     // The copies listed below the preview.
     CChoiceList* List() const { return form->CopyList(); }

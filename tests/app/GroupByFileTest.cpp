@@ -2,7 +2,7 @@
 // its count, the full path in the tooltip), the moving keys and the mouse
 // stepping over headers, folding and grouping together, zoom, and a plain
 // start with no headers at all.
-#include "WindowFixture.h"
+#include "CopiesWindowFixture.h"
 #include "app/FileHeader.h"
 
 #include <QImage>
@@ -11,26 +11,14 @@
 namespace morvane::test {
 namespace {
 
-class GroupByFile : public WindowFixture {
+class GroupByFile : public CopiesWindowFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        AddFile(QStringLiteral("a.exe"), {kRed, kGreen});
-        AddFile(QStringLiteral("b.dll"), {kGreen, kRed, kRed});
-        AddFile(QStringLiteral("c.dll"), {kBlue});
+        CopiesWindowFixture::SetUp();
+        AddFilesWithCopies();
         AddFile(QStringLiteral("d\nnew.dll"), {kYellow});
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
         ASSERT_EQ(IconItems.size(), 7u);
-    }
-    void SetGroup(bool on) {
-        form->CheckBox10->SetChecked(on);
-        form->CheckBox10Click(form->CheckBox10);
-    }
-    void SetFold(bool on) {
-        form->CheckBox6->SetChecked(on);
-        form->CheckBox6Click(form->CheckBox6);
     }
     // The tiles of each header, in order.
     std::vector<std::size_t> Sizes() const {
