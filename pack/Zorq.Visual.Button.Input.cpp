@@ -4,6 +4,7 @@
 #include "pack/Zorq.ApplicationState.h"
 #include "pack/Zorq.Round.h"
 #include "pack/Zorq.Visual.Button.h"
+#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/controls/Forms.h"
 
 #include <QFocusEvent>
@@ -86,9 +87,7 @@ void CButton::DoEnter() {
 
 void CButton::focusInEvent(QFocusEvent* event) {
     // As on the desktop, the ring shows where the keyboard moved the focus.
-    const Qt::FocusReason reason = event->reason();
-    FFocusRing = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                 reason == Qt::ShortcutFocusReason;
+    FFocusRing = FocusCameByKey(event->reason());
     TCustomControl::focusInEvent(event);
     Invalidate();
 }
