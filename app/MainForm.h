@@ -222,9 +222,18 @@ public:
     // The end of the last export: its line, and its problems.
     QString ExportEndLine() const;
     QStringList ExportProblems() const;
+    // What several selected icons are written as files for.
+    enum class ManyIconsUse { Copy, Drag };
     // The files several selected icons are copied or dragged as (the chosen
-    // size, in a folder of the window's own), with the names as text.
-    std::unique_ptr<QMimeData> ManyIconsData();
+    // size, in a folder of the window's own), with the names as text. A few
+    // are written at once; more are prepared beside the window with the bar
+    // and Cancel, and this is empty meanwhile: a copy reaches the clipboard
+    // when they are done, a drag takes them once they are ready.
+    std::unique_ptr<QMimeData> ManyIconsData(ManyIconsUse use);
+    // The most icons written at once for a copy or a drag.
+    static constexpr std::size_t kManyIconsAtOnce = 32;
+    // Whether icons are being prepared for a copy or a drag.
+    bool PreparingManyIcons() const;
 
     // The form's controls by their names in MainForm.dfm, each with what it is for.
     CPanel* CPanel1;             // the title bar across the top
@@ -450,6 +459,15 @@ private:
     std::vector<tools::ExportSource> ExportSources(ExportWhat what) const;
     void ExportTick();
     void FinishExport();
+    // The end line and the problems of an export, a copy or a drag.
+    void ShowExportEnd(const QString& line, const tools::ExportReport& report, bool showFolder);
+    // Icons for a copy or a drag on the export's threads, and their end.
+    void StartManyIcons(ManyIconsUse use);
+    void FinishManyIcons();
+    // Why nothing more can start while files are being written.
+    QString BusyText() const;
+    // A new folder of the window's own for the files of a copy or a drag.
+    QString NewCopyFolder();
     // Cancels a running export and waits for it (the window closing).
     void StopExport();
     // Remembers how each file was when loaded, so an export can tell it changed.
@@ -520,6 +538,17 @@ private:
     TExportDialog* FExportDialog = nullptr;
     // An export on its worker threads; the window only reads its progress.
     struct RunningExport {
+        // A copy or a drag of several icons, not the Export dialog's.
+        std::optional<ManyIconsUse> forUse;
+        // The selected entries and the size a copy or drag was asked for.
+        std::vector<std::size_t> entries;
+        int size = 0;
+        // The files it should give, for its bar.
+        std::uint64_t outputs = 0;
+        // Cancel was pressed: whatever the workers had finished is dropped.
+        bool cancelled = false;
+        // The files the copy or drag wrote, listed by its thread.
+        std::vector<std::string> files;
         tools::ExportSettings settings;
         std::vector<tools::ExportSource> sources;
         tools::ExportProgress progress;
@@ -529,6 +558,13 @@ private:
         std::thread thread;
     };
     std::unique_ptr<RunningExport> FExport;
+    // Starts `run` on its threads, with the bar and Cancel.
+    void LaunchExport(std::unique_ptr<RunningExport> run);
+    // The selected icons as PNG files at the chosen size into `folder`.
+    std::unique_ptr<RunningExport> ManyIconsRun(const QString& folder) const;
+    // On the run's thread once it ended: the files a copy or a drag wrote,
+    // or none left of a cancelled one.
+    static void ListOrRemoveFiles(RunningExport& run);
     QTimer* FExportTimer = nullptr;
     // The selected animated cursor's frames as the preview shows them, its
     // steps, and when it started playing; the timer fires when a step is due.
@@ -554,6 +590,15 @@ private:
     QString FExportFolder;
     std::map<QByteArray, tools::FileStamp> FLoadStamps;
     int FCopyNumber = 0;
+    // The files last prepared for a drag of many, for that selection and
+    // size, until the next load.
+    struct PreparedIcons {
+        std::vector<std::size_t> entries;
+        int size = 0;
+        QString folder;
+        std::vector<std::string> files;
+    };
+    std::optional<PreparedIcons> FPrepared;
 };
 
 // Registers the window's resources (form description, application icon).

@@ -49,7 +49,10 @@ void TForm1::CopySelectedIcon() {
         return;
     }
     if (ControlList1->SelectedCount() > 1) {
-        QGuiApplication::clipboard()->setMimeData(ManyIconsData().release());
+        // Many go on the clipboard once they are written.
+        if (std::unique_ptr<QMimeData> data = ManyIconsData(ManyIconsUse::Copy)) {
+            QGuiApplication::clipboard()->setMimeData(data.release());
+        }
         return;
     }
     const QString outcome = tr("nothing was copied.");
@@ -63,7 +66,8 @@ std::unique_ptr<QMimeData> TForm1::TileDragData(int tile) {
         return nullptr;
     }
     if (ControlList1->IsItemSelected(tile) && ControlList1->SelectedCount() > 1) {
-        return ManyIconsData();
+        // Many are prepared first (no drag meanwhile), then dragged at once.
+        return ManyIconsData(ManyIconsUse::Drag);
     }
     // The current tile goes as the copy its details describe.
     const auto described = tile == ControlList1->ItemIndex() ? DescribedEntry() : entry;

@@ -1,16 +1,19 @@
 // Many icons at once: several selected tiles, the Export dialog, the export
 // run on worker threads beside the window with its bar, Cancel and end line,
 // and copying or dragging several icons as files.
+#include "app/ExportReasonText.h"
 #include "app/MainForm.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
 #include "platform/base/Errors.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -19,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -105,6 +109,7 @@ void TForm1::ShowSelectionCount() {
 
 void TForm1::StampLoadedFiles() {
     FLoadStamps.clear();
+    FPrepared.reset(); // its entries are the last load's
     const QByteArray* last = nullptr;
     for (const TDataItems& e : IconItems) {
         if (last != nullptr && *last == e.LocalPath) {
@@ -155,8 +160,7 @@ std::vector<tools::ExportSource> TForm1::ExportSources(ExportWhat what) const {
 void TForm1::ShowExportDialog() {
     if (FExport) {
         CPanel8->SetVisible(true);
-        Label15->SetCaption(
-            tr("An export is running; it must end, or be cancelled, before the next one."));
+        Label15->SetCaption(BusyText());
         return;
     }
     if (!FExportDialog) {
@@ -208,7 +212,7 @@ void TForm1::ShowExportDialog() {
 
 bool TForm1::StartExport(const ExportChoices& choices, QString* why) {
     if (FExport) {
-        *why = tr("An export is running already.");
+        *why = FExport->forUse ? BusyText() : tr("An export is running already.");
         return false;
     }
     if (choices.folder.trimmed().isEmpty()) {
@@ -218,13 +222,18 @@ bool TForm1::StartExport(const ExportChoices& choices, QString* why) {
     auto run = std::make_unique<RunningExport>();
     run->settings = SettingsOf(choices);
     run->sources = ExportSources(choices.what);
-    if (const std::string problem = tools::SettingsProblem(run->settings, run->sources);
-        !problem.empty()) {
-        *why = QString::fromStdString(problem);
+    if (const tools::ExportReason problem = tools::SettingsReason(run->settings, run->sources);
+        !problem.Empty()) {
+        *why = ExportReasonText(problem);
         return false;
     }
     FExportChoices = choices;
     FExportFolder = QFileInfo(choices.folder).absoluteFilePath();
+    LaunchExport(std::move(run));
+    return true;
+}
+
+void TForm1::LaunchExport(std::unique_ptr<RunningExport> run) {
     RunningExport* raw = run.get();
     FExport = std::move(run);
     raw->thread = std::thread([raw] {
@@ -234,13 +243,23 @@ bool TForm1::StartExport(const ExportChoices& choices, QString* why) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kExportNice);
         raw->report = tools::RunExport(raw->settings, raw->sources, raw->writer, raw->progress,
                                        ExportThreads());
+        if (raw->forUse) {
+            ListOrRemoveFiles(*raw);
+        }
         raw->finished.store(true);
     });
     CPanel8->SetVisible(false);
     CButton6->SetVisible(true);
     CProgress1->SetPosition(0);
     FExportTimer->start();
-    return true;
+}
+
+QString TForm1::BusyText() const {
+    if (FExport && FExport->forUse) {
+        return tr("Icons are being written as files; they must be done, or cancelled, before "
+                  "the next copy, drag or export.");
+    }
+    return tr("An export is running; it must end, or be cancelled, before the next one.");
 }
 
 void TForm1::ExportTick() {
@@ -252,13 +271,20 @@ void TForm1::ExportTick() {
         FinishExport();
         return;
     }
-    const auto done = FExport->progress.sourcesDone.load(std::memory_order_relaxed);
-    const std::size_t total = std::max<std::size_t>(1, FExport->sources.size());
-    CProgress1->SetPosition(static_cast<int>(done * 100 / total));
+    const tools::ExportProgress& progress = FExport->progress;
+    // A copy's icons are often of one file: counted by the file.
+    const auto done = FExport->forUse ? progress.written.load(std::memory_order_relaxed) +
+                                            progress.skipped.load(std::memory_order_relaxed) +
+                                            progress.problems.load(std::memory_order_relaxed)
+                                      : progress.sourcesDone.load(std::memory_order_relaxed);
+    const std::uint64_t total =
+        std::max<std::uint64_t>(1, FExport->forUse ? FExport->outputs : FExport->sources.size());
+    CProgress1->SetPosition(static_cast<int>(std::min<std::uint64_t>(done, total) * 100 / total));
 }
 
 void TForm1::CancelExport() {
     if (FExport) {
+        FExport->cancelled = true;
         FExport->progress.cancel.store(true);
     }
 }
@@ -285,6 +311,10 @@ void TForm1::FinishExport() {
     if (FExport->thread.joinable()) {
         FExport->thread.join();
     }
+    if (FExport->forUse) {
+        FinishManyIcons();
+        return;
+    }
     const tools::ExportReport report = std::move(FExport->report);
     FExport.reset();
     QString line =
@@ -303,6 +333,11 @@ void TForm1::FinishExport() {
         line += report.problemCount == 1 ? tr(", 1 problem")
                                          : tr(", %1 problems").arg(Number(report.problemCount));
     }
+    ShowExportEnd(line, report, true);
+}
+
+void TForm1::ShowExportEnd(const QString& line, const tools::ExportReport& report,
+                           bool showFolder) {
     FExportEndLine = line;
     FExportProblems.clear();
     for (const tools::ExportProblem& problem : report.problems) {
@@ -311,8 +346,7 @@ void TForm1::FinishExport() {
             text += (text.isEmpty() ? QString() : QStringLiteral(": ")) +
                     QFileInfo(QString::fromStdString(problem.target)).fileName();
         }
-        FExportProblems << QStringLiteral("%1: %2").arg(text,
-                                                        QString::fromStdString(problem.reason));
+        FExportProblems << QStringLiteral("%1: %2").arg(text, ExportProblemReason(problem));
     }
     if (report.problemCount > report.problems.size()) {
         FExportProblems << tr("and %1 more").arg(report.problemCount - report.problems.size());
@@ -320,7 +354,8 @@ void TForm1::FinishExport() {
     CButton6->SetVisible(false);
     CProgress1->SetPosition(100);
     Label15->SetCaption(line);
-    Label15->SetHint(FExportFolder);
+    Label15->SetHint(showFolder ? FExportFolder : QString());
+    CButton7->SetVisible(showFolder);
     CButton8->SetVisible(!FExportProblems.isEmpty());
     CPanel8->SetVisible(true);
 }
@@ -373,7 +408,7 @@ void TForm1::CButton10Click(QObject*) {
     CPanel8->SetVisible(false);
 }
 
-std::unique_ptr<QMimeData> TForm1::ManyIconsData() {
+QString TForm1::NewCopyFolder() {
     if (!FDragFolder) {
         FDragFolder = std::make_unique<QTemporaryDir>();
     }
@@ -381,31 +416,130 @@ std::unique_ptr<QMimeData> TForm1::ManyIconsData() {
         throw EMorvaneError(tr("No folder for the icons' files; nothing was copied."));
     }
     // A folder of its own each time: names of an earlier copy never mix in.
-    const QString folder = FDragFolder->filePath(QStringLiteral("copy-%1").arg(++FCopyNumber));
+    return FDragFolder->filePath(QStringLiteral("copy-%1").arg(++FCopyNumber));
+}
+
+std::unique_ptr<TForm1::RunningExport> TForm1::ManyIconsRun(const QString& folder) const {
     ExportChoices choices;
     choices.what = ExportWhat::Selected;
     choices.sizes = {FChosenSize};
     choices.pattern = QStringLiteral("{file}-{index}");
     choices.folder = folder;
     choices.existing = tools::ExistingFiles::KeepBoth;
-    tools::ExportSettings settings = SettingsOf(choices);
-    const auto sources = ExportSources(ExportWhat::Selected);
-    tools::DiskWriter writer;
-    tools::ExportProgress progress;
-    tools::RunExport(settings, sources, writer, progress, ExportThreads());
-    auto data = std::make_unique<QMimeData>();
+    auto run = std::make_unique<RunningExport>();
+    run->settings = SettingsOf(choices);
+    run->sources = ExportSources(ExportWhat::Selected);
+    run->entries = SelectedEntries();
+    run->size = FChosenSize;
+    run->outputs = run->entries.size();
+    return run;
+}
+
+void TForm1::ListOrRemoveFiles(RunningExport& run) {
+    const std::filesystem::path folder = run.settings.folder;
+    std::error_code error;
+    if (run.progress.cancel.load() && !run.report.stopped) {
+        std::filesystem::remove_all(folder, error);
+        return;
+    }
+    for (std::filesystem::directory_iterator at(folder, error), end; !error && at != end;
+         at.increment(error)) {
+        if (at->is_regular_file(error)) {
+            run.files.push_back(at->path().filename().string());
+        }
+    }
+    std::sort(run.files.begin(), run.files.end());
+}
+
+namespace {
+
+// The files as a file manager takes them, and their names as text.
+std::unique_ptr<QMimeData> FilesData(const QString& folder, const std::vector<std::string>& files) {
     QList<QUrl> urls;
     QStringList names;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        urls << QUrl::fromLocalFile(file.absoluteFilePath());
-        names << file.fileName();
+    for (const std::string& file : files) {
+        names << QFile::decodeName(file.c_str());
+        urls << QUrl::fromLocalFile(folder + '/' + names.back());
     }
-    if (urls.isEmpty()) {
-        throw EMorvaneError(tr("The selected icons have no pictures; nothing was copied."));
-    }
+    auto data = std::make_unique<QMimeData>();
     data->setUrls(urls);
     data->setText(names.join('\n'));
     return data;
+}
+
+} // namespace
+
+bool TForm1::PreparingManyIcons() const {
+    return FExport && FExport->forUse;
+}
+
+std::unique_ptr<QMimeData> TForm1::ManyIconsData(ManyIconsUse use) {
+    const std::vector<std::size_t> entries = SelectedEntries();
+    if (FPrepared && FPrepared->entries == entries && FPrepared->size == FChosenSize) {
+        return FilesData(FPrepared->folder, FPrepared->files);
+    }
+    if (entries.size() > kManyIconsAtOnce) {
+        StartManyIcons(use);
+        return nullptr;
+    }
+    // A few: written here, as quickly as the files of one icon.
+    const std::unique_ptr<RunningExport> run = ManyIconsRun(NewCopyFolder());
+    tools::RunExport(run->settings, run->sources, run->writer, run->progress, ExportThreads());
+    ListOrRemoveFiles(*run);
+    if (run->files.empty()) {
+        throw EMorvaneError(tr("The selected icons have no pictures; nothing was copied."));
+    }
+    return FilesData(QFile::decodeName(run->settings.folder.c_str()), run->files);
+}
+
+void TForm1::StartManyIcons(ManyIconsUse use) {
+    if (FExport) {
+        CButton7->SetVisible(false);
+        CButton8->SetVisible(false);
+        Label15->SetCaption(BusyText());
+        CPanel8->SetVisible(true);
+        return;
+    }
+    std::unique_ptr<RunningExport> run = ManyIconsRun(NewCopyFolder());
+    run->forUse = use;
+    LaunchExport(std::move(run));
+}
+
+void TForm1::FinishManyIcons() {
+    RunningExport& run = *FExport;
+    const ManyIconsUse use = *run.forUse;
+    const tools::ExportReport report = std::move(run.report);
+    const QString folder = QFile::decodeName(run.settings.folder.c_str());
+    std::vector<std::string> files = std::move(run.files);
+    std::vector<std::size_t> entries = std::move(run.entries);
+    const int size = run.size;
+    const bool cancelled = run.cancelled;
+    FExport.reset();
+    if (cancelled || files.empty()) {
+        // Cancelled after the workers ended: what they wrote goes too.
+        QDir(folder).removeRecursively();
+    }
+    QString line;
+    if (cancelled) {
+        line = use == ManyIconsUse::Copy ? tr("Cancelled: nothing was copied.")
+                                         : tr("Cancelled: nothing to drag.");
+    } else if (files.empty()) {
+        line = tr("The selected icons have no pictures; nothing was copied.");
+    } else if (use == ManyIconsUse::Copy) {
+        QGuiApplication::clipboard()->setMimeData(FilesData(folder, files).release());
+        line = files.size() == 1 ? tr("1 file copied")
+                                 : tr("%1 files copied").arg(Number(files.size()));
+    } else {
+        line = files.size() == 1
+                   ? tr("1 file ready: drag the selected icons again.")
+                   : tr("%1 files ready: drag the selected icons again.").arg(Number(files.size()));
+        FPrepared = PreparedIcons{std::move(entries), size, folder, std::move(files)};
+    }
+    if (!cancelled && report.problemCount > 0) {
+        line += report.problemCount == 1 ? tr(", 1 problem")
+                                         : tr(", %1 problems").arg(Number(report.problemCount));
+    }
+    ShowExportEnd(line, report, false);
 }
 
 } // namespace morvane

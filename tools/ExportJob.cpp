@@ -44,7 +44,13 @@ public:
            ExportProgress& givenProgress)
         : settings(givenSettings), writer(givenWriter), progress(givenProgress) {}
 
-    void Problem(ExportProblem problem) {
+    void Problem(std::string source, std::string target, ExportReason why,
+                 bool stoppedExport = false) {
+        ExportProblem problem{std::move(source), std::move(target), EnglishText(why),
+                              std::move(why), stoppedExport};
+        if (stoppedExport) {
+            problem.reason += "; the export stopped here";
+        }
         progress.problems.fetch_add(1, std::memory_order_relaxed);
         const std::lock_guard lock(mutex_);
         if (problems_.size() < kMaxListedProblems) {
@@ -170,8 +176,8 @@ public:
 
     void Run() {
         std::call_once(state_.checked, [this] {
-            if (const std::string why = Readable(); !why.empty()) {
-                Problem({}, why);
+            if (ExportReason why = Readable(); !why.Empty()) {
+                Problem({}, std::move(why));
                 return;
             }
             state_.budget = OutputLimitFor(FileSize(source_.path));
@@ -184,7 +190,7 @@ public:
         if (settings_.perFileFolders) {
             folder_ /= SafeFolderName(shown_);
             if (const std::string why = shared_.writer.MakeFolder(folder_); !why.empty()) {
-                Problem(folder_.string(), "cannot make the folder: " + why);
+                Problem(folder_.string(), SystemReason(ExportReasonKind::FolderNotMade, why));
                 return;
             }
         }
@@ -204,13 +210,13 @@ public:
                 return;
             }
             if (k >= count) {
-                Problem({}, "it has no icon " + std::to_string(k) + " (it has " +
-                                std::to_string(count) + ")");
+                Problem(
+                    {},
+                    {ExportReasonKind::NoSuchIcon, {std::to_string(k), std::to_string(count)}, 0});
                 continue;
             }
             if (icons.ReadsSpent()) {
-                Problem({}, "stopped before icon " + std::to_string(k) +
-                                ": its icon groups name more image data than the file could hold");
+                Problem({}, {ExportReasonKind::GroupsTooLarge, {std::to_string(k)}, 0});
                 return;
             }
             Icon(icons, k);
@@ -218,17 +224,19 @@ public:
     }
 
 private:
-    std::string Readable() const {
+    ExportReason Readable() const {
         if (source_.loaded) {
             const std::optional<FileStamp> now = StampOf(source_.path);
             if (!now) {
-                return "the file is no longer there";
+                return {ExportReasonKind::SourceGone, {}, 0};
             }
             if (*now != *source_.loaded) {
-                return "the file changed since it was loaded";
+                return {ExportReasonKind::SourceChanged, {}, 0};
             }
         }
-        return Unreadable(source_.path);
+        std::string why = Unreadable(source_.path);
+        return why.empty() ? ExportReason{}
+                           : SystemReason(ExportReasonKind::SourceUnreadable, std::move(why));
     }
 
     static std::string SafeFolderName(const std::string& name) {
@@ -237,8 +245,8 @@ private:
         return ExpandPattern("{file}", fields);
     }
 
-    void Problem(const std::string& target, const std::string& reason) {
-        shared_.Problem({shown_, target, reason});
+    void Problem(std::string target, ExportReason why, bool stoppedExport = false) {
+        shared_.Problem(shown_, std::move(target), std::move(why), stoppedExport);
     }
 
     std::string IdText(const IconInput& icons, std::uint16_t k) const {
@@ -310,7 +318,7 @@ private:
     // first of equals), as stored; a size also asked for is written once.
     void StoredSizes(ExportNameFields fields, const std::optional<pe::IconGroup>& group) {
         if (!group || group->entries.empty()) {
-            Problem({}, "icon " + std::to_string(fields.index) + ": the icon group cannot be read");
+            Problem({}, {ExportReasonKind::GroupUnreadable, {std::to_string(fields.index)}, 0});
             return;
         }
         std::map<std::pair<int, int>, std::pair<int, std::size_t>> deepest;
@@ -366,16 +374,16 @@ private:
         }
         const std::string stem = ExpandPattern(settings_.pattern, fields);
         const std::string name = stem + std::string(extension);
-        std::string why = stem == "." || stem == ".." || stem.empty()
-                              ? "the name pattern gives \"" + stem + "\""
-                              : FileNameProblem(name);
+        ExportReason why = stem == "." || stem == ".." || stem.empty()
+                               ? ExportReason{ExportReasonKind::PatternGives, {stem}, 0}
+                               : FileNameReason(name);
         const std::filesystem::path target = folder_ / name;
-        if (!why.empty()) {
-            Problem(target.string(), why);
+        if (!why.Empty()) {
+            Problem(target.string(), std::move(why));
             return;
         }
         if (!shared_.Claim(target)) {
-            Problem(target.string(), "another file of this export has that name");
+            Problem(target.string(), {ExportReasonKind::NameTaken, {}, 0});
             return;
         }
         if (settings_.existing == ExistingFiles::Skip && shared_.writer.Exists(target)) {
@@ -385,14 +393,14 @@ private:
         const std::vector<std::uint8_t> bytes = make();
         if (bytes.empty()) {
             Problem(target.string(),
-                    "icon " + std::to_string(fields.index) + " has no usable image at that size");
+                    {ExportReasonKind::NoImageAtSize, {std::to_string(fields.index)}, 0});
             return;
         }
         if (!TakeBudget(bytes.size())) {
             if (!state_.overBudget.exchange(true)) {
-                Problem(target.string(),
-                        "stopped: one file may write at most " +
-                            std::to_string(OutputLimitFor(FileSize(source_.path))) + " bytes");
+                Problem(target.string(), {ExportReasonKind::OutputBounded,
+                                          {std::to_string(OutputLimitFor(FileSize(source_.path)))},
+                                          0});
             }
             return;
         }
@@ -405,16 +413,20 @@ private:
         case WriteOutcome::Kind::Skipped:
             shared_.progress.skipped.fetch_add(1, std::memory_order_relaxed);
             break;
-        case WriteOutcome::Kind::Failed:
+        case WriteOutcome::Kind::Failed: {
+            ExportReason failed = outcome.why.Empty()
+                                      ? SystemReason(ExportReasonKind::WriteFailed, outcome.reason)
+                                      : outcome.why;
             if (outcome.destinationFailed) {
                 if (!shared_.Stopped()) {
                     shared_.Stop();
-                    Problem(outcome.path.string(), outcome.reason + "; the export stopped here");
+                    Problem(outcome.path.string(), std::move(failed), true);
                 }
             } else {
-                Problem(outcome.path.string(), outcome.reason);
+                Problem(outcome.path.string(), std::move(failed));
             }
             break;
+        }
         }
     }
 
@@ -496,24 +508,30 @@ ExportShape ShapeOf(const ExportSettings& settings, const std::vector<ExportSour
     return shape;
 }
 
-std::string SettingsProblem(const ExportSettings& settings,
+ExportReason SettingsReason(const ExportSettings& settings,
                             const std::vector<ExportSource>& sources) {
+    using Kind = ExportReasonKind;
     if (sources.empty()) {
-        return "There are no icons to export.";
+        return {Kind::NoIcons, {}, 0};
     }
     if (!settings.png && !settings.icoOfSizes && !settings.icoAsStored) {
-        return "Choose a format.";
+        return {Kind::NoFormat, {}, 0};
     }
     if (settings.png && settings.sizes.empty() && !settings.eachStoredSize) {
-        return "Choose a size.";
+        return {Kind::NoSize, {}, 0};
     }
     if (settings.icoOfSizes && IcoSizes(settings).empty()) {
-        return "Choose a size of at most 256 for the ICO files.";
+        return {Kind::NoIcoSize, {std::to_string(kMaxIcoSize)}, 0};
     }
     if (settings.folder.empty()) {
-        return "Choose a folder.";
+        return {Kind::NoFolder, {}, 0};
     }
-    return PatternProblem(settings.pattern, ShapeOf(settings, sources));
+    return PatternReason(settings.pattern, ShapeOf(settings, sources));
+}
+
+std::string SettingsProblem(const ExportSettings& settings,
+                            const std::vector<ExportSource>& sources) {
+    return EnglishText(SettingsReason(settings, sources));
 }
 
 ExportReport RunExport(const ExportSettings& settings, const std::vector<ExportSource>& sources,
@@ -521,7 +539,8 @@ ExportReport RunExport(const ExportSettings& settings, const std::vector<ExportS
     Shared shared(settings, writer, progress);
     ExportReport report;
     if (const std::string why = writer.MakeFolder(settings.folder); !why.empty()) {
-        shared.Problem({{}, settings.folder.string(), "cannot make the folder: " + why});
+        shared.Problem({}, settings.folder.string(),
+                       SystemReason(ExportReasonKind::FolderNotMade, why));
     } else {
         const std::vector<Part> parts = PartsOf(sources, std::clamp(threads, 1, 64));
         std::vector<SourceState> states(sources.size());
@@ -537,8 +556,8 @@ ExportReport RunExport(const ExportSettings& settings, const std::vector<ExportS
                                  part.last)
                         .Run();
                 } catch (const std::bad_alloc&) {
-                    shared.Problem(
-                        {sources[part.source].path.filename().string(), {}, "out of memory"});
+                    shared.Problem(sources[part.source].path.filename().string(), {},
+                                   {ExportReasonKind::OutOfMemory, {}, 0});
                 }
                 if (--states[part.source].partsLeft == 0) {
                     progress.sourcesDone.fetch_add(1, std::memory_order_relaxed);

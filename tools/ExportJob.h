@@ -60,7 +60,10 @@ struct ExportSource {
 struct ExportProblem {
     std::string source; // the source file as shown, or empty
     std::string target; // the file that was not written, or empty
-    std::string reason;
+    std::string reason; // in English
+    ExportReason why;   // the same as a kind, for the window's language
+    // The destination failed here and the export went no further.
+    bool stoppedExport = false;
 };
 
 // Followed by another thread while the export runs.
@@ -85,7 +88,10 @@ struct ExportReport {
 
 // What the settings ask for, for checking the pattern before starting.
 ExportShape ShapeOf(const ExportSettings& settings, const std::vector<ExportSource>& sources);
-// Why the export cannot start (no format, no size, a bad pattern), or empty.
+// Why the export cannot start (no format, no size, a bad pattern), or none.
+ExportReason SettingsReason(const ExportSettings& settings,
+                            const std::vector<ExportSource>& sources);
+// The same in English, or empty.
 std::string SettingsProblem(const ExportSettings& settings,
                             const std::vector<ExportSource>& sources);
 

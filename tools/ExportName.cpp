@@ -62,7 +62,7 @@ std::string ValueOf(Field field, const ExportNameFields& fields) {
 // Calls `literal(text)` and `field(f)` along the pattern; false at an
 // unmatched brace or an unknown field, with `bad` naming it.
 template <typename Literal, typename OnField>
-bool Walk(std::string_view pattern, Literal&& literal, OnField&& field, std::string* bad) {
+bool Walk(std::string_view pattern, Literal&& literal, OnField&& field, ExportReason* bad) {
     std::size_t at = 0;
     while (at < pattern.size()) {
         const std::size_t open = pattern.find_first_of("{}", at);
@@ -74,7 +74,7 @@ bool Walk(std::string_view pattern, Literal&& literal, OnField&& field, std::str
         const std::size_t close = pattern[open] == '{' ? pattern.find('}', open) : open;
         if (pattern[open] == '}' || close == std::string_view::npos) {
             if (bad != nullptr) {
-                *bad = "an unmatched brace";
+                *bad = {ExportReasonKind::PatternBrace, {}, 0};
             }
             return false;
         }
@@ -82,7 +82,7 @@ bool Walk(std::string_view pattern, Literal&& literal, OnField&& field, std::str
         const std::optional<Field> known = FieldNamed(name);
         if (!known) {
             if (bad != nullptr) {
-                *bad = "an unknown field {" + std::string(name) + "}";
+                *bad = {ExportReasonKind::PatternUnknownField, {std::string(name)}, 0};
             }
             return false;
         }
@@ -113,58 +113,66 @@ std::string NumberedName(std::string_view name, int n) {
            std::string(name.substr(cut));
 }
 
-std::string FileNameProblem(std::string_view name) {
+ExportReason FileNameReason(std::string_view name) {
+    using Kind = ExportReasonKind;
     if (name.empty()) {
-        return "the name is empty";
+        return {Kind::NameEmpty, {}, 0};
     }
     if (name == "." || name == "..") {
-        return "\"" + std::string(name) + "\" names a folder, not a file";
+        return {Kind::NameIsFolder, {std::string(name)}, 0};
     }
     if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
-        return "a name cannot hold \"/\"";
+        return {Kind::NameSlash, {}, 0};
     }
     if (name.size() > NAME_MAX) {
-        return "the name is too long (" + std::to_string(name.size()) + " bytes, at most " +
-               std::to_string(NAME_MAX) + ")";
+        return {Kind::NameTooLong, {std::to_string(name.size()), std::to_string(NAME_MAX)}, 0};
     }
     return {};
 }
 
-std::string PatternProblem(std::string_view pattern, const ExportShape& shape) {
+std::string FileNameProblem(std::string_view name) {
+    return EnglishText(FileNameReason(name));
+}
+
+ExportReason PatternReason(std::string_view pattern, const ExportShape& shape) {
+    using Kind = ExportReasonKind;
     if (pattern.empty()) {
-        return "The name pattern is empty.";
+        return {Kind::PatternEmpty, {}, 0};
     }
     if (pattern.find('/') != std::string_view::npos) {
-        return "The name pattern holds \"/\": files go only into the chosen folder.";
+        return {Kind::PatternSlash, {}, 0};
     }
     if (pattern.find('\0') != std::string_view::npos) {
-        return "The name pattern holds a NUL character.";
+        return {Kind::PatternNul, {}, 0};
     }
-    std::string bad;
+    ExportReason bad;
     std::string literal;
     std::array<bool, kFields.size()> used{};
     const bool walked = Walk(
         pattern, [&](std::string_view text) { literal += text; },
         [&](Field field) { used[static_cast<std::size_t>(field)] = true; }, &bad);
     if (!walked) {
-        return "The name pattern has " + bad + ".";
+        return bad;
     }
     const auto uses = [&](Field field) { return used[static_cast<std::size_t>(field)]; };
     const bool anyField = std::find(used.begin(), used.end(), true) != used.end();
     if (!anyField && (literal == "." || literal == "..")) {
-        return "The name pattern names a folder (\"" + literal + "\"), not a file.";
+        return {Kind::PatternFolder, {literal}, 0};
     }
     if (shape.severalFiles && !uses(Field::File) && !uses(Field::Name)) {
-        return "The name pattern needs {file} or {name}: icons of different files would get "
-               "one name (or choose one folder per file).";
+        return {Kind::PatternNeedsFile, {}, 0};
     }
     if (shape.severalIcons && !uses(Field::Index) && !uses(Field::Id)) {
-        return "The name pattern needs {index} or {id}: the icons of a file would get one name.";
+        return {Kind::PatternNeedsIndex, {}, 0};
     }
     if (shape.severalSizes && !uses(Field::Size)) {
-        return "The name pattern needs {size}: the sizes of an icon would get one name.";
+        return {Kind::PatternNeedsSize, {}, 0};
     }
     return {};
+}
+
+std::string PatternProblem(std::string_view pattern, const ExportShape& shape) {
+    return EnglishText(PatternReason(pattern, shape));
 }
 
 std::string ExpandPattern(std::string_view pattern, const ExportNameFields& fields) {

@@ -3,6 +3,8 @@
 // leave the chosen folder, then filled in for each file.
 #pragma once
 
+#include "tools/ExportReason.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +32,8 @@ struct ExportShape {
 // Why `pattern` cannot be used, or an empty string: it is empty, holds "/"
 // or a NUL, names an unknown field, has an unmatched brace, gives "." or
 // ".." or an empty name, or lacks a field the shape needs.
+ExportReason PatternReason(std::string_view pattern, const ExportShape& shape);
+// The same in English.
 std::string PatternProblem(std::string_view pattern, const ExportShape& shape);
 
 // The pattern filled in (a checked pattern: unknown fields stay as written).
@@ -47,6 +51,7 @@ std::string NumberedName(std::string_view name, int n);
 
 // Why a finished file name cannot be used ("." or "..", empty, longer than a
 // name may be), or an empty string.
+ExportReason FileNameReason(std::string_view name);
 std::string FileNameProblem(std::string_view name);
 
 } // namespace morvane::tools

@@ -20,7 +20,9 @@ bool DestinationError(int error) {
 }
 
 WriteOutcome Failed(const std::filesystem::path& target, int error) {
-    return {WriteOutcome::Kind::Failed, target, ErrnoText(error), DestinationError(error)};
+    ExportReason why{ExportReasonKind::WriteFailed, {ErrnoText(error)}, error};
+    return {WriteOutcome::Kind::Failed, target, ErrnoText(error), DestinationError(error),
+            std::move(why)};
 }
 
 } // namespace
@@ -47,36 +49,37 @@ WriteOutcome DiskWriter::Write(const std::filesystem::path& target,
         // source refused.
         const std::string why = WriteOutputFile(target, bytes, OutputRules{source, false});
         if (why.empty()) {
-            return {WriteOutcome::Kind::Written, target, {}, false};
+            return {WriteOutcome::Kind::Written, target, {}, false, {}};
         }
         const bool full = why == ErrnoText(ENOSPC) || why == ErrnoText(EDQUOT) ||
                           why == ErrnoText(EROFS) || why == ErrnoText(ENOENT);
-        return {WriteOutcome::Kind::Failed, target, why, full};
+        return {WriteOutcome::Kind::Failed, target, why, full,
+                SystemReason(ExportReasonKind::WriteFailed, why)};
     }
     const int tries = existing == ExistingFiles::KeepBoth ? kMaxNumbered : 1;
     for (int n = 1; n <= tries; ++n) {
         const std::filesystem::path path =
             n == 1 ? target : target.parent_path() / NumberedName(target.filename().string(), n);
         if (n > 1) {
-            if (const std::string why = FileNameProblem(path.filename().string()); !why.empty()) {
-                return {WriteOutcome::Kind::Failed, path, why, false};
+            if (ExportReason why = FileNameReason(path.filename().string()); !why.Empty()) {
+                return {WriteOutcome::Kind::Failed, path, EnglishText(why), false, std::move(why)};
             }
         }
         const int error = WriteNewOutputFile(path, bytes);
         if (error == 0) {
-            return {WriteOutcome::Kind::Written, path, {}, false};
+            return {WriteOutcome::Kind::Written, path, {}, false, {}};
         }
         if (error != EEXIST) {
             return Failed(path, error);
         }
         if (existing == ExistingFiles::Skip) {
-            return {WriteOutcome::Kind::Skipped, path, {}, false};
+            return {WriteOutcome::Kind::Skipped, path, {}, false, {}};
         }
     }
-    return {WriteOutcome::Kind::Failed, target,
-            "every name up to \"" + NumberedName(target.filename().string(), kMaxNumbered) +
-                "\" is taken",
-            false};
+    ExportReason taken{ExportReasonKind::AllNumbersTaken,
+                       {NumberedName(target.filename().string(), kMaxNumbered)},
+                       0};
+    return {WriteOutcome::Kind::Failed, target, EnglishText(taken), false, std::move(taken)};
 }
 
 } // namespace morvane::tools

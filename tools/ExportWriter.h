@@ -4,6 +4,7 @@
 // partial file, nor replaces one with a truncated one.
 #pragma once
 
+#include "tools/ExportReason.h"
 #include "tools/InputFile.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct WriteOutcome {
     // The failure is the destination's, not this file's (full, gone, read
     // only): the files after it would fail the same way.
     bool destinationFailed = false;
+    // The reason as a kind, where it is more than the system's `reason`.
+    ExportReason why;
 };
 
 class ExportWriter {

@@ -109,6 +109,186 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
         <source>Cannot save the settings to &quot;%1&quot;.</source>
         <translation>Die Einstellungen können nicht in „%1“ gespeichert werden.</translation>
     </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Verzeichnis nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Vorgang nicht zulässig</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Kein Platz mehr auf dem Gerät</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Speicherplatzkontingent überschritten</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Dateisystem nur lesbar</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Ist ein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Dateiname zu lang</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Datei zu groß</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Nicht genügend Hauptspeicher verfügbar</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>There are no icons to export.</source>
+        <translation>Es gibt keine Symbole zu exportieren.</translation>
+    </message>
+    <message>
+        <source>Choose a format.</source>
+        <translation>Wählen Sie ein Format.</translation>
+    </message>
+    <message>
+        <source>Choose a size.</source>
+        <translation>Wählen Sie eine Größe.</translation>
+    </message>
+    <message>
+        <source>Choose a size of at most %1 for the ICO files.</source>
+        <translation>Wählen Sie für die ICO-Dateien eine Größe von höchstens %1.</translation>
+    </message>
+    <message>
+        <source>Choose a folder.</source>
+        <translation>Wählen Sie einen Ordner.</translation>
+    </message>
+    <message>
+        <source>The name pattern is empty.</source>
+        <translation>Das Namensmuster ist leer.</translation>
+    </message>
+    <message>
+        <source>The name pattern holds &quot;/&quot;: files go only into the chosen folder.</source>
+        <translation>Das Namensmuster enthält „/“: Dateien kommen nur in den gewählten Ordner.</translation>
+    </message>
+    <message>
+        <source>The name pattern holds a NUL character.</source>
+        <translation>Das Namensmuster enthält ein NUL-Zeichen.</translation>
+    </message>
+    <message>
+        <source>The name pattern has an unmatched brace.</source>
+        <translation>Das Namensmuster hat eine Klammer ohne Gegenstück.</translation>
+    </message>
+    <message>
+        <source>The name pattern has an unknown field {%1}.</source>
+        <translation>Das Namensmuster hat ein unbekanntes Feld {%1}.</translation>
+    </message>
+    <message>
+        <source>The name pattern names a folder (&quot;%1&quot;), not a file.</source>
+        <translation>Das Namensmuster nennt einen Ordner („%1“), keine Datei.</translation>
+    </message>
+    <message>
+        <source>The name pattern needs {file} or {name}: icons of different files would get one name (or choose one folder per file).</source>
+        <translation>Das Namensmuster braucht {file} oder {name}: Symbole verschiedener Dateien bekämen einen gemeinsamen Namen (oder wählen Sie einen Ordner je Datei).</translation>
+    </message>
+    <message>
+        <source>The name pattern needs {index} or {id}: the icons of a file would get one name.</source>
+        <translation>Das Namensmuster braucht {index} oder {id}: Die Symbole einer Datei bekämen einen gemeinsamen Namen.</translation>
+    </message>
+    <message>
+        <source>The name pattern needs {size}: the sizes of an icon would get one name.</source>
+        <translation>Das Namensmuster braucht {size}: Die Größen eines Symbols bekämen einen gemeinsamen Namen.</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>der Name ist leer</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names a folder, not a file</source>
+        <translation>„%1“ nennt einen Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>a name cannot hold &quot;/&quot;</source>
+        <translation>ein Name kann kein „/“ enthalten</translation>
+    </message>
+    <message>
+        <source>the name is too long (%1 bytes, at most %2)</source>
+        <translation>der Name ist zu lang (%1 Bytes, höchstens %2)</translation>
+    </message>
+    <message>
+        <source>the name pattern gives &quot;%1&quot;</source>
+        <translation>das Namensmuster ergibt „%1“</translation>
+    </message>
+    <message>
+        <source>another file of this export has that name</source>
+        <translation>eine andere Datei dieses Exports hat diesen Namen</translation>
+    </message>
+    <message>
+        <source>every name up to &quot;%1&quot; is taken</source>
+        <translation>jeder Name bis „%1“ ist vergeben</translation>
+    </message>
+    <message>
+        <source>the file is no longer there</source>
+        <translation>die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>the file changed since it was loaded</source>
+        <translation>die Datei hat sich seit dem Laden geändert</translation>
+    </message>
+    <message>
+        <source>it has no icon %1 (it has %2)</source>
+        <translation>sie hat kein Symbol %1 (sie hat %2)</translation>
+    </message>
+    <message>
+        <source>stopped before icon %1: its icon groups name more image data than the file could hold</source>
+        <translation>vor Symbol %1 angehalten: Ihre Symbolgruppen nennen mehr Bilddaten, als die Datei fassen könnte</translation>
+    </message>
+    <message>
+        <source>icon %1: the icon group cannot be read</source>
+        <translation>Symbol %1: Die Symbolgruppe kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>icon %1 has no usable image at that size</source>
+        <translation>Symbol %1 hat kein brauchbares Bild in dieser Größe</translation>
+    </message>
+    <message>
+        <source>stopped: one file may write at most %1 bytes</source>
+        <translation>angehalten: Eine Datei darf höchstens %1 Bytes schreiben</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>cannot make the folder: %1</source>
+        <translation>der Ordner kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>%1; the export stopped here</source>
+        <translation>%1; der Export hielt hier an</translation>
+    </message>
 </context>
 <context>
     <name>morvane::TExportDialog</name>
@@ -412,6 +592,34 @@ Größen: %1</translation>
     <message>
         <source>%1 identical; also in:</source>
         <translation>%1 gleich; auch in:</translation>
+    </message>
+    <message>
+        <source>Icons are being written as files; they must be done, or cancelled, before the next copy, drag or export.</source>
+        <translation>Symbole werden als Dateien geschrieben; das muss fertig sein oder abgebrochen werden, bevor das nächste Kopieren, Ziehen oder Exportieren beginnt.</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was copied.</source>
+        <translation>Abgebrochen: Nichts wurde kopiert.</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing to drag.</source>
+        <translation>Abgebrochen: Nichts zum Ziehen.</translation>
+    </message>
+    <message>
+        <source>1 file copied</source>
+        <translation>1 Datei kopiert</translation>
+    </message>
+    <message>
+        <source>%1 files copied</source>
+        <translation>%1 Dateien kopiert</translation>
+    </message>
+    <message>
+        <source>1 file ready: drag the selected icons again.</source>
+        <translation>1 Datei bereit: Ziehen Sie die ausgewählten Symbole noch einmal.</translation>
+    </message>
+    <message>
+        <source>%1 files ready: drag the selected icons again.</source>
+        <translation>%1 Dateien bereit: Ziehen Sie die ausgewählten Symbole noch einmal.</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QMimeData>
 #include <QUrl>
 
@@ -178,6 +179,116 @@ TEST_F(ManyIcons, CopyingSeveralGivesTheirFilesAndNames) {
     EXPECT_EQ(data->text(), QStringLiteral("sizes.dll-0.png\nsizes.dll-2.png"));
     const QImage first(data->urls()[0].toLocalFile());
     EXPECT_EQ(first.size(), QSize(32, 32));
+}
+
+// More icons than a copy or a drag writes at once, in a file of their own.
+class ManyMoreIcons : public ManyIcons {
+protected:
+    static constexpr int kMore = static_cast<int>(TForm1::kManyIconsAtOnce) + 8;
+    void SetUp() override {
+        ManyIcons::SetUp();
+        // The window's own folder for copied files goes below the test's.
+        hadTemp_ = qEnvironmentVariableIsSet("TMPDIR");
+        savedTemp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+        AddFile(QStringLiteral("more.dll"), std::vector<std::uint32_t>(kMore, kGreen));
+        form->LoadIcons();
+        ASSERT_EQ(IconItems.size(), static_cast<std::size_t>(kMore) + 4);
+        ClickTile(0);
+        QTest::keyClick(form->ControlList1, Qt::Key_A, Qt::ControlModifier);
+    }
+    void TearDown() override {
+        ManyIcons::TearDown();
+        if (hadTemp_) {
+            qputenv("TMPDIR", savedTemp_);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+    }
+    // Every file below the window's folder for copies and drags.
+    QStringList TemporaryFiles() const {
+        QStringList files;
+        QDirIterator at(temp_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (at.hasNext()) {
+            files << at.next();
+        }
+        return files;
+    }
+    QTemporaryDir temp_;
+    bool hadTemp_ = false;
+    QByteArray savedTemp_;
+};
+
+TEST_F(ManyMoreIcons, CopyRunsBesideTheWindowAndGivesTheClipboardTheFilesWhenDone) {
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(form->ControlList1, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(form->PreparingManyIcons()) << "not written on the window's thread";
+    EXPECT_TRUE(form->CButton6->Visible()) << "the bar's Cancel";
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // The window takes input meanwhile, and a second copy is told to wait.
+    const QString before = form->Label3->Caption();
+    QTest::keyClick(form->ControlList1, Qt::Key_Right);
+    EXPECT_NE(form->Label3->Caption(), before) << "the arrow moved the current tile";
+    ClickTile(0);
+    QTest::keyClick(form->ControlList1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->ControlList1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(form->Label15->Caption().startsWith(QStringLiteral("Icons are being written")))
+        << form->Label15->Caption().toStdString();
+    QString why;
+    EXPECT_FALSE(form->StartExport(ExportChoices{}, &why));
+    EXPECT_EQ(why, form->Label15->Caption());
+
+    ASSERT_TRUE(Finish());
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasUrls());
+    EXPECT_EQ(data->urls().size(), kMore + 4);
+    const QStringList names = data->text().split('\n');
+    ASSERT_EQ(names.size(), kMore + 4);
+    EXPECT_TRUE(names.contains(QStringLiteral("more.dll-0.png")));
+    EXPECT_TRUE(names.contains(QStringLiteral("sizes.dll-3.png")));
+    for (const QUrl& url : data->urls()) {
+        EXPECT_EQ(QImage(url.toLocalFile()).size(), QSize(32, 32)) << url.toString().toStdString();
+    }
+    EXPECT_EQ(form->ExportEndLine(), QStringLiteral("%1 files copied").arg(kMore + 4));
+    EXPECT_FALSE(form->CButton7->Visible()) << "no folder of the user's to show";
+}
+
+TEST_F(ManyMoreIcons, ACancelledCopyLeavesNoFileAndTheClipboardAsItWas) {
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(form->ControlList1, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(form->PreparingManyIcons());
+    Click(form->CButton6);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(form->ExportEndLine(), QStringLiteral("Cancelled: nothing was copied."));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(TemporaryFiles(), QStringList());
+}
+
+TEST_F(ManyMoreIcons, ADragOfManyIsPreparedFirstThenTakesTheFilesAtOnce) {
+    EXPECT_EQ(form->TileDragData(1), nullptr) << "nothing to drag until they are written";
+    ASSERT_TRUE(form->PreparingManyIcons());
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(form->ExportEndLine(),
+              QStringLiteral("%1 files ready: drag the selected icons again.").arg(kMore + 4));
+    const std::unique_ptr<QMimeData> data = form->TileDragData(1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(form->PreparingManyIcons()) << "the prepared files, not written again";
+    EXPECT_EQ(data->urls().size(), kMore + 4);
+    EXPECT_EQ(data->text().split('\n').size(), kMore + 4);
+
+    ChooseSize(48);
+    EXPECT_EQ(form->TileDragData(1), nullptr) << "another size is prepared anew";
+    ASSERT_TRUE(Finish());
+    const std::unique_ptr<QMimeData> larger = form->TileDragData(1);
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(QImage(larger->urls().at(0).toLocalFile()).size(), QSize(48, 48));
+
+    form->LoadIcons();
+    QTest::keyClick(form->ControlList1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->TileDragData(1), nullptr) << "after a load they are prepared anew";
+    ASSERT_TRUE(Finish());
 }
 
 } // namespace

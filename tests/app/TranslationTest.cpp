@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTemporaryDir>
 
 namespace morvane::test {
 namespace {
@@ -46,6 +47,37 @@ TEST_F(Translated, GermanTextsAndTheFormsOwnCaptions) {
     // The form's captions are its own.
     EXPECT_TRUE(form->Label2->Caption().startsWith(QStringLiteral("File Name: ")));
     EXPECT_EQ(form->CButton2->property("Text").toString(), QStringLiteral("Save PNG"));
+}
+
+TEST_F(Translated, AnExportsReasonsAreSaidInGerman) {
+    ASSERT_TRUE(InstallTranslation(QLocale(QLocale::German, QLocale::Germany)));
+    QTemporaryDir out;
+    ExportChoices choices;
+    choices.what = ExportWhat::Loaded;
+    choices.sizes = {16, 32};
+    choices.folder = out.filePath(QStringLiteral("icons"));
+    choices.pattern = QStringLiteral("{file}-{index}");
+    QString why;
+    EXPECT_FALSE(form->StartExport(choices, &why));
+    EXPECT_EQ(why, QStringLiteral("Das Namensmuster braucht {size}: Die Größen eines Symbols "
+                                  "bekämen einen gemeinsamen Namen."));
+
+    // A source gone since the load, and a folder that cannot be made.
+    ASSERT_TRUE(QFile::remove(LibraryPath()));
+    choices.pattern = QStringLiteral("{file}-{index}-{size}");
+    ASSERT_TRUE(form->StartExport(choices, &why)) << why.toStdString();
+    form->WaitForExport();
+    EXPECT_EQ(form->ExportProblems(),
+              QStringList{QStringLiteral("sizes.dll: die Datei ist nicht mehr da")});
+    QFile blocking(out.filePath(QStringLiteral("taken")));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    choices.folder = out.filePath(QStringLiteral("taken/icons"));
+    ASSERT_TRUE(form->StartExport(choices, &why)) << why.toStdString();
+    form->WaitForExport();
+    ASSERT_EQ(form->ExportProblems().size(), 1);
+    EXPECT_TRUE(form->ExportProblems()[0].endsWith(
+        QStringLiteral("icons: der Ordner kann nicht angelegt werden: Ist kein Verzeichnis")))
+        << form->ExportProblems()[0].toStdString();
 }
 
 TEST_F(Translated, ALanguageWithoutATranslationKeepsTheTextsAsWritten) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -201,7 +202,7 @@ public:
         if (left_-- > 0) {
             return disk_.Write(target, bytes, existing, source);
         }
-        return {WriteOutcome::Kind::Failed, target, "No space left on device", true};
+        return {WriteOutcome::Kind::Failed, target, "No space left on device", true, {}};
     }
 
 private:
@@ -214,7 +215,10 @@ TEST_F(ExportTest, AFullDiskStopsTheExportKeepingTheFilesSoFar) {
     EXPECT_TRUE(report.stopped);
     EXPECT_EQ(report.written, 2u);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems[0].reason.find("No space left"), std::string::npos);
+    EXPECT_EQ(report.problems[0].reason, "No space left on device; the export stopped here");
+    EXPECT_EQ(report.problems[0].why.kind, ExportReasonKind::WriteFailed);
+    EXPECT_EQ(report.problems[0].why.error, ENOSPC) << "the system's text known by its number";
+    EXPECT_TRUE(report.problems[0].stoppedExport);
     EXPECT_EQ(Files(), (QStringList{"lib.dll-0-16.png", "lib.dll-0-48.png"}));
 }
 
@@ -279,12 +283,14 @@ TEST_F(ExportTest, ASourceChangedOrGoneSinceTheLoadIsItsOwnProblem) {
     const ExportReport report = Run(sources);
     EXPECT_EQ(report.written, 2u);
     ASSERT_EQ(report.problems.size(), 2u);
-    std::map<std::string, std::string> reasons;
+    std::map<std::string, ExportProblem> problems;
     for (const ExportProblem& problem : report.problems) {
-        reasons[problem.source] = problem.reason;
+        problems[problem.source] = problem;
     }
-    EXPECT_EQ(reasons["changed.dll"], "the file changed since it was loaded");
-    EXPECT_EQ(reasons["gone.dll"], "the file is no longer there");
+    EXPECT_EQ(problems["changed.dll"].reason, "the file changed since it was loaded");
+    EXPECT_EQ(problems["changed.dll"].why.kind, ExportReasonKind::SourceChanged);
+    EXPECT_EQ(problems["gone.dll"].reason, "the file is no longer there");
+    EXPECT_EQ(problems["gone.dll"].why.kind, ExportReasonKind::SourceGone);
 }
 
 TEST_F(ExportTest, TwoFilesOfOneNameNeverOverwriteEachOther) {

@@ -1,0 +1,159 @@
+#include "app/ExportReasonText.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+
+namespace morvane {
+
+namespace {
+
+// The system's errors a source or a destination meets most, said in the
+// window's language; any other as the system says it.
+QString SystemText(const tools::ExportReason& reason, const QString& systemsOwn) {
+    switch (reason.error) {
+    case ENOENT:
+        return QCoreApplication::translate("Morvane", "No such file or directory");
+    case EACCES:
+        return QCoreApplication::translate("Morvane", "Permission denied");
+    case EPERM:
+        return QCoreApplication::translate("Morvane", "Operation not permitted");
+    case ENOSPC:
+        return QCoreApplication::translate("Morvane", "No space left on device");
+    case EDQUOT:
+        return QCoreApplication::translate("Morvane", "Disk quota exceeded");
+    case EROFS:
+        return QCoreApplication::translate("Morvane", "Read-only file system");
+    case ENOTDIR:
+        return QCoreApplication::translate("Morvane", "Not a directory");
+    case EISDIR:
+        return QCoreApplication::translate("Morvane", "Is a directory");
+    case ENAMETOOLONG:
+        return QCoreApplication::translate("Morvane", "File name too long");
+    case EIO:
+        return QCoreApplication::translate("Morvane", "Input/output error");
+    case EFBIG:
+        return QCoreApplication::translate("Morvane", "File too large");
+    case ENOMEM:
+        return QCoreApplication::translate("Morvane", "Cannot allocate memory");
+    case ELOOP:
+        return QCoreApplication::translate("Morvane", "Too many levels of symbolic links");
+    case EEXIST:
+        return QCoreApplication::translate("Morvane", "File exists");
+    default:
+        return systemsOwn;
+    }
+}
+
+} // namespace
+
+QString ExportReasonText(const tools::ExportReason& reason) {
+    const auto part = [&](std::size_t i) {
+        return i < reason.parts.size() ? QString::fromStdString(reason.parts[i]) : QString();
+    };
+    using Kind = tools::ExportReasonKind;
+    switch (reason.kind) {
+    case Kind::None:
+        return {};
+    case Kind::NoIcons:
+        return QCoreApplication::translate("Morvane", "There are no icons to export.");
+    case Kind::NoFormat:
+        return QCoreApplication::translate("Morvane", "Choose a format.");
+    case Kind::NoSize:
+        return QCoreApplication::translate("Morvane", "Choose a size.");
+    case Kind::NoIcoSize:
+        return QCoreApplication::translate("Morvane",
+                                           "Choose a size of at most %1 for the ICO files.")
+            .arg(part(0));
+    case Kind::NoFolder:
+        return QCoreApplication::translate("Morvane", "Choose a folder.");
+    case Kind::PatternEmpty:
+        return QCoreApplication::translate("Morvane", "The name pattern is empty.");
+    case Kind::PatternSlash:
+        return QCoreApplication::translate(
+            "Morvane", "The name pattern holds \"/\": files go only into the chosen folder.");
+    case Kind::PatternNul:
+        return QCoreApplication::translate("Morvane", "The name pattern holds a NUL character.");
+    case Kind::PatternBrace:
+        return QCoreApplication::translate("Morvane", "The name pattern has an unmatched brace.");
+    case Kind::PatternUnknownField:
+        return QCoreApplication::translate("Morvane", "The name pattern has an unknown field {%1}.")
+            .arg(part(0));
+    case Kind::PatternFolder:
+        return QCoreApplication::translate("Morvane",
+                                           "The name pattern names a folder (\"%1\"), not a file.")
+            .arg(part(0));
+    case Kind::PatternNeedsFile:
+        return QCoreApplication::translate(
+            "Morvane",
+            "The name pattern needs {file} or {name}: icons of different files would get "
+            "one name (or choose one folder per file).");
+    case Kind::PatternNeedsIndex:
+        return QCoreApplication::translate(
+            "Morvane", "The name pattern needs {index} or {id}: the icons of a file would get one "
+                       "name.");
+    case Kind::PatternNeedsSize:
+        return QCoreApplication::translate(
+            "Morvane", "The name pattern needs {size}: the sizes of an icon would get one name.");
+    case Kind::NameEmpty:
+        return QCoreApplication::translate("Morvane", "the name is empty");
+    case Kind::NameIsFolder:
+        return QCoreApplication::translate("Morvane", "\"%1\" names a folder, not a file")
+            .arg(part(0));
+    case Kind::NameSlash:
+        return QCoreApplication::translate("Morvane", "a name cannot hold \"/\"");
+    case Kind::NameTooLong:
+        return QCoreApplication::translate("Morvane", "the name is too long (%1 bytes, at most %2)")
+            .arg(part(0), part(1));
+    case Kind::PatternGives:
+        return QCoreApplication::translate("Morvane", "the name pattern gives \"%1\"").arg(part(0));
+    case Kind::NameTaken:
+        return QCoreApplication::translate("Morvane", "another file of this export has that name");
+    case Kind::AllNumbersTaken:
+        return QCoreApplication::translate("Morvane", "every name up to \"%1\" is taken")
+            .arg(part(0));
+    case Kind::SourceGone:
+        return QCoreApplication::translate("Morvane", "the file is no longer there");
+    case Kind::SourceChanged:
+        return QCoreApplication::translate("Morvane", "the file changed since it was loaded");
+    case Kind::SourceUnreadable:
+    case Kind::WriteFailed:
+        return SystemText(reason, part(0));
+    case Kind::NoSuchIcon:
+        return QCoreApplication::translate("Morvane", "it has no icon %1 (it has %2)")
+            .arg(part(0), part(1));
+    case Kind::GroupsTooLarge:
+        return QCoreApplication::translate(
+                   "Morvane",
+                   "stopped before icon %1: its icon groups name more image data than the file "
+                   "could hold")
+            .arg(part(0));
+    case Kind::GroupUnreadable:
+        return QCoreApplication::translate("Morvane", "icon %1: the icon group cannot be read")
+            .arg(part(0));
+    case Kind::NoImageAtSize:
+        return QCoreApplication::translate("Morvane", "icon %1 has no usable image at that size")
+            .arg(part(0));
+    case Kind::OutputBounded:
+        return QCoreApplication::translate("Morvane",
+                                           "stopped: one file may write at most %1 bytes")
+            .arg(part(0));
+    case Kind::OutOfMemory:
+        return QCoreApplication::translate("Morvane", "out of memory");
+    case Kind::FolderNotMade:
+        return QCoreApplication::translate("Morvane", "cannot make the folder: %1")
+            .arg(SystemText(reason, part(0)));
+    }
+    return part(0);
+}
+
+QString ExportProblemReason(const tools::ExportProblem& problem) {
+    // A writer that gave no kind still gave its text.
+    QString text = problem.why.Empty() ? QString::fromStdString(problem.reason)
+                                       : ExportReasonText(problem.why);
+    if (problem.stoppedExport && !problem.why.Empty()) {
+        text = QCoreApplication::translate("Morvane", "%1; the export stopped here").arg(text);
+    }
+    return text;
+}
+
+} // namespace morvane
