@@ -2,7 +2,7 @@ object ExportDialog: TExportDialog
   Left = 0
   Top = 0
   Caption = 'Export icons'
-  ClientHeight = 564
+  ClientHeight = 582
   ClientWidth = 640
   Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
@@ -14,7 +14,7 @@ object ExportDialog: TExportDialog
     Left = 0
     Top = 0
     Width = 640
-    Height = 564
+    Height = 582
     Align = alClient
     BevelOuter = bvNone
     Color = clWindow
@@ -334,7 +334,7 @@ object ExportDialog: TExportDialog
     object CSizeRow2: CSizeRow
       Left = 20
       Top = 474
-      Width = 420
+      Width = 600
       Height = 28
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -347,7 +347,7 @@ object ExportDialog: TExportDialog
       Left = 20
       Top = 520
       Width = 360
-      Height = 40
+      Height = 58
       Caption = ''
       AutoSize = False
       WordWrap = True

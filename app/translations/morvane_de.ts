@@ -211,7 +211,7 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
     </message>
     <message>
         <source>The name pattern needs {file} or {name}: icons of different files would get one name (or choose one folder per file).</source>
-        <translation>Das Namensmuster braucht {file} oder {name}: Symbole verschiedener Dateien bekämen einen gemeinsamen Namen (oder wählen Sie einen Ordner je Datei).</translation>
+        <translation>Das Namensmuster braucht {file} oder {name}, sonst hießen Symbole verschiedener Dateien gleich (oder: ein Ordner je Datei).</translation>
     </message>
     <message>
         <source>The name pattern needs {index} or {id}: the icons of a file would get one name.</source>
