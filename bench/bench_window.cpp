@@ -1,17 +1,20 @@
 // The main window's speed: from start-up to the catalogue shown for Wine's
 // PE library directory, the window's load against the bare catalogue build
 // measured in turn with it (the progress bar's repaints and the tiles must
-// not dominate), and scrolling the tile
-// list of a 10,000-icon catalogue one screenful at a time.
+// not dominate), scrolling the tile list of a 10,000-icon catalogue one
+// screenful at a time, and choosing a tile that stands for 33,750 copies.
 #include "bench/support/CatalogueCorpus.h"
 #include "bench/support/Measures.h"
 #include "bench/support/WindowBench.h"
+#include "pack/Zorq.Visual.ChoiceList.h"
 #include "pack/Zorq.Visual.Progress.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -19,6 +22,8 @@
 
 namespace morvane {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Milliseconds since this process started (from /proc, 10 ms resolution).
 double MillisecondsSinceProcessStart() {
@@ -223,6 +228,60 @@ void BM_ZoomStepFrame(benchmark::State& state) {
     state.counters["icons"] = form.ControlList1->ItemCount();
 }
 BENCHMARK(BM_ZoomStepFrame)->Unit(benchmark::kMillisecond);
+
+// One picture held 33,750 times (a file of 225 identical icons, hard-linked
+// into 150 folders), folded into one tile. Each iteration chooses the tile,
+// which lists every copy below the preview, picks a copy far down the list,
+// which the labels, the preview and the size row then describe, and draws the
+// list scrolled to it.
+void BM_ChooseTileOfManyCopies(benchmark::State& state) {
+    constexpr int kFolders = 150;
+    constexpr int kIconsPerFile = 225;
+    QTemporaryDir root;
+    std::vector<testing::Resource> resources;
+    std::uint16_t nextId = 1;
+    for (int g = 0; g < kIconsPerFile; ++g) {
+        testing::AddIconGroup(resources, static_cast<std::uint16_t>(100 + g),
+                              bench::detail::GroupEntries(0, 0), nextId);
+    }
+    const fs::path base(root.path().toStdString());
+    const fs::path first = base / "copy000" / "same.dll";
+    fs::create_directories(first.parent_path());
+    bench::detail::WriteFile(first, testing::BuildPe(testing::PeKind::Pe32Plus, resources).bytes);
+    for (int c = 1; c < kFolders; ++c) {
+        char name[16];
+        std::snprintf(name, sizeof name, "copy%03d", c);
+        const fs::path copy = base / name / "same.dll";
+        fs::create_directories(copy.parent_path());
+        std::error_code error;
+        fs::create_hard_link(first, copy, error);
+        if (error) {
+            fs::copy_file(first, copy);
+        }
+    }
+    const auto form = bench::ShownWindow([&](TForm1& window) {
+        window.CheckBox3->SetChecked(true); // include subfolders
+        window.CheckBox6->SetChecked(true); // fold identical icons
+        window.SetPlaces({QFile::encodeName(root.path())});
+    });
+    form->LoadIcons();
+    if (form->TileCopies(0) != kFolders * kIconsPerFile) {
+        state.SkipWithError("the copies did not fold into one tile");
+        return;
+    }
+    CChoiceList* list = form->CopyList();
+    int row = 0;
+    for (auto _ : state) {
+        form->ControlList1->SetItemIndex(0);
+        form->ControlList1ItemClick(form->ControlList1);
+        row = (row + 7919) % list->RowCount();
+        form->PickCopy(row);
+        list->ScrollIntoView(row);
+        list->Paint();
+    }
+    state.counters["copies"] = list->RowCount();
+}
+BENCHMARK(BM_ChooseTileOfManyCopies)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace morvane
