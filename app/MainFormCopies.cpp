@@ -33,6 +33,8 @@ void TForm1::CreateCopyList() {
     FCopyList->setObjectName(QStringLiteral("CopyList"));
     FCopyList->SetVisible(false);
     FCopyList->SetParent(CPanel4);
+    // Keys visit the pane top to bottom: the copies, the sizes, the details.
+    FCopyList->SetTabOrder(0);
     FCopyList->SetAlignWithMargins(true);
     FCopyList->Margins()->SetMargins(8, 2, 3, 4);
     FCopyList->SetAlign(alBottom);

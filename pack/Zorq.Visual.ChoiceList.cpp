@@ -345,6 +345,8 @@ void CChoiceList::wheelEvent(QWheelEvent* event) {
     if (rows != 0) {
         FWheelRest -= rows * 120 / kRowsPerNotch;
         SetTopRow(FTopRow - rows);
+        // The row now under the mouse is the one tinted.
+        FHotRow = RowAtPos(event->position().toPoint());
     }
     event->accept();
 }

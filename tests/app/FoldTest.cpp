@@ -183,11 +183,13 @@ TEST_F(Fold, ThePickSurvivesAReloadAndFoldingOff) {
 TEST_F(Fold, TheListIsATabStopAndEnterPicks) {
     SetFold(true);
     ClickTile(0);
+    // Keys visit the pane top to bottom: the list just before the size row.
     form->CSizeRow1->setFocus(Qt::OtherFocusReason);
-    // Tab reaches the list from the size row before it leaves the pane.
-    for (int i = 0; i < 8 && QApplication::focusWidget() != List(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
+    QTest::keyClick(form->CSizeRow1, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), List());
+    QTest::keyClick(List(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->CSizeRow1);
+    QTest::keyClick(form->CSizeRow1, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), List());
     EXPECT_TRUE(List()->ShowsFocusRing());
     QTest::keyClick(List(), Qt::Key_Down);

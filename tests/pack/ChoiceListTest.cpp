@@ -125,6 +125,7 @@ TEST_F(ChoiceListTest, TheWheelAndTheScrollBarReachEveryRow) {
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list, &down);
     EXPECT_EQ(list->TopRow(), 3) << "three rows a notch";
+    EXPECT_EQ(list->HotRow(), list->RowAtPos(QPoint(10, 40))) << "the row now under the mouse";
     const QRect track = list->TrackRect();
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(track.center().x(), track.bottom()));
     EXPECT_EQ(list->TopRow(), 33750 - 4) << "the track's end shows the last rows";
