@@ -87,9 +87,11 @@ void TForm1::ShowCopies() {
         }
     }
     const int rows = static_cast<int>(FCopies.size());
+    // The folder left out of the rows is the heading's tooltip.
     FCopyList->SetHeading(
         tr("%1 identical; also in:")
-            .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(rows))));
+            .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(rows))),
+        EscapedFileName(firstName.left(shared)));
     FCopyList->SetRows(
         rows,
         [this, shared](int row) {

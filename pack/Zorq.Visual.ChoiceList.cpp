@@ -45,7 +45,8 @@ TColor CChoiceList::AccentColor() const {
     return GetAccentColor(FAccent);
 }
 
-void CChoiceList::SetHeading(const QString& heading) {
+void CChoiceList::SetHeading(const QString& heading, const QString& hint) {
+    FHeadingHint = hint;
     if (heading != FHeading) {
         FHeading = heading;
         Invalidate();
@@ -361,6 +362,9 @@ bool CChoiceList::event(QEvent* event) {
         return TCustomControl::event(event);
     }
     AnswerToolTip(event, this, [this](QPoint pos) {
+        if (pos.y() >= 0 && pos.y() < kRowHeight) {
+            return std::pair(FHeadingHint, QRect(0, 0, Width(), kRowHeight));
+        }
         const int row = RowAtPos(pos);
         return std::pair(row >= 0 && FHint ? FHint(row) : QString(), RowRect(row));
     });

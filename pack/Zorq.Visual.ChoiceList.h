@@ -33,8 +33,10 @@ public:
     CAccentColor UseAccentColor() const { return FAccent; }
     void SetUseAccentColor(CAccentColor value);
 
-    void SetHeading(const QString& heading);
+    // The heading's text, and its tooltip (none when empty).
+    void SetHeading(const QString& heading, const QString& hint = {});
     const QString& Heading() const { return FHeading; }
+    const QString& HeadingHint() const { return FHeadingHint; }
 
     // Replaces the rows: `count` of them, row i's text (one line) and hint
     // asked for when drawn or pointed at. None is chosen, the first is the
@@ -93,6 +95,7 @@ private:
 
     CAccentColor FAccent = CAccentColor::AccentAdjust;
     QString FHeading;
+    QString FHeadingHint;
     int FCount = 0;
     std::function<QString(int)> FText;
     std::function<QString(int)> FHint;

@@ -6,6 +6,7 @@
 #include "pack/Zorq.Visual.ChoiceList.h"
 #include "pack/Zorq.Visual.SizeRow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -209,6 +210,25 @@ TEST_F(Fold, OddNamesShowEscapedOnOneLine) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.contains(QStringLiteral("odd\\nname\\t.dll,0")))
         << rows.join(u'|').toStdString();
+}
+
+TEST_F(Fold, RowsLeaveOutTheFolderAllCopiesShareAndTheHeadingNamesIt) {
+    SetFold(true);
+    ClickTile(0);
+    EXPECT_EQ(List()->HeadingHint(), QStringLiteral("C:\\Windows\\system32\\"));
+
+    QTemporaryDir place;
+    for (const char* folder : {"one", "two/deeper"}) {
+        const QString file = place.filePath(QString::fromLatin1(folder) + "/same.dll");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(testing::WriteBytes(file, testing::PeWithIcons({kCyan})));
+    }
+    form->CheckBox3->SetChecked(true); // include subfolders
+    form->OpenPlaces({QFile::encodeName(place.path())});
+    ClickTile(0);
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("one/same.dll,0"),
+                                   QStringLiteral("two/deeper/same.dll,0")}));
+    EXPECT_EQ(List()->HeadingHint(), place.path() + u'/');
 }
 
 TEST_F(Fold, ThousandsOfCopiesScrollAndTheLastCanBePicked) {

@@ -2,8 +2,10 @@
 #include "pack/Zorq.Visual.ChoiceList.h"
 #include "platform/controls/Forms.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,22 @@ TEST_F(ChoiceListTest, KeysMoveTheKeyboardsRowAndEnterOrSpaceChoosesIt) {
     EXPECT_EQ(list->TopRow(), 0);
     Press(Qt::Key_Up);
     EXPECT_EQ(list->FocusRow(), 0);
+}
+
+TEST_F(ChoiceListTest, RestingOnARowOrTheHeadingShowsItsHint) {
+    list->SetHeading(QStringLiteral("Heading"), QStringLiteral("where they all are"));
+    list->SetRows(
+        3, [](int row) { return QStringLiteral("row %1").arg(row); },
+        [](int row) { return QStringLiteral("hint %1").arg(row); });
+    const auto hintAt = [this](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, list->mapToGlobal(at));
+        QApplication::sendEvent(list, &help);
+        const QString text = QToolTip::text();
+        QToolTip::hideText();
+        return text;
+    };
+    EXPECT_EQ(hintAt(list->RowRect(2).center()), QStringLiteral("hint 2"));
+    EXPECT_EQ(hintAt(QPoint(5, 5)), QStringLiteral("where they all are"));
 }
 
 TEST_F(ChoiceListTest, TheWheelAndTheScrollBarReachEveryRow) {
