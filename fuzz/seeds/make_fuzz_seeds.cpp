@@ -11,6 +11,10 @@
 // fuzz_ico_file_group: ICO files whole and broken (entries past the end,
 // overlapping, wrapping offsets, a directory longer than the file).
 //
+// fuzz_icon_facts: PE and NE images whose groups store the same images in
+// other places and at one place, groups agreeing at one size and not at
+// another, ICO files with an entry past the end, and cursor groups.
+//
 // fuzz_ani: animated cursors with and without sequence and rate tables,
 // monochrome, colour and PNG frames, an icon frame, and broken ones (a
 // frame cut short, a sequence past the frames, nested lists, odd sizes);
@@ -133,8 +137,8 @@ std::vector<std::pair<std::string, Bytes>> PngStreams() {
     return streams;
 }
 
-// Every icon id leads to one language directory whose only data entry is last.
-Bytes SharedLanguageDirectory() {
+// Eight 1 px icons (ids 1 to 8), then `between`, then group 1 naming them all.
+std::vector<Resource> EightOnePixelIcons(std::vector<Resource> between = {}) {
     std::vector<Resource> resources;
     std::vector<std::uint16_t> ids;
     const Bytes pixel = MakeDib(SolidDib(1, 1, 24, 0x336699));
@@ -142,10 +146,19 @@ Bytes SharedLanguageDirectory() {
         resources.push_back({kRtIcon, id, 0x409, pixel});
         ids.push_back(static_cast<std::uint16_t>(id));
     }
-    for (int language = 1; language <= 64; ++language)
-        resources.push_back({10, 1, static_cast<std::uint16_t>(language), {0}});
+    for (Resource& resource : between)
+        resources.push_back(std::move(resource));
     resources.push_back(
         {kRtGroupIcon, 1, 0x409, GroupDirectory(std::vector<IconEntry>(8, EntryFor(pixel)), ids)});
+    return resources;
+}
+
+// Every icon id leads to one language directory whose only data entry is last.
+Bytes SharedLanguageDirectory() {
+    std::vector<Resource> languages;
+    for (int language = 1; language <= 64; ++language)
+        languages.push_back({10, 1, static_cast<std::uint16_t>(language), {0}});
+    const std::vector<Resource> resources = EightOnePixelIcons(std::move(languages));
     PeImage pe = BuildPe(PeKind::Pe32, resources);
     const std::uint32_t huge = pe.languageDirectory.at({10, 0});
     for (std::size_t i = 0; i + 1 < 64; ++i)
@@ -161,15 +174,7 @@ Bytes SharedLanguageDirectory() {
 // Icon ids lead to directories 8 bytes apart over one array, each claiming
 // far more entries than are there.
 Bytes OverlappingDirectories() {
-    std::vector<Resource> resources;
-    std::vector<std::uint16_t> ids;
-    const Bytes pixel = MakeDib(SolidDib(1, 1, 24, 0x336699));
-    for (int id = 1; id <= 8; ++id) {
-        resources.push_back({kRtIcon, id, 0x409, pixel});
-        ids.push_back(static_cast<std::uint16_t>(id));
-    }
-    resources.push_back(
-        {kRtGroupIcon, 1, 0x409, GroupDirectory(std::vector<IconEntry>(8, EntryFor(pixel)), ids)});
+    const std::vector<Resource> resources = EightOnePixelIcons();
     PeImage pe = BuildPe(PeKind::Pe32Plus, resources);
     const auto arrayAt = static_cast<std::uint32_t>(pe.bytes.size());
     for (std::uint32_t j = 0; j < 64; ++j) {
@@ -219,6 +224,39 @@ void WritePeSeeds(const std::filesystem::path& dir, const std::vector<IconEntry>
     Write(dir, "shared-language.pe32", SharedLanguageDirectory());
     Write(dir, "overlapping.pe32plus", OverlappingDirectories());
     Write(dir, "shared-directory.pe32", GroupsSharingADirectory());
+}
+
+// Groups 1 and 2 store copies of one image set apart; group 3 shares their
+// 16 px image and stores another at 32 px; group 4 names group 1's images.
+Bytes CopiedGroups(PeKind kind, const std::vector<IconEntry>& entries) {
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    AddIconGroup(resources, 1, {entries[0], entries[6]}, nextId);
+    AddIconGroup(resources, 2, {entries[0], entries[6]}, nextId);
+    AddIconGroup(resources, std::u16string(u"OTHER"), {entries[0], entries[7], entries[5]}, nextId);
+    resources.push_back({kRtGroupIcon, 4, 0x409, GroupDirectory({entries[0], entries[6]}, {1, 2})});
+    return BuildPe(kind, resources).bytes;
+}
+
+void WriteFactsSeeds(const std::filesystem::path& dir, const std::vector<IconEntry>& entries) {
+    Write(dir, "copies.pe32", CopiedGroups(PeKind::Pe32, entries));
+    Write(dir, "copies.pe32plus", CopiedGroups(PeKind::Pe32Plus, entries));
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    AddIconGroup(resources, 1, {entries[0], entries[6]}, nextId);
+    AddIconGroup(resources, 2, {entries[0], entries[6]}, nextId);
+    Write(dir, "copies.ne", BuildNe(resources));
+    Write(dir, "shared-directory.pe32", GroupsSharingADirectory());
+    Write(dir, "every-format.ico", BuildIco(entries));
+    Bytes pastEnd = BuildIco({entries[0], entries[6]});
+    PutU32(pastEnd, 6 + 16 + 12, static_cast<std::uint32_t>(pastEnd.size()) - 4);
+    Write(dir, "entry-past-end.ico", pastEnd);
+    std::vector<Resource> cursors;
+    std::uint16_t next = 1;
+    AddCursorGroup(cursors, 32512, {{entries[0], 1, 2}, {entries[6], 3, 4}}, next);
+    AddCursorGroup(cursors, 32513, {{entries[0], 1, 2}}, next);
+    Write(dir, "cursors.pe32", BuildPe(PeKind::Pe32, cursors).bytes);
+    Write(dir, "cursor.cur", BuildCur({{entries[2], 5, 6}, {entries[7], 7, 8}}));
 }
 
 // Where entry `i` of an ICO directory keeps its size and offset.
@@ -522,6 +560,7 @@ int main(int argc, char** argv) {
     };
     WritePeSeeds(seeds("fuzz_pe"), entries);
     WriteAniSeeds(seeds("fuzz_ani"), entries);
+    WriteFactsSeeds(seeds("fuzz_icon_facts"), entries);
     WriteIcoSeeds(seeds("fuzz_ico_file_group"), entries);
     WriteFormSeeds(seeds("fuzz_form_reader"), appForm);
     WriteRegistrySeeds(seeds("fuzz_wine_registry"));
