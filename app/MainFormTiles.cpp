@@ -469,12 +469,13 @@ void TForm1::ControlList1ItemClick(QObject*) {
 
 void TForm1::DescribeEntry(std::size_t entry) {
     const TDataItems& e = IconItems[entry];
-    Label2->SetCaption(QStringLiteral("File Name: ") + e.FileName);
-    Label2->SetHint(e.FileName);
+    // A name may hold newlines or tabs: written out, so the label stays one line.
+    Label2->SetCaption(QStringLiteral("File Name: ") + EscapedFileName(e.FileName));
+    Label2->SetHint(EscapedFileName(e.FileName));
     Label3->SetCaption(e.Cursor ? CursorCaption(e)
                                 : QStringLiteral("Icon Index: ") + QString::number(e.Index));
     Label3->SetHint(QString());
-    Label4->SetCaption(QStringLiteral("File Type: ") + FileExtension(e.FileName));
+    Label4->SetCaption(QStringLiteral("File Type: ") + EscapedFileName(FileExtension(e.FileName)));
     // The entry's number in the whole catalogue, filtered or not.
     Label5->SetCaption(QStringLiteral("No. ") + QString::number(entry));
     SelectIcon(e);

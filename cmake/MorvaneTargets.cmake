@@ -15,10 +15,10 @@ target_compile_options(STRICT_WARNINGS INTERFACE
   -Werror=shadow -Werror=old-style-cast -Werror=sign-conversion
   -Werror=non-virtual-dtor -Werror=overloaded-virtual)
 
-# morvane_precompile(<target> <header>): with MORVANE_PCH, the target's
-# files start from <header> of cmake/precompiled, parsed once.
+# morvane_precompile(<target> <header> [ON]): with MORVANE_PCH (or ON), the
+# target's files start from <header> of cmake/precompiled, parsed once.
 function(morvane_precompile target header)
-  if(MORVANE_PCH)
+  if(MORVANE_PCH OR "${ARGV2}")
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/${header})
     # Without the header's time inside, a compiler cache may hand the
     # precompiled header over after a checkout touched the header.
@@ -65,7 +65,14 @@ function(morvane_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main WARNINGS)
-  morvane_precompile(${target} Test.h)
+  if(MORVANE_QUICK_TESTS)
+    # The test's own code unoptimised and from precompiled headers: it runs
+    # once per test run, while the code under test keeps its optimisation.
+    target_compile_options(${target} PRIVATE -O0)
+    morvane_precompile(${target} Test.h ON)
+  else()
+    morvane_precompile(${target} Test.h)
+  endif()
   add_dependencies(morvane_tests ${target})
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -35,6 +35,21 @@ TEST_F(DetailLabels, ALongPathIsShortenedInTheMiddleKeepingTheFileName) {
     EXPECT_EQ(form->Label2->ShownText(), QStringLiteral("File Name: "));
 }
 
+TEST_F(DetailLabels, ANameWithControlCharactersIsWrittenOutOnOneLine) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("odd\nname.e\txe"));
+    ASSERT_TRUE(testing::WriteBytes(file, testing::PeWithIcons({kRed})));
+    CreateWindow();
+    Show();
+    form->SetPlaces({QFile::encodeName(file)});
+    form->LoadIcons();
+    ClickTile(0);
+    const QString written = folder.filePath(QStringLiteral("odd\\nname.e\\txe"));
+    EXPECT_EQ(form->Label2->Caption(), QStringLiteral("File Name: ") + written);
+    EXPECT_EQ(form->Label2->Hint(), written);
+    EXPECT_EQ(form->Label4->Caption(), QStringLiteral("File Type: .e\\txe"));
+}
+
 TEST_F(DetailLabels, BothSaveButtonsFollowOneRuleAsThePaneWidens) {
     CreateWindow();
     Show();
