@@ -49,12 +49,23 @@ public:
         return LoadU32(bytes_.data() + offset);
     }
 
+    // Big-endian, as PNG's chunk fields are.
+    std::optional<std::uint32_t> u32be(std::uint64_t offset) const {
+        if (!contains(offset, 4))
+            return std::nullopt;
+        return LoadU32Be(bytes_.data() + offset);
+    }
+
     static std::uint16_t LoadU16(const std::uint8_t* p) {
         return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
     }
     static std::uint32_t LoadU32(const std::uint8_t* p) {
         return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
                (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+    static std::uint32_t LoadU32Be(const std::uint8_t* p) {
+        return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+               (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
     }
 
 private:

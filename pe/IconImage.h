@@ -16,6 +16,10 @@ namespace morvane::pe {
 // few hundred bytes) is refused before anything is allocated.
 inline constexpr int kMaxEntryDimension = 1024;
 
+// The longest chunk other than image data the PNG decoder is sure to take;
+// past it, a libpng may refuse the whole stream.
+inline constexpr std::uint64_t kMaxPngChunkBytes = 64 << 10;
+
 // What the image header says, which wins over the group directory's fields.
 struct EntryHeader {
     int width = 0;

@@ -491,6 +491,18 @@ std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int si
     return std::nullopt;
 }
 
+std::optional<FirstTriedEntry> FirstEntryTried(const IconGroup& group, int size,
+                                               bool allowEnlarge) {
+    if (size <= 0 || size > kMaxEntryDimension)
+        return std::nullopt;
+    const auto headers = ProbeGroup(group);
+    const std::vector<std::size_t> order = RankForSize(headers, size);
+    if (order.empty())
+        return std::nullopt;
+    const auto [width, height] = SizeForPicture(*headers[order.front()], size, allowEnlarge);
+    return FirstTriedEntry{order.front(), width, height};
+}
+
 std::optional<DecodedIcon> DecodeBestEntry(const IconGroup& group, int size, bool allowEnlarge) {
     if (auto picture = DecodeBestEntryOf(group, size, allowEnlarge))
         return std::move(picture->icon);

@@ -259,4 +259,13 @@ std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int si
                                                   bool allowEnlarge,
                                                   SharedPictures* shared = nullptr);
 
+// The entry DecodeBestEntryOf tries first for `size`, and the size it would
+// decode it at: the one whose picture it gives whenever that entry decodes.
+struct FirstTriedEntry {
+    std::size_t entry = 0;
+    int width = 0;
+    int height = 0;
+};
+std::optional<FirstTriedEntry> FirstEntryTried(const IconGroup& group, int size, bool allowEnlarge);
+
 } // namespace morvane::pe

@@ -30,13 +30,9 @@ constexpr std::uint64_t kIhdrHeightAt = kIhdrWidthAt + 4;
 constexpr std::uint64_t kIhdrHeadSize = kIhdrHeightAt + 4; // signature to the height
 constexpr std::uint8_t kIhdrType[4] = {'I', 'H', 'D', 'R'};
 
-std::uint32_t BigEndianU32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           p[3];
-}
 // Ancillary chunks are skipped unread (see DiscardAncillaryChunks); these
 // limits hold for any libpng still keeps, so no stream makes it buffer more.
-constexpr png_alloc_size_t kMaxChunkBytes = 64 << 10;
+constexpr png_alloc_size_t kMaxChunkBytes = kMaxPngChunkBytes;
 constexpr png_uint_32 kMaxCachedChunks = 32;
 // What libpng itself may hold at once for one decode (its structures, row
 // buffers and zlib's window: well under a megabyte for the largest entry).
@@ -330,8 +326,8 @@ std::optional<EntryHeader> ProbePngImage(ByteView image) {
     for (std::size_t i = 0; i < sizeof kIhdrType; ++i)
         if (b[kIhdrTypeAt + i] != kIhdrType[i])
             return std::nullopt;
-    const std::uint32_t width = BigEndianU32(b + kIhdrWidthAt);
-    const std::uint32_t height = BigEndianU32(b + kIhdrHeightAt);
+    const std::uint32_t width = ByteView::LoadU32Be(b + kIhdrWidthAt);
+    const std::uint32_t height = ByteView::LoadU32Be(b + kIhdrHeightAt);
     if (width == 0 || height == 0 || width > kMaxEntryDimension || height > kMaxEntryDimension)
         return std::nullopt;
     return EntryHeader{static_cast<int>(width), static_cast<int>(height), 32, true};

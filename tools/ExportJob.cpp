@@ -85,6 +85,8 @@ public:
     // What every file's identical images need made only once.
     const std::shared_ptr<pe::SharedPictures> pictures = std::make_shared<pe::SharedPictures>();
     FilesMadeOnce storedCopies;
+    // Apart from storedCopies: an entry this check leaves may still be copied after a decode.
+    FilesMadeOnce checkedCopies;
     FilesMadeOnce encodes;
 
 private:
@@ -117,6 +119,18 @@ std::shared_ptr<const std::vector<std::uint8_t>>
 StoredPngAtSize(Shared& shared, const std::optional<pe::IconGroup>& group, int size) {
     if (!group) {
         return nullptr;
+    }
+    // The entry decoding would try first, checked in one pass: a 256 px
+    // decode costs several times that. Only what the check leaves is decoded.
+    if (const std::optional<pe::FirstTriedEntry> first = pe::FirstEntryTried(*group, size, true);
+        first && first->width == size && first->height == size &&
+        first->entry < group->entries.size()) {
+        const std::span<const std::uint8_t> stored = group->entries[first->entry].image;
+        auto checked = shared.checkedCopies.Of(
+            stored, size, size, [&] { return CheckedStoredPngFile(stored, size, size); });
+        if (!checked->empty()) {
+            return checked;
+        }
     }
     const std::optional<pe::BestEntryPicture> picture =
         pe::DecodeBestEntryOf(*group, size, true, shared.pictures.get());

@@ -1,5 +1,7 @@
 #include "tools/StoredPng.h"
 
+#include "pe/ByteView.h"
+#include "pe/IconImage.h"
 #include "tools/IconPixels.h"
 
 #include <algorithm>
@@ -31,11 +33,6 @@ struct ImageHeader {
 constexpr std::size_t kImageHeaderSize = 13;
 constexpr std::uint8_t kRgbaColourType = 6;
 
-std::uint32_t BigEndianU32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           p[3];
-}
-
 void PutBigEndianU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> 24));
     out.push_back(static_cast<std::uint8_t>(value >> 16));
@@ -46,26 +43,29 @@ void PutBigEndianU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 struct Chunk {
     std::string_view type;
     std::span<const std::uint8_t> data;
+    std::uint32_t crc = 0; // as stored
 };
 
-// The chunk at `at`, when all of it (CRC included) lies within `stream`.
-std::optional<Chunk> ChunkAt(std::span<const std::uint8_t> stream, std::size_t at,
-                             std::size_t& next) {
-    if (stream.size() - at < kLengthSize + kTypeSize)
+// The chunk at `at`, when all of it (CRC included) lies within `stream`;
+// `next` is where the one after it starts.
+std::optional<Chunk> ChunkAt(pe::ByteView stream, std::uint64_t at, std::uint64_t& next) {
+    const std::optional<std::uint32_t> length = stream.u32be(at);
+    const std::optional<pe::ByteView> type = stream.sub(at + kLengthSize, kTypeSize);
+    if (!length || !type || *length > kMaxChunkLength)
         return std::nullopt;
-    const std::uint32_t length = BigEndianU32(stream.data() + at);
-    const std::size_t dataAt = at + kLengthSize + kTypeSize;
-    if (length > kMaxChunkLength || stream.size() - dataAt < std::size_t{length} + kCrcSize)
+    const std::uint64_t dataAt = at + kLengthSize + kTypeSize;
+    const std::optional<pe::ByteView> data = stream.sub(dataAt, *length);
+    const std::optional<std::uint32_t> crc = stream.u32be(dataAt + *length);
+    if (!data || !crc)
         return std::nullopt;
-    next = dataAt + length + kCrcSize;
-    return Chunk{std::string_view(reinterpret_cast<const char*>(stream.data() + at + kLengthSize),
-                                  kTypeSize),
-                 stream.subspan(dataAt, length)};
+    next = dataAt + *length + kCrcSize;
+    return Chunk{std::string_view(reinterpret_cast<const char*>(type->bytes().data()), kTypeSize),
+                 data->bytes(), *crc};
 }
 
 ImageHeader ReadImageHeader(std::span<const std::uint8_t> data) {
-    return {BigEndianU32(data.data()),
-            BigEndianU32(data.data() + 4),
+    return {pe::ByteView::LoadU32Be(data.data()),
+            pe::ByteView::LoadU32Be(data.data() + 4),
             data[8],
             data[9],
             data[10],
@@ -140,6 +140,133 @@ bool IsCritical(std::string_view type) {
     return type[0] >= 'A' && type[0] <= 'Z';
 }
 
+// The Adam7 passes: first column and row of each, and the steps between them.
+struct Pass {
+    std::uint64_t x0, y0, dx, dy;
+};
+constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr std::uint64_t kRgbaBytes = 4;
+
+// The rows an 8-bit RGBA image's data holds, in stored order: each pass's
+// rows in turn (one pass when not interlaced), each a filter byte and its
+// pixels. Passes an image is too small for hold no rows.
+class ImageRows {
+public:
+    explicit ImageRows(const ImageHeader& header) {
+        const auto add = [this](std::uint64_t columns, std::uint64_t rows) {
+            if (columns > 0 && rows > 0)
+                passes_[count_++] = {1 + columns * kRgbaBytes, rows};
+        };
+        const std::uint64_t w = header.width;
+        const std::uint64_t h = header.height;
+        if (header.interlace == 0) {
+            add(w, h);
+            return;
+        }
+        for (const auto& [x0, y0, dx, dy] : kAdam7)
+            add(w > x0 ? (w - x0 + dx - 1) / dx : 0, h > y0 ? (h - y0 + dy - 1) / dy : 0);
+    }
+
+    // Takes the next `bytes` of inflated data: false when a row's filter
+    // type is not one of the five there are, or the data goes past the last row.
+    bool Take(std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty()) {
+            if (pass_ == count_)
+                return false;
+            const Rows& rows = passes_[pass_];
+            if (inRow_ == 0 && bytes.front() > kMaxFilterType)
+                return false;
+            const std::size_t step = static_cast<std::size_t>(
+                std::min<std::uint64_t>(bytes.size(), rows.bytes - inRow_));
+            bytes = bytes.subspan(step);
+            inRow_ += step;
+            if (inRow_ == rows.bytes) {
+                inRow_ = 0;
+                if (++row_ == rows.count) {
+                    row_ = 0;
+                    ++pass_;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool Whole() const { return pass_ == count_; }
+
+private:
+    static constexpr std::uint8_t kMaxFilterType = 4; // None, Sub, Up, Average, Paeth
+
+    struct Rows {
+        std::uint64_t bytes = 0; // each row's, its filter byte included
+        std::uint64_t count = 0;
+    };
+    std::array<Rows, 7> passes_{};
+    std::size_t count_ = 0;
+    std::size_t pass_ = 0;
+    std::uint64_t row_ = 0;
+    std::uint64_t inRow_ = 0;
+};
+
+// The image data's one zlib stream, inflated as its chunks come into a small
+// buffer that is checked row by row and thrown away.
+class ImageDataCheck {
+public:
+    explicit ImageDataCheck(const ImageHeader& header) : rows_(header) {
+        // Window size from the stream's own header, as the PNG decoder
+        // takes it: a stream reaching further back than it says is refused.
+        ready_ = inflateInit2(&z_, 0) == Z_OK;
+    }
+    ImageDataCheck(const ImageDataCheck&) = delete;
+    ImageDataCheck& operator=(const ImageDataCheck&) = delete;
+    ~ImageDataCheck() {
+        if (ready_)
+            inflateEnd(&z_);
+    }
+
+    // Takes one chunk's data: false on a broken stream, rows that do not
+    // check out, or any byte after the stream's end.
+    bool Take(std::span<const std::uint8_t> data) {
+        if (!ready_ || ended_)
+            return ready_ && data.empty();
+        z_.next_in = const_cast<Bytef*>(data.data());
+        z_.avail_in = static_cast<uInt>(data.size());
+        // Until this chunk is taken in and nothing more comes out of it.
+        do {
+            z_.next_out = out_.data();
+            z_.avail_out = static_cast<uInt>(out_.size());
+            const int result = inflate(&z_, Z_NO_FLUSH);
+            if (result == Z_BUF_ERROR)
+                break; // nothing more without the next chunk's bytes
+            if ((result != Z_OK && result != Z_STREAM_END) ||
+                !rows_.Take(std::span(out_.data(), out_.size() - z_.avail_out)))
+                return false;
+            ended_ = result == Z_STREAM_END;
+        } while (!ended_ && (z_.avail_in > 0 || z_.avail_out == 0));
+        return z_.avail_in == 0;
+    }
+
+    // Whether the stream ended with the last row.
+    bool Whole() const { return ended_ && rows_.Whole(); }
+
+private:
+    z_stream z_{};
+    bool ready_ = false;
+    bool ended_ = false;
+    ImageRows rows_;
+    std::array<std::uint8_t, 16384> out_{};
+};
+
+bool IsChunkType(std::string_view type) {
+    return std::all_of(type.begin(), type.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+std::uint32_t CrcOf(std::span<const std::uint8_t> typeAndData) {
+    return static_cast<std::uint32_t>(
+        crc32(0L, typeAndData.data(), static_cast<uInt>(typeAndData.size())));
+}
+
 } // namespace
 
 std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
@@ -147,9 +274,10 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
     if (stored.size() < kSignature.size() ||
         !std::equal(kSignature.begin(), kSignature.end(), stored.begin()))
         return {};
-    std::size_t at = kSignature.size();
-    std::size_t next = 0;
-    const std::optional<Chunk> first = ChunkAt(stored, at, next);
+    const pe::ByteView view(stored);
+    std::uint64_t at = kSignature.size();
+    std::uint64_t next = 0;
+    const std::optional<Chunk> first = ChunkAt(view, at, next);
     if (!first || first->type != "IHDR" || first->data.size() != kImageHeaderSize)
         return {};
     const ImageHeader header = ReadImageHeader(first->data);
@@ -165,7 +293,7 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
     bool imageDataDone = false;
     std::vector<std::span<const std::uint8_t>> imageData;
     for (at = next; at < stored.size(); at = next) {
-        const std::optional<Chunk> chunk = ChunkAt(stored, at, next);
+        const std::optional<Chunk> chunk = ChunkAt(view, at, next);
         if (!chunk)
             return {};
         if (chunk->type == "IEND") {
@@ -188,6 +316,76 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
         // PLTE is only a suggestion for RGBA; any other critical chunk is one
         // a reader must understand, so the stream is not copied blindly.
         if (IsCritical(chunk->type) && chunk->type != "PLTE")
+            return {};
+    }
+    return {}; // no IEND
+}
+
+std::vector<std::uint8_t> CheckedStoredPngFile(std::span<const std::uint8_t> stored, int width,
+                                               int height) {
+    const pe::ByteView view(stored);
+    const std::optional<pe::ByteView> signature = view.sub(0, kSignature.size());
+    if (!signature || !std::equal(kSignature.begin(), kSignature.end(), signature->bytes().begin()))
+        return {};
+    std::uint64_t next = 0;
+    const std::optional<Chunk> first = ChunkAt(view, kSignature.size(), next);
+    if (!first || first->type != "IHDR" || first->data.size() != kImageHeaderSize)
+        return {};
+    const ImageHeader header = ReadImageHeader(first->data);
+    if (width <= 0 || height <= 0 || width > pe::kMaxEntryDimension ||
+        height > pe::kMaxEntryDimension || header.width != static_cast<std::uint32_t>(width) ||
+        header.height != static_cast<std::uint32_t>(height) || header.bitDepth != 8 ||
+        header.colourType != kRgbaColourType || header.compression != 0 || header.filter != 0 ||
+        header.interlace > 1)
+        return {};
+    // No image data chunk is longer than the image inflates to (or than any
+    // other chunk may be): the decoder refuses one that is.
+    const std::uint64_t maxImageChunk = std::max(InflatedSize(header), pe::kMaxPngChunkBytes);
+
+    std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+    out.reserve(stored.size());
+    ImageDataCheck imageData(header);
+    enum class Place { BeforeData, InData, AfterData } place = Place::BeforeData;
+    for (std::uint64_t at = kSignature.size(); at < stored.size();) {
+        const std::uint64_t chunkAt = at;
+        const std::optional<Chunk> chunk = ChunkAt(view, at, next);
+        at = next;
+        if (!chunk || !IsChunkType(chunk->type))
+            return {};
+        // The type and data, which the CRC covers, and the whole chunk.
+        const std::span<const std::uint8_t> covered = stored.subspan(
+            static_cast<std::size_t>(chunkAt + kLengthSize), kTypeSize + chunk->data.size());
+        const std::span<const std::uint8_t> whole = stored.subspan(
+            static_cast<std::size_t>(chunkAt), static_cast<std::size_t>(next - chunkAt));
+        if (CrcOf(covered) != chunk->crc)
+            return {};
+        if (chunkAt == kSignature.size()) {
+            out.insert(out.end(), whole.begin(), whole.end()); // IHDR
+            continue;
+        }
+        if (chunk->type == "IDAT") {
+            if (place == Place::AfterData || chunk->data.size() > maxImageChunk ||
+                !imageData.Take(chunk->data))
+                return {};
+            place = Place::InData;
+            out.insert(out.end(), whole.begin(), whole.end());
+            continue;
+        }
+        if (chunk->type == "IEND") {
+            // The last bytes of the entry, after the image's last row.
+            if (place == Place::BeforeData || !chunk->data.empty() || next != stored.size() ||
+                !imageData.Whole())
+                return {};
+            out.insert(out.end(), whole.begin(), whole.end());
+            return out;
+        }
+        if (place == Place::InData)
+            place = Place::AfterData;
+        // Any other critical chunk (PLTE, a second IHDR) and the one
+        // ancillary chunk the decoder reads for RGBA (tRNS) take the slower
+        // way; so do chunks longer than the decoder reads.
+        if (IsCritical(chunk->type) || chunk->type == "tRNS" ||
+            chunk->data.size() > pe::kMaxPngChunkBytes)
             return {};
     }
     return {}; // no IEND

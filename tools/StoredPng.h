@@ -19,6 +19,16 @@ namespace morvane::tools {
 std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
                                           const pe::DecodedIcon& decoded);
 
+// The same file as StoredPngAsFile(stored, picture) for the picture the PNG
+// decoder would take from `stored` at width × height, found in one pass
+// without decoding it: the stream is taken only when the decoder could not
+// refuse it and nothing in it is left unchecked (every CRC, chunk types and
+// lengths, the rows' filter types, the image data ending with the last row,
+// IEND ending the entry). Empty when any of that does not hold; the entry
+// may still be copied after a decode.
+std::vector<std::uint8_t> CheckedStoredPngFile(std::span<const std::uint8_t> stored, int width,
+                                               int height);
+
 // The PNG file of a picture decoded from the entry `stored`: StoredPngAsFile
 // where it can be, the decoded pixels encoded otherwise.
 std::vector<std::uint8_t> EntryPng(std::span<const std::uint8_t> stored,

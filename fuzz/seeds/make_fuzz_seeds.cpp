@@ -20,6 +20,10 @@
 // frame cut short, a sequence past the frames, nested lists, odd sizes);
 // .cur files and a PE image with cursor groups.
 //
+// fuzz_stored_png: PNG entries plain, compressed, interlaced, in many image
+// data chunks, with text around the image, and damaged (a CRC, a filter
+// type, data past the last row, no end).
+//
 // fuzz_form_reader: the app's own form description when its path is given,
 // whole and damaged, and small descriptions of every value kind.
 //
@@ -538,6 +542,35 @@ void WriteAniSeeds(const std::filesystem::path& dir, const std::vector<IconEntry
     Write(dir, "cursors.ne", BuildNe(resources));
 }
 
+void WriteStoredPngSeeds(const std::filesystem::path& dir) {
+    const auto spec = [](auto change) {
+        PngSpec s;
+        s.width = s.height = 8;
+        s.argb = [](int x, int y) {
+            return static_cast<std::uint32_t>(x * 0x1F3A5 ^ y * 0x7F00FF);
+        };
+        change(s);
+        return s;
+    };
+    Write(dir, "plain.png", MakePng(spec([](PngSpec&) {})));
+    Write(dir, "compressed.png", MakePng(spec([](PngSpec& s) { s.compressed = true; })));
+    Write(dir, "interlaced.png", MakePng(spec([](PngSpec& s) {
+              s.compressed = true;
+              s.interlaced = true;
+          })));
+    Write(dir, "chunks.png", MakePng(spec([](PngSpec& s) { s.idatChunkSize = 5; })));
+    Write(dir, "text.png", MakePng(spec([](PngSpec& s) {
+              s.beforeImage = PngChunk("tEXt", Bytes{'k', 0, 'v'});
+              s.afterImage = PngChunk("zTXt", Bytes{'k', 0, 0});
+          })));
+    Write(dir, "bad-filter.png", MakePng(spec([](PngSpec& s) { s.badFilterRow = 2; })));
+    Write(dir, "past-last-row.png", MakePng(spec([](PngSpec& s) { s.extraImageBytes = 3; })));
+    Write(dir, "no-end.png", MakePng(spec([](PngSpec& s) { s.withEnd = false; })));
+    Bytes badCrc = MakePng(spec([](PngSpec& s) { s.compressed = true; }));
+    badCrc[badCrc.size() - 13] ^= 1; // the image data's CRC, before IEND's 12 bytes
+    Write(dir, "bad-crc.png", badCrc);
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr,
@@ -562,6 +595,7 @@ int main(int argc, char** argv) {
     WriteAniSeeds(seeds("fuzz_ani"), entries);
     WriteFactsSeeds(seeds("fuzz_icon_facts"), entries);
     WriteIcoSeeds(seeds("fuzz_ico_file_group"), entries);
+    WriteStoredPngSeeds(seeds("fuzz_stored_png"));
     WriteFormSeeds(seeds("fuzz_form_reader"), appForm);
     WriteRegistrySeeds(seeds("fuzz_wine_registry"));
     WriteDesktopEntrySeeds(seeds("fuzz_desktop_entry"));

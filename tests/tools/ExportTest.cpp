@@ -6,6 +6,7 @@
 #include "ToolFixtures.h"
 #include "pe/IconReader.h"
 #include "tools/ExportJob.h"
+#include "tools/StoredPng.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,37 @@ TEST_F(ExportTest, EveryIconAtEverySizeUnderThePatternsName) {
     EXPECT_EQ(copied.pixel(40, 7),
               qRgba(stored->bgra[(7 * 256 + 40) * 4 + 2], stored->bgra[(7 * 256 + 40) * 4 + 1],
                     stored->bgra[(7 * 256 + 40) * 4], stored->bgra[(7 * 256 + 40) * 4 + 3]));
+}
+
+TEST_F(ExportTest, AStoredPngIsWrittenAsStoredWhetherOrNotItHadToBeDecodedFirst) {
+    // As stored; with a byte after its end (left to a decode, then copied);
+    // with a row no decoder takes (its 32 px neighbour enlarged instead).
+    IconEntry trailing = GradientPngEntry(256);
+    trailing.image.push_back(0);
+    PngSpec broken;
+    broken.width = broken.height = 256;
+    broken.badFilterRow = 100;
+    ASSERT_TRUE(WriteRaw(Path("png.dll"), PeWithGroups({{GradientPngEntry(256)},
+                                                        {trailing},
+                                                        {EntryFor(MakePng(broken)),
+                                                         SolidEntries({{32, 0xFF00FF00}})[0]}})));
+    settings_.sizes = {256};
+    const ExportReport report = Run({Source("png.dll")});
+    EXPECT_EQ(report.written, 3u);
+    EXPECT_EQ(report.problemCount, 0u);
+    for (const int k : {0, 1}) {
+        const auto group = pe::ReadIconGroup(Path("png.dll"), static_cast<std::uint16_t>(k));
+        ASSERT_TRUE(group);
+        const auto picture = pe::DecodeIconEntry(group->entries[0].image);
+        ASSERT_TRUE(picture);
+        QFile file(dir_.filePath(QStringLiteral("out/png.dll-%1-256.png").arg(k)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                  StoredPngAsFile(group->entries[0].image, *picture))
+            << k;
+    }
+    EXPECT_EQ(Image("png.dll-2-256.png").pixel(128, 128), 0xFF00FF00u);
 }
 
 TEST_F(ExportTest, AFileOfManyIconsIsSharedByTheWorkersAndBoundedAsOne) {

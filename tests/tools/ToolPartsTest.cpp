@@ -3,6 +3,7 @@
 #include "QtTestApplication.h"
 #include "ToolFixtures.h"
 #include "core/WineDrives.h"
+#include "pe/IconImage.h"
 #include "pe/IconReader.h"
 #include "pe/SharedPictures.h"
 #include "tools/FileUri.h"
@@ -179,6 +180,21 @@ TEST(ToolParts, BestEntryFallsBackToTheNextThatDecodes) {
     EXPECT_EQ(icon->bgra[0], 0xFF);
     EXPECT_FALSE(pe::DecodeBestEntry(Group({broken}), 32, true));
     EXPECT_FALSE(pe::DecodeBestEntry(pe::IconGroup{}, 32, true));
+    // The entry tried first, at the size it would be decoded at; one whose
+    // header cannot be read is never tried.
+    const auto first = pe::FirstEntryTried(group, 32, false);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->entry, 2u);
+    EXPECT_EQ(std::pair(first->width, first->height), std::pair(32, 32));
+    const auto enlarged = pe::FirstEntryTried(group, 128, true);
+    ASSERT_TRUE(enlarged);
+    EXPECT_EQ(enlarged->entry, 2u);
+    const auto asStored = pe::FirstEntryTried(group, 128, false);
+    ASSERT_TRUE(asStored);
+    EXPECT_EQ(std::pair(asStored->width, asStored->height), std::pair(64, 64));
+    EXPECT_EQ(std::pair(enlarged->width, enlarged->height), std::pair(128, 128));
+    EXPECT_FALSE(pe::FirstEntryTried(pe::IconGroup{}, 32, true));
+    EXPECT_FALSE(pe::FirstEntryTried(group, 0, true));
 
     // Deepest colour first among entries of one size.
     DibSpec four = SolidDib(32, 32, 4, 0x00FF0000);
@@ -255,11 +271,43 @@ std::vector<std::string> ChunkTypes(const std::vector<std::uint8_t>& png) {
     return types;
 }
 
+// Where each chunk of a PNG stream starts, in order.
+std::vector<std::size_t> ChunkStarts(const Bytes& png) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        starts.push_back(at);
+        at += 12 + (std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                    std::size_t{png[at + 2]} << 8 | png[at + 3]);
+    }
+    return starts;
+}
+
+// `png` with its chunk `index` changed by `change(data)`, its length and
+// CRC made to fit again.
+Bytes WithChunkData(const Bytes& png, std::size_t index,
+                    const std::function<void(Bytes&)>& change) {
+    const std::size_t at = ChunkStarts(png).at(index);
+    const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                               std::size_t{png[at + 2]} << 8 | png[at + 3];
+    Bytes data(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+               png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+    change(data);
+    const char type[5] = {static_cast<char>(png[at + 4]), static_cast<char>(png[at + 5]),
+                          static_cast<char>(png[at + 6]), static_cast<char>(png[at + 7]), 0};
+    Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
+    const Bytes chunk = PngChunk(type, data);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 12 + length), png.end());
+    return out;
+}
+
 struct StoredCase {
     const char* name;
     PngSpec spec;
     int decodedSide; // the picture's side; the stream is 16 x 16
-    bool copied;
+    bool copied;     // after a decode, by StoredPngAsFile
+    bool checked;    // in one pass, by CheckedStoredPngFile
+    std::function<Bytes(Bytes)> change = [](Bytes b) { return b; };
 };
 
 TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
@@ -274,49 +322,138 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         change(s);
         return s;
     };
+    const auto plain = spec([](PngSpec&) {});
     const Bytes text = PngChunk("tEXt", Bytes{'k', 0, 'v'});
+    const auto textOf = [](std::size_t bytes) {
+        Bytes data(bytes, 'v');
+        data[0] = 'k';
+        data[1] = 0;
+        return PngChunk("tEXt", data);
+    };
+    const auto append = [](Bytes tail) {
+        return [tail](Bytes b) {
+            b.insert(b.end(), tail.begin(), tail.end());
+            return b;
+        };
+    };
+    // The image data chunk (the second) changed, its CRC made right again.
+    const auto imageData = [](std::function<void(Bytes&)> change) {
+        return [change](Bytes b) { return WithChunkData(b, 1, change); };
+    };
+    const auto flipCrcOf = [](std::size_t index) {
+        return [index](Bytes b) {
+            const std::vector<std::size_t> starts = ChunkStarts(b);
+            const std::size_t end = index + 1 < starts.size() ? starts[index + 1] : b.size();
+            b.at(end - 1) ^= 0x01;
+            return b;
+        };
+    };
     const std::vector<StoredCase> cases = {
-        {"plain", spec([](PngSpec&) {}), 16, true},
+        {"plain", plain, 16, true, true},
         {"textAroundTheImageIsLeftOut", spec([&](PngSpec& s) {
              s.beforeImage = text;
              s.afterImage = PngChunk("zTXt", Bytes{'k', 0, 0}, false);
          }),
-         16, true},
-        {"imageDataInManyChunks", spec([](PngSpec& s) { s.idatChunkSize = 7; }), 16, true},
-        {"interlaced", spec([](PngSpec& s) { s.interlaced = true; }), 16, true},
-        {"scaledPicture", spec([](PngSpec&) {}), 8, false},
-        {"noEnd", spec([](PngSpec& s) { s.withEnd = false; }), 16, false},
+         16, true, false},
+        {"textWithGoodCrcsAroundTheImage", spec([&](PngSpec& s) {
+             s.beforeImage = text;
+             s.afterImage = PngChunk("zTXt", Bytes{'k', 0, 0});
+         }),
+         16, true, true},
+        {"imageDataInManyChunks", spec([](PngSpec& s) { s.idatChunkSize = 7; }), 16, true, true},
+        {"emptyImageDataChunkAmongThem", spec([](PngSpec& s) { s.idatChunkSize = 7; }), 16, true,
+         true,
+         [](Bytes b) {
+             const Bytes empty = PngChunk("IDAT", {});
+             b.insert(b.begin() + static_cast<std::ptrdiff_t>(ChunkStarts(b).at(2)), empty.begin(),
+                      empty.end());
+             return b;
+         }},
+        {"interlaced", spec([](PngSpec& s) { s.interlaced = true; }), 16, true, true},
+        {"interlacedTinyWithEmptyPasses", spec([](PngSpec& s) {
+             s.interlaced = true;
+             s.width = s.height = 3;
+         }),
+         3, true, true},
+        {"scaledPicture", plain, 8, false, false},
+        {"noEnd", spec([](PngSpec& s) { s.withEnd = false; }), 16, false, false},
         {"chunkLongerThanTheStream", spec([](PngSpec& s) {
              s.afterImage = Bytes{0, 0, 0x03, 0xE8, 't', 'E', 'X', 't', 1, 2, 3};
          }),
-         16, false},
+         16, false, false},
+        // The last chunk ends exactly at the entry's end, or one byte past it.
+        {"endOneByteShort", plain, 16, false, false,
+         [](Bytes b) {
+             b.pop_back();
+             return b;
+         }},
         // Data past the last row: libpng never reads it, but the next reader
         // of a copy would inflate all of it.
-        {"imageDataOneByteLonger", spec([](PngSpec& s) { s.extraImageBytes = 1; }), 16, false},
+        {"imageDataOneByteLonger", spec([](PngSpec& s) { s.extraImageBytes = 1; }), 16, false,
+         false},
+        {"imageDataOneByteShort", plain, 16, false, false, imageData([](Bytes& d) {
+             // Inflates to one byte less: the last row lacks its last byte.
+             Bytes raw(16 * (1 + 16 * 4) - 1, 0);
+             d = Deflate(raw);
+         })},
         {"imageDataInflatingToMegabytes",
-         spec([](PngSpec& s) { s.extraImageBytes = std::size_t{16} << 20; }), 16, false},
+         spec([](PngSpec& s) { s.extraImageBytes = std::size_t{16} << 20; }), 16, false, false},
         {"unknownCriticalChunk",
-         spec([](PngSpec& s) { s.beforeImage = PngChunk("QQQQ", Bytes{1}); }), 16, false},
+         spec([](PngSpec& s) { s.beforeImage = PngChunk("QQQQ", Bytes{1}); }), 16, false, false},
+        {"secondHeader", spec([](PngSpec& s) { s.beforeImage = PngChunk("IHDR", Bytes(13, 0)); }),
+         16, false, false},
+        // What the decoder refuses is refused by the check as well.
+        {"imageDataCrcWrong", plain, 16, false, false, flipCrcOf(1)},
+        {"headerCrcWrong", plain, 16, false, false, flipCrcOf(0)},
+        {"unknownFilterType", spec([](PngSpec& s) { s.badFilterRow = 5; }), 16, false, false},
+        {"unknownFilterTypeInAPass", spec([](PngSpec& s) {
+             s.interlaced = true;
+             s.badFilterRow = 1;
+         }),
+         16, false, false},
+        {"chunkTypeNotLetters",
+         spec([](PngSpec& s) { s.beforeImage = PngChunk("tE1t", Bytes{1}); }), 16, false, false},
+        {"textAsLongAsTheDecoderReads",
+         spec([&](PngSpec& s) { s.beforeImage = textOf(pe::kMaxPngChunkBytes); }), 16, true, true},
+        // What only the decode can tell is left to it: these are still copied after one.
+        {"bytesAfterTheEnd", plain, 16, true, false, append({0})},
+        {"textOneByteLongerThanTheDecoderReads",
+         spec([&](PngSpec& s) { s.beforeImage = textOf(pe::kMaxPngChunkBytes + 1); }), 16, true,
+         false},
+        {"endWithData", spec([](PngSpec& s) { s.withEnd = false; }), 16, true, false,
+         append(PngChunk("IEND", Bytes{1}))},
+        {"compressedBytesAfterTheStreamEnds", plain, 16, true, false,
+         imageData([](Bytes& d) { d.push_back(0); })},
+        {"suggestedPalette", spec([](PngSpec& s) {
+             s.beforeImage = PngChunk("PLTE", Bytes{1, 2, 3});
+         }),
+         16, true, false},
+        // libpng takes no checksum of the inflated data; a copy is whole.
+        {"zlibChecksumWrong", plain, 16, false, false, imageData([](Bytes& d) { d.back() ^= 1; })},
     };
     tools::FilesMadeOnce copies;
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes stored = MakePng(c.spec);
+        const Bytes stored = c.change(MakePng(c.spec));
         const auto entry = pe::DecodeIconEntry(stored);
         ASSERT_TRUE(entry || !c.copied);
         pe::DecodedIcon picture = entry ? *entry : pe::DecodedIcon{};
-        picture.width = picture.height = c.decodedSide;
-        const std::vector<std::uint8_t> copy = tools::StoredPngAsFile(stored, picture);
+        const int side = c.decodedSide;
+        picture.width = picture.height = side;
+        const std::vector<std::uint8_t> copy =
+            entry ? tools::StoredPngAsFile(stored, picture) : std::vector<std::uint8_t>{};
+        const std::vector<std::uint8_t> checked = tools::CheckedStoredPngFile(stored, side, side);
         // Made once for all threads of an export: the same answer, first
         // time and kept.
         for (int time = 0; time < 2; ++time) {
-            EXPECT_EQ(*copies.Of(stored, picture.width, picture.height,
-                                 [&] { return tools::StoredPngAsFile(stored, picture); }),
-                      copy)
-                << time;
+            EXPECT_EQ(*copies.Of(stored, side, side, [&] { return copy; }), copy) << time;
+        }
+        EXPECT_EQ(!copy.empty(), c.copied);
+        EXPECT_EQ(!checked.empty(), c.checked);
+        if (!checked.empty()) {
+            EXPECT_EQ(checked, copy) << "the check gives the very file a decode would";
         }
         if (!c.copied) {
-            EXPECT_TRUE(copy.empty());
             continue;
         }
         const std::vector<std::string> types = ChunkTypes(copy);
@@ -329,8 +466,8 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         QImage image;
         ASSERT_TRUE(image.loadFromData(copy.data(), static_cast<int>(copy.size()), "PNG"));
         image = image.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
                 ASSERT_EQ(image.pixel(x, y), argb(x, y)) << x << "," << y;
             }
         }
