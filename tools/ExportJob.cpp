@@ -117,7 +117,10 @@ bool HasPngEntryOfSize(const std::optional<std::vector<pe::IconEntryInfo>>& entr
 // `size` without scaling, copied as stored; empty where that cannot be.
 std::shared_ptr<const std::vector<std::uint8_t>>
 StoredPngAtSize(Shared& shared, const std::optional<pe::IconGroup>& group, int size) {
-    if (!group) {
+    // No entry a copy could be made of: a decode would find nothing to copy.
+    if (!group || std::none_of(group->entries.begin(), group->entries.end(), [size](const auto& e) {
+            return MayCopyAsStored(e.image, size, size);
+        })) {
         return nullptr;
     }
     // The entry decoding would try first, checked in one pass: a 256 px

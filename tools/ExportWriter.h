@@ -1,7 +1,7 @@
 // Where an export's files go, behind an interface so tests can make the
 // destination fail (a full disk, a folder that vanishes). Every file is
-// written aside and renamed into place: a failure or a cancel never leaves a
-// partial file, nor replaces one with a truncated one.
+// written aside and named only once whole: a failure or a cancel never
+// leaves a partial file, nor replaces one with a truncated one.
 #pragma once
 
 #include "tools/ExportReason.h"

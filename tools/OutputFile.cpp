@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdlib.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -153,8 +154,42 @@ int MoveIntoPlace(const char* temporary, const char* target, bool replace) {
     return 0;
 }
 
+// Writes `bytes` as an unnamed file of the target's directory and gives it
+// the target's name once it is whole: nothing is ever under a temporary
+// name, so a signal leaves nothing behind, and a name that came meanwhile is
+// never replaced. 0, or EEXIST for such a name; std::nullopt for anything
+// else (the file system or kernel offers no unnamed files, /proc is not
+// there, a write failed): the named way then does it, or tells why not.
+std::optional<int> WriteUnnamed(const std::filesystem::path& target,
+                                std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path directory =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    // Created as open(…, 0666) creates a file: the caller's umask applies.
+    const int fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<int> outcome;
+    if (WriteAll(fd, bytes)) {
+        std::array<char, 32> self{};
+        std::snprintf(self.data(), self.size(), "/proc/self/fd/%d", fd);
+        if (linkat(AT_FDCWD, self.data(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            outcome = 0;
+        } else if (errno == EEXIST) {
+            outcome = EEXIST;
+        }
+    }
+    // Once linked the file is whole; a failing close loses nothing of it.
+    close(fd);
+    return outcome;
+}
+
 int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                bool replace) {
+    if (const std::optional<int> unnamed = WriteUnnamed(target, bytes);
+        unnamed && (*unnamed == 0 || !replace)) {
+        return *unnamed;
+    }
     const std::string name = TemporaryNameFor(target);
     if (name.size() >= PendingFile{}.path.size()) {
         return ENAMETOOLONG;
@@ -209,14 +244,16 @@ std::string Reason(int error) {
 
 std::string WriteOutputFile(const std::filesystem::path& target,
                             std::span<const std::uint8_t> bytes, const OutputRules& rules) {
+    // Nothing there at all, the usual case, in one call; a link is followed.
     struct stat status {};
-    if (stat(target.c_str(), &status) != 0) {
+    if (lstat(target.c_str(), &status) != 0) {
         const int error = errno;
-        struct stat link {};
-        if (error == ENOENT && lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            return "not writing through a dangling symbolic link";
-        }
         return error == ENOENT ? Reason(WriteAside(target, bytes, true)) : ErrnoText(error);
+    }
+    if (S_ISLNK(status.st_mode) && stat(target.c_str(), &status) != 0) {
+        const int error = errno;
+        return error == ENOENT ? std::string("not writing through a dangling symbolic link")
+                               : ErrnoText(error);
     }
     if (rules.input && *rules.input == FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                                                     static_cast<std::uint64_t>(status.st_ino)}) {

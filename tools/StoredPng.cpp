@@ -267,32 +267,51 @@ std::uint32_t CrcOf(std::span<const std::uint8_t> typeAndData) {
         crc32(0L, typeAndData.data(), static_cast<uInt>(typeAndData.size())));
 }
 
+// The stream's image header when it is an 8-bit RGBA one of width × height
+// in the place it must be, and where the chunk after it starts.
+std::optional<ImageHeader> CopyableHeader(pe::ByteView stored, int width, int height,
+                                          std::uint64_t& next) {
+    const std::optional<pe::ByteView> signature = stored.sub(0, kSignature.size());
+    if (!signature || !std::equal(kSignature.begin(), kSignature.end(), signature->bytes().begin()))
+        return std::nullopt;
+    const std::optional<Chunk> first = ChunkAt(stored, kSignature.size(), next);
+    if (!first || first->type != "IHDR" || first->data.size() != kImageHeaderSize)
+        return std::nullopt;
+    const ImageHeader header = ReadImageHeader(first->data);
+    if (header.bitDepth != 8 || header.colourType != kRgbaColourType ||
+        header.width != static_cast<std::uint32_t>(width) ||
+        header.height != static_cast<std::uint32_t>(height))
+        return std::nullopt;
+    return header;
+}
+
 } // namespace
+
+bool MayCopyAsStored(std::span<const std::uint8_t> stored, int width, int height) {
+    std::uint64_t next = 0;
+    return CopyableHeader(pe::ByteView(stored), width, height, next).has_value();
+}
 
 std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
                                           const pe::DecodedIcon& decoded) {
-    if (stored.size() < kSignature.size() ||
-        !std::equal(kSignature.begin(), kSignature.end(), stored.begin()))
-        return {};
     const pe::ByteView view(stored);
-    std::uint64_t at = kSignature.size();
     std::uint64_t next = 0;
-    const std::optional<Chunk> first = ChunkAt(view, at, next);
-    if (!first || first->type != "IHDR" || first->data.size() != kImageHeaderSize)
+    const std::optional<ImageHeader> copyable =
+        CopyableHeader(view, decoded.width, decoded.height, next);
+    if (!copyable)
         return {};
-    const ImageHeader header = ReadImageHeader(first->data);
-    if (header.bitDepth != 8 || header.colourType != kRgbaColourType ||
-        header.width != static_cast<std::uint32_t>(decoded.width) ||
-        header.height != static_cast<std::uint32_t>(decoded.height))
-        return {};
+    const ImageHeader& header = *copyable;
+    const std::span<const std::uint8_t> headerData =
+        stored.subspan(kSignature.size() + kLengthSize + kTypeSize, kImageHeaderSize);
+    std::uint64_t at = next;
 
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
     out.reserve(stored.size());
-    PutChunk(out, first->type, first->data);
+    PutChunk(out, "IHDR", headerData);
     bool inImageData = false;
     bool imageDataDone = false;
     std::vector<std::span<const std::uint8_t>> imageData;
-    for (at = next; at < stored.size(); at = next) {
+    for (; at < stored.size(); at = next) {
         const std::optional<Chunk> chunk = ChunkAt(view, at, next);
         if (!chunk)
             return {};
@@ -324,20 +343,13 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
 std::vector<std::uint8_t> CheckedStoredPngFile(std::span<const std::uint8_t> stored, int width,
                                                int height) {
     const pe::ByteView view(stored);
-    const std::optional<pe::ByteView> signature = view.sub(0, kSignature.size());
-    if (!signature || !std::equal(kSignature.begin(), kSignature.end(), signature->bytes().begin()))
-        return {};
     std::uint64_t next = 0;
-    const std::optional<Chunk> first = ChunkAt(view, kSignature.size(), next);
-    if (!first || first->type != "IHDR" || first->data.size() != kImageHeaderSize)
+    const std::optional<ImageHeader> copyable = CopyableHeader(view, width, height, next);
+    if (!copyable || width <= 0 || height <= 0 || width > pe::kMaxEntryDimension ||
+        height > pe::kMaxEntryDimension || copyable->compression != 0 || copyable->filter != 0 ||
+        copyable->interlace > 1)
         return {};
-    const ImageHeader header = ReadImageHeader(first->data);
-    if (width <= 0 || height <= 0 || width > pe::kMaxEntryDimension ||
-        height > pe::kMaxEntryDimension || header.width != static_cast<std::uint32_t>(width) ||
-        header.height != static_cast<std::uint32_t>(height) || header.bitDepth != 8 ||
-        header.colourType != kRgbaColourType || header.compression != 0 || header.filter != 0 ||
-        header.interlace > 1)
-        return {};
+    const ImageHeader& header = *copyable;
     // No image data chunk is longer than the image inflates to (or than any
     // other chunk may be): the decoder refuses one that is.
     const std::uint64_t maxImageChunk = std::max(InflatedSize(header), pe::kMaxPngChunkBytes);

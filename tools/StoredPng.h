@@ -19,6 +19,11 @@ namespace morvane::tools {
 std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
                                           const pe::DecodedIcon& decoded);
 
+// Whether StoredPngAsFile could give a file for `stored` and a picture of
+// width × height: the stream starts as an 8-bit RGBA one of that size. Only
+// the header is read.
+bool MayCopyAsStored(std::span<const std::uint8_t> stored, int width, int height);
+
 // The same file as StoredPngAsFile(stored, picture) for the picture the PNG
 // decoder would take from `stored` at width × height, found in one pass
 // without decoding it: the stream is taken only when the decoder could not

@@ -1,17 +1,20 @@
 // Where outputs land: what is not a regular file is never replaced, the
 // input is never overwritten, a link is followed, a file a thumbnail service
 // created and holds open gets the picture, names at the length limit work,
-// and two inputs of one name never write the same outputs.
+// two inputs of one name never write the same outputs, and a file is only
+// ever under its name whole.
 #include "QtTestApplication.h"
 #include "ToolFixtures.h"
 #include "ToolRunner.h"
 #include "common/PeFiles.h"
+#include "tools/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -121,6 +124,36 @@ TEST(OutputTarget, AFifoWithAReaderIsWrittenInto) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(StartsAsPng(read));
     EXPECT_EQ(NodeType(fifo), static_cast<mode_t>(S_IFIFO));
+}
+
+// Written aside and named once whole: nothing else is ever in the folder,
+// the mode is what the umask leaves of 0666, and a new file never replaces
+// one that is there.
+TEST(OutputTarget, AFileIsWholeUnderItsNameAloneWithTheModeTheUmaskLeaves) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        QTemporaryDir dir;
+        const std::string path = Raw(dir.filePath("a.png"));
+        const mode_t saved = umask(mask);
+        const std::string why = tools::WriteOutputFile(path, Bytes{1, 2, 3});
+        const int again = tools::WriteNewOutputFile(path, Bytes{4});
+        umask(saved);
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(again, EEXIST);
+        struct stat status {};
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"a.png"});
+        QFile file(dir.filePath("a.png"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("\x01\x02\x03", 3)) << "the first file, kept";
+        file.close();
+        EXPECT_EQ(tools::WriteOutputFile(path, Bytes{5}), "") << "replaced when asked to";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("\x05", 1));
+    }
 }
 
 TEST(OutputTarget, ALinkToARegularFileIsFollowedAndKept) {

@@ -450,6 +450,8 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         }
         EXPECT_EQ(!copy.empty(), c.copied);
         EXPECT_EQ(!checked.empty(), c.checked);
+        // The header alone tells the export which groups have nothing to copy.
+        EXPECT_EQ(tools::MayCopyAsStored(stored, side, side), side == c.spec.width);
         if (!checked.empty()) {
             EXPECT_EQ(checked, copy) << "the check gives the very file a decode would";
         }
