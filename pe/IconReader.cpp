@@ -142,7 +142,8 @@ std::shared_ptr<const DecodedIcon> DecodeEntry(const OpenedImage& image,
         if (const auto bytes = image.source->readDirect(key.image)) {
             image.budget.charge(key.image.size);
             const std::span<const std::uint8_t> stored = bytes->view().bytes();
-            const bool sharable = image.shared && key.image.size >= SharedPictures::kMinImageBytes;
+            const bool sharable =
+                image.shared && SharedPictures::WorthKeeping(key.image.size, key.width, key.height);
             if (sharable)
                 icon = image.shared->find(stored, key.width, key.height);
             if (!icon) {
@@ -477,7 +478,8 @@ std::optional<BestEntryPicture> DecodeBestEntryOf(const IconGroup& group, int si
     for (const std::size_t i : RankForSize(headers, size)) {
         const auto [width, height] = SizeForPicture(*headers[i], size, allowEnlarge);
         const std::span<const std::uint8_t> stored = group.entries[i].image;
-        const bool sharable = shared != nullptr && stored.size() >= SharedPictures::kMinImageBytes;
+        const bool sharable =
+            shared != nullptr && SharedPictures::WorthKeeping(stored.size(), width, height);
         if (sharable) {
             if (const auto known = shared->find(stored, width, height))
                 return BestEntryPicture{*known, i};

@@ -32,7 +32,7 @@ std::shared_ptr<const DecodedIcon> SharedPictures::find(std::span<const std::uin
 
 void SharedPictures::store(std::span<const std::uint8_t> image, int width, int height,
                            std::shared_ptr<const DecodedIcon> picture) {
-    if (!picture || image.size() < kMinImageBytes)
+    if (!picture || !WorthKeeping(image.size(), width, height))
         return;
     Kept kept{std::vector<std::uint8_t>(image.begin(), image.end()), width, height,
               std::move(picture)};

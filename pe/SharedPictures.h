@@ -20,8 +20,17 @@ namespace morvane::pe {
 
 class SharedPictures {
 public:
-    // Entry images smaller than this decode faster than they are looked up.
+    // Entry images smaller than this decode faster than they are looked up,
+    // unless their picture is this large: a 256 px PNG entry of a few
+    // kilobytes still takes a whole inflate and unfiltering to decode.
     static constexpr std::uint64_t kMinImageBytes = 8 << 10;
+    static constexpr std::uint64_t kMinPicturePixels = 64 * 64;
+    static constexpr bool WorthKeeping(std::uint64_t imageBytes, int width, int height) {
+        return imageBytes >= kMinImageBytes ||
+               (width > 0 && height > 0 &&
+                static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >=
+                    kMinPicturePixels);
+    }
     // The stored entry images and pictures together stay within this.
     static constexpr std::uint64_t kMaxBytes = 32 << 20;
     // Pictures kept under one hash at most, so a lookup compares few images.

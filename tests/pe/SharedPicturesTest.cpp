@@ -52,6 +52,12 @@ TEST(SharedPictures, FindsOnlyTheSameBytesAtTheSameSize) {
     const Bytes small(SharedPictures::kMinImageBytes - 1, 0x42);
     shared.store(small, 32, 32, Picture(9));
     EXPECT_EQ(shared.find(small, 32, 32), nullptr) << "too small to be worth keeping";
+    // A small image of a large picture (a 256 px PNG of a few kilobytes) is kept.
+    shared.store(small, 64, 64, Picture(5));
+    ASSERT_NE(shared.find(small, 64, 64), nullptr);
+    EXPECT_EQ(shared.find(small, 64, 64)->bgra[0], 5);
+    shared.store(small, 64, 63, Picture(6));
+    EXPECT_EQ(shared.find(small, 64, 63), nullptr) << "one row short of worth keeping";
 }
 
 TEST(SharedPictures, StaysWithinItsBoundOldestFirst) {
