@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <numeric>
 
 namespace morvane {
 
@@ -26,12 +28,17 @@ constexpr int kPictureColumn = 40;
 constexpr int kFontPixels = 12;
 constexpr int kPicture = 32;
 constexpr int kPadding = 4;
+// How near an edge between two titles a drag takes it, in pixels either side.
+constexpr int kEdgeGrip = 3;
+constexpr int kSidewaysStep = 20;
+// Rows a fitted column measures at most.
+constexpr int kFitRows = 4096;
 
 } // namespace
 
 TDetailsView::TDetailsView(TControlList* tiles, DetailsSource source, QObject* AOwner)
     : TControl(AOwner), FTiles(tiles), FSource(std::move(source)),
-      FScroll(new QScrollBar(Qt::Vertical, this)) {
+      FScroll(new QScrollBar(Qt::Vertical, this)), FHScroll(new QScrollBar(Qt::Horizontal, this)) {
     setFocusPolicy(Qt::StrongFocus);
     // Its own smaller font, not the header's: the columns need the room.
     SetParentFont(false);
@@ -39,7 +46,10 @@ TDetailsView::TDetailsView(TControlList* tiles, DetailsSource source, QObject* A
     small.setPixelSize(kFontPixels);
     setFont(small);
     setMouseTracking(true);
+    FHScroll->hide();
+    FHScroll->setSingleStep(kSidewaysStep);
     connect(FScroll, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(FHScroll, &QScrollBar::valueChanged, this, [this] { update(); });
 }
 
 QString TDetailsView::ColumnTitle(DetailsColumn column) {
@@ -47,21 +57,21 @@ QString TDetailsView::ColumnTitle(DetailsColumn column) {
     case DetailsColumn::Picture:
         return QString();
     case DetailsColumn::File:
-        return QStringLiteral("File");
+        return tr("File");
     case DetailsColumn::Index:
-        return QStringLiteral("Index");
+        return tr("Index");
     case DetailsColumn::Resource:
-        return QStringLiteral("Resource");
+        return tr("Resource");
     case DetailsColumn::Sizes:
-        return QStringLiteral("Sizes");
+        return tr("Sizes");
     case DetailsColumn::Depth:
-        return QStringLiteral("Depth");
+        return tr("Depth");
     case DetailsColumn::Formats:
-        return QStringLiteral("Formats");
+        return tr("Formats");
     case DetailsColumn::Bytes:
-        return QStringLiteral("Bytes");
+        return tr("Bytes");
     case DetailsColumn::Copies:
-        return QStringLiteral("Copies");
+        return tr("Copies");
     }
     return QString();
 }
@@ -73,38 +83,114 @@ int TDetailsView::HeaderHeight() const {
     return fontMetrics().height() + 10;
 }
 
-int TDetailsView::FixedWidth(int column) const {
-    if (FSource.shown && !FSource.shown(static_cast<DetailsColumn>(column))) {
-        return 0;
-    }
+int TDetailsView::ViewWidth() const {
+    return std::max(0, width() - FScroll->sizeHint().width());
+}
+
+int TDetailsView::RowsHeight() const {
+    const int sideways = FHScroll->isHidden() ? 0 : FHScroll->sizeHint().height();
+    return std::max(0, height() - HeaderHeight() - sideways);
+}
+
+int TDetailsView::VisibleRows() const {
+    return std::max(1, RowsHeight() / RowHeight());
+}
+
+int TDetailsView::TitleWidth(int column) const {
+    // The title leaves room for the sort arrow.
+    return fontMetrics().horizontalAdvance(ColumnTitle(static_cast<DetailsColumn>(column))) + 12 +
+           2 * kPadding + 4;
+}
+
+int TDetailsView::NaturalWidth(int column) const {
     if (column == static_cast<int>(DetailsColumn::Picture)) {
         return kPictureColumn;
     }
-    const QFontMetrics m = fontMetrics();
-    // The title leaves room for the sort arrow.
-    const int title = m.horizontalAdvance(ColumnTitle(static_cast<DetailsColumn>(column))) + 12;
-    const int sample =
-        m.horizontalAdvance(QString::fromLatin1(kWidest[static_cast<std::size_t>(column)]));
-    return std::max(title, sample) + 2 * kPadding + 4;
+    const int sample = fontMetrics().horizontalAdvance(
+        QString::fromLatin1(kWidest[static_cast<std::size_t>(column)]));
+    return std::max(TitleWidth(column), sample + 2 * kPadding + 4);
+}
+
+std::array<int, kDetailsColumnCount> TDetailsView::ColumnWidths() const {
+    std::array<int, kDetailsColumnCount> widths{};
+    constexpr auto file = static_cast<std::size_t>(DetailsColumn::File);
+    int others = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        if (FSource.shown && !FSource.shown(static_cast<DetailsColumn>(c))) {
+            continue;
+        }
+        widths[c] = FGivenWidth[c] > 0 ? FGivenWidth[c] : NaturalWidth(static_cast<int>(c));
+        others += c == file ? 0 : widths[c];
+    }
+    if (widths[file] > 0 && FGivenWidth[file] == 0) {
+        widths[file] = std::max(kMinFileWidth, ViewWidth() - others);
+    }
+    return widths;
 }
 
 int TDetailsView::ColumnWidth(int column) const {
-    if (column != static_cast<int>(DetailsColumn::File)) {
-        return FixedWidth(column);
-    }
-    int others = 0;
-    for (int c = 0; c < kDetailsColumnCount; ++c) {
-        others += c == column ? 0 : FixedWidth(c);
-    }
-    return std::max(kMinFileWidth, width() - FScroll->sizeHint().width() - others);
+    return ColumnWidths()[static_cast<std::size_t>(column)];
 }
 
 int TDetailsView::ColumnLeft(int column) const {
-    int left = 0;
-    for (int c = 0; c < column; ++c) {
-        left += ColumnWidth(c);
+    const auto widths = ColumnWidths();
+    return std::accumulate(widths.begin(), widths.begin() + column, 0) - FHScroll->value();
+}
+
+int TDetailsView::ContentWidth() const {
+    const auto widths = ColumnWidths();
+    return std::accumulate(widths.begin(), widths.end(), 0);
+}
+
+void TDetailsView::SetColumnWidth(DetailsColumn column, int width) {
+    if (column == DetailsColumn::Picture) {
+        return;
     }
-    return left;
+    FGivenWidth[static_cast<std::size_t>(column)] =
+        std::clamp(width, kMinColumnWidth, kMaxColumnWidth);
+    LayOut();
+    update();
+}
+
+void TDetailsView::FitColumn(DetailsColumn column) {
+    if (column == DetailsColumn::Picture) {
+        return;
+    }
+    const int c = static_cast<int>(column);
+    int widest = 0;
+    if (FSource.cell) {
+        // A bounded number of rows from the first in view: quick on any catalogue.
+        const int first = std::clamp(FirstRow(), 0, std::max(0, RowCount() - kFitRows));
+        const int last = std::min(RowCount(), first + kFitRows);
+        const QFontMetrics m = fontMetrics();
+        for (int row = first; row < last; ++row) {
+            widest = std::max(widest, m.horizontalAdvance(FSource.cell(TileOfRow(row), column)));
+        }
+    }
+    SetColumnWidth(column, std::max(TitleWidth(c), widest + 2 * kPadding + 1));
+}
+
+QPoint TDetailsView::ColumnEdge(DetailsColumn column) const {
+    const int c = static_cast<int>(column);
+    return {ColumnLeft(c) + ColumnWidth(c) - 1, HeaderHeight() / 2};
+}
+
+int TDetailsView::EdgeAt(QPoint p) const {
+    if (p.y() < 0 || p.y() >= HeaderHeight()) {
+        return -1;
+    }
+    const auto widths = ColumnWidths();
+    int right = -FHScroll->value();
+    int found = -1;
+    for (int c = 0; c < kDetailsColumnCount; ++c) {
+        right += widths[static_cast<std::size_t>(c)];
+        // The picture column keeps its width: its picture does not change size.
+        if (widths[static_cast<std::size_t>(c)] > 0 &&
+            c != static_cast<int>(DetailsColumn::Picture) && std::abs(p.x() - right) <= kEdgeGrip) {
+            found = c;
+        }
+    }
+    return found;
 }
 
 int TDetailsView::FirstRow() const {
@@ -112,8 +198,7 @@ int TDetailsView::FirstRow() const {
 }
 
 QRect TDetailsView::RowRect(int row) const {
-    return {0, HeaderHeight() + (row - FirstRow()) * RowHeight(),
-            width() - FScroll->sizeHint().width(), RowHeight()};
+    return {0, HeaderHeight() + (row - FirstRow()) * RowHeight(), ViewWidth(), RowHeight()};
 }
 
 QRect TDetailsView::HeaderRect(DetailsColumn column) const {
@@ -123,6 +208,9 @@ QRect TDetailsView::HeaderRect(DetailsColumn column) const {
 
 int TDetailsView::RowAt(QPoint p) const {
     if (p.y() < HeaderHeight()) {
+        return -1;
+    }
+    if (p.y() >= HeaderHeight() + RowsHeight() || p.x() >= ViewWidth()) {
         return -1;
     }
     const int row = FirstRow() + (p.y() - HeaderHeight()) / RowHeight();
@@ -165,7 +253,7 @@ void TDetailsView::EnsureOrder() const {
             FRowOfTile[static_cast<std::size_t>(FOrder[row])] = static_cast<int>(row);
         }
     }
-    const_cast<TDetailsView*>(this)->UpdateScrollBar();
+    const_cast<TDetailsView*>(this)->LayOut();
 }
 
 void TDetailsView::SortBy(DetailsColumn column) {
@@ -180,11 +268,20 @@ void TDetailsView::SortBy(DetailsColumn column) {
     update();
 }
 
-void TDetailsView::UpdateScrollBar() {
+void TDetailsView::LayOut() {
     if (FStale) {
         return;
     }
-    const int visible = std::max(1, (height() - HeaderHeight()) / RowHeight());
+    const int content = ContentWidth();
+    const int view = ViewWidth();
+    const int sideways = FHScroll->sizeHint().height();
+    FHScroll->setVisible(content > view);
+    FHScroll->setGeometry(0, height() - sideways, view, sideways);
+    FHScroll->setRange(0, std::max(0, content - view));
+    FHScroll->setPageStep(std::max(1, view));
+    FScroll->setGeometry(width() - FScroll->sizeHint().width(), HeaderHeight(),
+                         FScroll->sizeHint().width(), RowsHeight());
+    const int visible = VisibleRows();
     FScroll->setRange(0, std::max(0, static_cast<int>(FOrder.size()) - visible));
     FScroll->setPageStep(visible);
     FScroll->setSingleStep(1);
@@ -194,7 +291,7 @@ void TDetailsView::ScrollToRow(int row) {
     if (row < 0) {
         return;
     }
-    const int visible = std::max(1, (height() - HeaderHeight()) / RowHeight());
+    const int visible = VisibleRows();
     if (row < FirstRow()) {
         FScroll->setValue(row);
     } else if (row >= FirstRow() + visible) {
@@ -204,9 +301,8 @@ void TDetailsView::ScrollToRow(int row) {
 
 void TDetailsView::resizeEvent(QResizeEvent* event) {
     TControl::resizeEvent(event);
-    const int w = FScroll->sizeHint().width();
-    FScroll->setGeometry(width() - w, HeaderHeight(), w, std::max(0, height() - HeaderHeight()));
-    UpdateScrollBar();
+    EnsureOrder();
+    LayOut();
 }
 
 void TDetailsView::paintEvent(QPaintEvent*) {
@@ -217,20 +313,37 @@ void TDetailsView::paintEvent(QPaintEvent*) {
     const QColor text = palette().color(QPalette::WindowText);
     const QColor line = background.darker(112);
     p.fillRect(rect(), background);
+    const auto widths = ColumnWidths();
+    std::array<int, kDetailsColumnCount> lefts{};
+    for (std::size_t c = 0, left = 0; c < lefts.size();
+         left += static_cast<std::size_t>(widths[c]), ++c) {
+        lefts[c] = static_cast<int>(left) - FHScroll->value();
+    }
 
-    // The header: each title, the sorted one with its direction's arrow.
+    // The header: each title, the sorted one with its direction's arrow, a
+    // short line at each edge a drag can move.
     const int header = HeaderHeight();
+    const int view = ViewWidth();
     p.fillRect(QRect(0, 0, width(), header), background.darker(104));
     p.setPen(line);
     p.drawLine(0, header - 1, width(), header - 1);
+    p.setClipRect(QRect(0, 0, view, header));
     for (int c = 0; c < kDetailsColumnCount; ++c) {
         const auto column = static_cast<DetailsColumn>(c);
-        if (ColumnWidth(c) == 0) {
+        const int w = widths[static_cast<std::size_t>(c)];
+        if (w == 0) {
             continue;
         }
-        const QRect cell = HeaderRect(column).adjusted(kPadding, 0, -kPadding, 0);
+        const QRect title(lefts[static_cast<std::size_t>(c)], 0, w, header);
+        if (column != DetailsColumn::Picture) {
+            p.setPen(line);
+            p.drawLine(title.right(), 4, title.right(), header - 5);
+        }
+        const QRect cell = title.adjusted(kPadding, 0, -kPadding, 0);
         p.setPen(text);
-        p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, ColumnTitle(column));
+        p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(ColumnTitle(column), Qt::ElideRight,
+                                            cell.width() - (FSortColumn == column ? 10 : 0)));
         if (FSortColumn == column) {
             const qreal x = cell.right() - 6, y = header / 2.0, s = 3.5;
             const QPolygonF arrow =
@@ -244,9 +357,10 @@ void TDetailsView::paintEvent(QPaintEvent*) {
         }
     }
 
-    p.setClipRect(QRect(0, header, width(), height() - header));
-    const int visible = (height() - header) / RowHeight() + 1;
+    p.setClipRect(QRect(0, header, view, RowsHeight()));
+    const int visible = RowsHeight() / RowHeight() + 1;
     const int current = FTiles->ItemIndex();
+    const qreal ratio = devicePixelRatioF();
     for (int row = FirstRow(); row < std::min(RowCount(), FirstRow() + visible); ++row) {
         const int tile = TileOfRow(row);
         const QRect r = RowRect(row);
@@ -260,17 +374,19 @@ void TDetailsView::paintEvent(QPaintEvent*) {
         }
         for (int c = 0; c < kDetailsColumnCount; ++c) {
             const auto column = static_cast<DetailsColumn>(c);
-            const QRect cell(ColumnLeft(c), r.top(), ColumnWidth(c), r.height());
-            if (cell.width() == 0) {
+            const QRect cell(lefts[static_cast<std::size_t>(c)], r.top(),
+                             widths[static_cast<std::size_t>(c)], r.height());
+            if (cell.width() == 0 || cell.right() < 0 || cell.left() >= view) {
                 continue;
             }
             if (column == DetailsColumn::Picture) {
                 if (FSource.picture) {
-                    const QImage image = FSource.picture(tile);
+                    const QImage image = FSource.picture(tile, ratio);
                     if (!image.isNull()) {
                         const QRect target(cell.left() + (cell.width() - kPicture) / 2,
                                            cell.top() + (cell.height() - kPicture) / 2, kPicture,
                                            kPicture);
+                        // Drawn 1:1 when the image is of the display's ratio.
                         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
                         p.drawImage(target, image);
                     }
@@ -345,7 +461,13 @@ void TDetailsView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
     if (at.y() < HeaderHeight()) {
-        if (event->button() == Qt::LeftButton) {
+        if (const int edge = EdgeAt(at); edge >= 0 && event->button() == Qt::LeftButton) {
+            FDragColumn = edge;
+            FDragFromX = at.x();
+            FDragFromWidth = ColumnWidth(edge);
+            return;
+        }
+        if (event->button() == Qt::LeftButton && at.x() < ViewWidth()) {
             for (int c = 0; c < kDetailsColumnCount; ++c) {
                 if (ColumnWidth(c) > 0 && HeaderRect(static_cast<DetailsColumn>(c)).contains(at)) {
                     SortBy(static_cast<DetailsColumn>(c));
@@ -373,9 +495,39 @@ void TDetailsView::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+void TDetailsView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (FDragColumn >= 0) {
+        SetColumnWidth(static_cast<DetailsColumn>(FDragColumn),
+                       FDragFromWidth + at.x() - FDragFromX);
+        return;
+    }
+    if (EdgeAt(at) >= 0) {
+        setCursor(Qt::SplitHCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void TDetailsView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        FDragColumn = -1;
+    }
+}
+
+void TDetailsView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int edge = EdgeAt(event->position().toPoint());
+    if (edge >= 0 && event->button() == Qt::LeftButton) {
+        FDragColumn = -1;
+        FitColumn(static_cast<DetailsColumn>(edge));
+        return;
+    }
+    TControl::mouseDoubleClickEvent(event);
+}
+
 void TDetailsView::keyPressEvent(QKeyEvent* event) {
     const int current = RowOfTile(FTiles->ItemIndex());
-    const int page = std::max(1, (height() - HeaderHeight()) / RowHeight() - 1);
+    const int page = std::max(1, VisibleRows() - 1);
     int target = -1;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -390,6 +542,12 @@ void TDetailsView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
         target = current < 0 ? 0 : current + page;
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Sideways through columns wider than the view.
+        FHScroll->setValue(FHScroll->value() +
+                           (event->key() == Qt::Key_Left ? -kSidewaysStep : kSidewaysStep));
+        return;
     case Qt::Key_Home:
         target = 0;
         break;
@@ -440,8 +598,13 @@ void TDetailsView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDetailsView::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 40;
-    FScroll->setValue(FScroll->value() - steps);
+    QPoint delta = event->angleDelta();
+    // Shift turns the wheel sideways, as in other lists.
+    if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0) {
+        delta = {delta.y(), 0};
+    }
+    FScroll->setValue(FScroll->value() - delta.y() / 40);
+    FHScroll->setValue(FHScroll->value() - delta.x() * kSidewaysStep / 120);
     event->accept();
 }
 

@@ -1,14 +1,18 @@
 // The details view: one row per shown icon with its picture and facts in
 // columns under a header; a click on a column's header sorts by it
-// (ascending, again descending). It keeps no selection of its own: the tile
-// list's current and selected tiles are the selection of both views, so
-// switching views, the menu and the export see the same icons.
+// (ascending, again descending), a drag on the edge between two titles
+// widens or narrows the column on its left (a double click fits it to its
+// texts), and columns wider than the view scroll sideways. It keeps no
+// selection of its own: the tile list's current and selected tiles are the
+// selection of both views, so switching views, the menu and the export see
+// the same icons.
 #pragma once
 
 #include "platform/controls/Controls.h"
 
 #include <QImage>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -25,7 +29,9 @@ inline constexpr int kDetailsColumnCount = 9;
 // What the rows show, by tile number (the tile list's numbering).
 struct DetailsSource {
     std::function<QString(int tile, DetailsColumn column)> cell;
-    std::function<QImage(int tile)> picture;
+    // The picture for a display of pixel ratio `ratio`, the image's own ratio
+    // set to what it was drawn for (1 for the catalogue's 32 px image).
+    std::function<QImage(int tile, qreal ratio)> picture;
     // Whether a column is shown (none given: every column).
     std::function<bool(DetailsColumn column)> shown;
     std::function<QString(int tile)> hint;
@@ -58,10 +64,26 @@ public:
     static QString ColumnTitle(DetailsColumn column);
     // Brings row `row` into view.
     void ScrollToRow(int row);
+    // A column's width as a drag on its header's right edge sets it (kept
+    // within bounds); FitColumn makes it as wide as its title and texts.
+    void SetColumnWidth(DetailsColumn column, int width);
+    void FitColumn(DetailsColumn column);
+    // Where the drag on a column's right edge starts (the header's middle).
+    QPoint ColumnEdge(DetailsColumn column) const;
+    // Every column side by side, and what of it is in view.
+    int ContentWidth() const;
+    int ViewWidth() const;
+    QScrollBar* HorizontalScrollBar() const { return FHScroll; }
+    QScrollBar* VerticalScrollBar() const { return FScroll; }
+    static constexpr int kMinColumnWidth = 24;
+    static constexpr int kMaxColumnWidth = 2000;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -70,20 +92,37 @@ protected:
 private:
     int RowHeight() const;
     int HeaderHeight() const;
+    // The rows' height in view (above the sideways scroll bar when shown).
+    int RowsHeight() const;
+    int VisibleRows() const;
+    // Every column's width: a hidden one 0, the file column taking what the
+    // others leave unless it was given a width.
+    std::array<int, kDetailsColumnCount> ColumnWidths() const;
+    // A column's left edge in the view (scrolled sideways).
     int ColumnLeft(int column) const;
     int ColumnWidth(int column) const;
-    int FixedWidth(int column) const;
+    int NaturalWidth(int column) const;
+    int TitleWidth(int column) const;
+    // The column whose header's right edge is at `p`, or -1.
+    int EdgeAt(QPoint p) const;
     int FirstRow() const;
     int RowAt(QPoint p) const;
     // Orders the rows again when the shown tiles or the sort changed.
     void EnsureOrder() const;
-    void UpdateScrollBar();
+    // Places both scroll bars and sets their ranges.
+    void LayOut();
     // Moves the current row as a click with these modifiers does.
     void ClickRow(int row, Qt::KeyboardModifiers modifiers);
 
     TControlList* FTiles;
     DetailsSource FSource;
     QScrollBar* FScroll;
+    QScrollBar* FHScroll;
+    // The widths columns were given (0: their own).
+    std::array<int, kDetailsColumnCount> FGivenWidth{};
+    int FDragColumn = -1;
+    int FDragFromX = 0;
+    int FDragFromWidth = 0;
     mutable std::vector<int> FOrder;
     mutable std::vector<int> FRowOfTile;
     mutable bool FStale = true;

@@ -449,6 +449,8 @@ private:
     void ShownChanged();
     // The shown tiles in the order of a details column.
     std::vector<int> DetailsOrder(std::optional<DetailsColumn> column, bool descending) const;
+    // A details row's picture for a display of pixel ratio `ratio`.
+    QImage DetailsPicture(std::size_t entry, qreal ratio);
     // Gives the tile list its drag and menu functions.
     void CreateTileMenuAndDrag();
     // Several selected tiles, the Export dialog and the export's timer.

@@ -9,6 +9,7 @@
 #include "pack/Zorq.Visual.Panels.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvane {
 
@@ -50,17 +51,12 @@ void TForm1::CreateDetailsView() {
         }
         return DetailsCellText(IconItems[*entry], column, Folding() ? TileCopies(tile) : 0);
     };
-    source.picture = [this](int tile) {
+    source.picture = [this](int tile, qreal ratio) {
         const auto entry = EntryOfTile(tile);
         if (!entry) {
             return QImage();
         }
-        const TDataItems& e = IconItems[*entry];
-        if (e.Unreadable || !e.PNG) {
-            static const QImage broken = BrokenIconGlyph(pe::kLargeIconSize)->DrawnImage();
-            return broken;
-        }
-        return e.PNG->DrawnImage();
+        return DetailsPicture(*entry, ratio);
     };
     // Copies mean something only while identical icons are folded.
     source.shown = [this](DetailsColumn column) {
@@ -91,6 +87,26 @@ void TForm1::CreateDetailsView() {
                            CButton5->Height());
     FViewSwitch->SetAlign(alRight);
     FViewSwitch->SetOnChoose([this](bool details) { ShowDetails(details); });
+}
+
+QImage TForm1::DetailsPicture(std::size_t entry, qreal ratio) {
+    // The tiles' own pictures: the group's entry of the device size when it
+    // has one, otherwise the catalogue's image.
+    const TDataItems& e = IconItems[entry];
+    const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
+    QImage image;
+    qreal drawnFor = 1;
+    if (e.Unreadable || !e.PNG) {
+        image = BrokenIconGlyph(deviceSize)->DrawnImage();
+        drawnFor = ratio;
+    } else if (const auto sharp = ratio > 1 ? FSharpTiles.Get(entry, e, deviceSize) : nullptr) {
+        image = sharp->DrawnImage();
+        drawnFor = ratio;
+    } else {
+        image = FTileImages.Get(e.PNG)->DrawnImage();
+    }
+    image.setDevicePixelRatio(drawnFor);
+    return image;
 }
 
 bool TForm1::DetailsShown() const {

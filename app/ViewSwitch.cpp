@@ -17,7 +17,7 @@ constexpr int kHalfHeight = 26;
 
 TViewSwitch::TViewSwitch(QObject* AOwner) : TControl(AOwner) {
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Tiles (Ctrl+1) or details (Ctrl+2)"));
+    setToolTip(tr("Tiles (Ctrl+1) or details (Ctrl+2)"));
 }
 
 void TViewSwitch::SetDetailsChosen(bool details) {

@@ -13,6 +13,7 @@
 #include "bench/support/CatalogueCorpus.h"
 #include "bench/support/Measures.h"
 #include "bench/support/QtBenchmarkMain.h"
+#include "bench/support/WineCopies.h"
 #include "platform/controls/TileSections.h"
 #include "platform/host/DirectoryListing.h"
 
@@ -27,36 +28,6 @@ namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kWineCopies = 150;
-
-// kWineCopies folders, each holding every .exe and .dll of Wine's directory
-// as a hard link (a symbolic link across file systems); made once.
-fs::path WineCopies() {
-    const fs::path root = fs::temp_directory_path() / "morvane-wine-copies-v1";
-    const fs::path done = root / ".complete";
-    if (fs::exists(done)) {
-        return root;
-    }
-    fs::remove_all(root);
-    for (int c = 0; c < kWineCopies; ++c) {
-        const fs::path copy = root / ("copy" + std::to_string(1000 + c));
-        fs::create_directories(copy);
-        for (const auto& entry : fs::directory_iterator(bench::kWineLibraryDirectory)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".exe" && ext != ".dll")) {
-                continue;
-            }
-            std::error_code error;
-            fs::create_hard_link(entry.path(), copy / entry.path().filename(), error);
-            if (error) {
-                fs::create_symlink(entry.path(), copy / entry.path().filename());
-            }
-        }
-    }
-    std::ofstream(done.string()) << "ok\n";
-    return root;
-}
 
 std::vector<ListedFile> FilesOf(const fs::path& root, bool folders) {
     std::vector<fs::path> directories;
@@ -101,7 +72,7 @@ std::map<std::string, std::unique_ptr<std::vector<TDataItems>>>& Kept() {
 
 std::vector<ListedFile> Place(const std::string& name) {
     if (name == "wine150") {
-        return FilesOf(WineCopies(), true);
+        return FilesOf(bench::WineCopies(), true);
     }
     return FilesOf(bench::CatalogueCorpusDirectory(), false);
 }

@@ -2,20 +2,26 @@
 // PE library directory, the window's load against the bare catalogue build
 // measured in turn with it (the progress bar's repaints and the tiles must
 // not dominate), scrolling the tile list of a 10,000-icon catalogue one
-// screenful at a time, and choosing a tile that stands for 33,750 copies.
+// screenful at a time, choosing a tile that stands for 33,750 copies, and the
+// details view over 150 copies of Wine's directory: a frame scrolled one
+// screenful on and a frame sorted by another column, beside the window's load
+// of them.
 #include "bench/support/CatalogueCorpus.h"
 #include "bench/support/Measures.h"
 #include "bench/support/WindowBench.h"
+#include "bench/support/WineCopies.h"
 #include "pack/Zorq.Visual.ChoiceList.h"
 #include "pack/Zorq.Visual.Progress.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -282,6 +288,65 @@ void BM_ChooseTileOfManyCopies(benchmark::State& state) {
     state.counters["copies"] = list->RowCount();
 }
 BENCHMARK(BM_ChooseTileOfManyCopies)->Unit(benchmark::kMillisecond);
+
+// The window over the 33,750 icons of 150 copies of Wine's directory
+// (subfolders included), its details view shown, with the window's plain
+// load of them in the counters; nullptr when Wine's directory is absent.
+std::unique_ptr<TForm1> DetailsOverWineCopies(benchmark::State& state) {
+    if (!QFile::exists(WineDirectory())) {
+        state.SkipWithError("Wine's PE library directory is absent");
+        return nullptr;
+    }
+    auto form = bench::ShownWindow([](TForm1& window) {
+        window.CheckBox3->SetChecked(true);
+        window.SetPlaces({QFile::encodeName(QString::fromStdString(bench::WineCopies().string()))});
+    });
+    QElapsedTimer timer;
+    timer.start();
+    form->LoadIcons();
+    state.counters["load_ms"] = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    form->ShowDetails(true);
+    QApplication::processEvents();
+    state.counters["icons"] = form->DetailsView()->RowCount();
+    return form;
+}
+
+// One frame of the details view scrolled a screenful on (back to the top at
+// the end).
+void BM_DetailsScrollFrameWine150(benchmark::State& state) {
+    const auto form = DetailsOverWineCopies(state);
+    if (!form) {
+        return;
+    }
+    TDetailsView* view = form->DetailsView();
+    QScrollBar* bar = view->VerticalScrollBar();
+    for (auto _ : state) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        view->repaint();
+    }
+    state.counters["rows_per_screen"] = bar->pageStep();
+}
+BENCHMARK(BM_DetailsScrollFrameWine150)->Unit(benchmark::kMillisecond);
+
+// One frame of the details view sorted by the next column in turn, the rows
+// ordered again and drawn.
+void BM_DetailsSortFrameWine150(benchmark::State& state) {
+    const auto form = DetailsOverWineCopies(state);
+    if (!form) {
+        return;
+    }
+    TDetailsView* view = form->DetailsView();
+    constexpr DetailsColumn kColumns[] = {
+        DetailsColumn::File,  DetailsColumn::Index,   DetailsColumn::Resource, DetailsColumn::Sizes,
+        DetailsColumn::Depth, DetailsColumn::Formats, DetailsColumn::Bytes};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        view->SortBy(kColumns[next++ % std::size(kColumns)]);
+        view->repaint();
+    }
+}
+BENCHMARK(BM_DetailsSortFrameWine150)->Unit(benchmark::kMillisecond)->Iterations(28);
 
 } // namespace
 } // namespace morvane

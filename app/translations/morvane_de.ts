@@ -291,6 +291,41 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
     </message>
 </context>
 <context>
+    <name>morvane::TDetailsView</name>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Resource</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Sizes</source>
+        <translation>Größen</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Tiefe</translation>
+    </message>
+    <message>
+        <source>Formats</source>
+        <translation>Formate</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Copies</source>
+        <translation>Kopien</translation>
+    </message>
+</context>
+<context>
     <name>morvane::TExportDialog</name>
     <message>
         <source>Replace all</source>
@@ -620,6 +655,13 @@ Größen: %1</translation>
     <message>
         <source>%1 files ready: drag the selected icons again.</source>
         <translation>%1 Dateien bereit: Ziehen Sie die ausgewählten Symbole noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::TViewSwitch</name>
+    <message>
+        <source>Tiles (Ctrl+1) or details (Ctrl+2)</source>
+        <translation>Kacheln (Strg+1) oder Details (Strg+2)</translation>
     </message>
 </context>
 </TS>

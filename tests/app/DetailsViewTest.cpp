@@ -1,14 +1,18 @@
 // The details view: Ctrl+1/Ctrl+2 and the header's switch change views, a
-// header click sorts (again: descending), the selection is the tiles' own,
-// a broken icon has its row with the reason in the tooltip, odd names show
-// escaped.
+// header click sorts (again: descending), a drag on a title's edge resizes
+// its column and wide columns scroll sideways, the selection is the tiles'
+// own, a broken icon has its row with the reason in the tooltip, odd names
+// show escaped, the titles follow the language.
 #include "app/DetailsView.h"
 
 #include "WindowFixture.h"
 #include "app/DetailsCells.h"
+#include "app/Translation.h"
 #include "app/ViewSwitch.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace morvane::test {
 namespace {
@@ -193,6 +197,111 @@ TEST_F(Details, ABrokenIconHasItsRowWithTheReasonAndOddNamesShowEscaped) {
         }
     }
     EXPECT_GT(inked, 20) << "the odd name is drawn in its row";
+}
+
+TEST_F(Details, TitlesAndTheSwitchsTipInGerman) {
+    const auto removeTranslation = qScopeGuard([] { RemoveTranslation(); });
+    ASSERT_TRUE(InstallTranslation(QLocale(QLocale::German, QLocale::Germany)));
+    // The tip is set when the switch is made: a window made in German.
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    form->ShowDetails(true);
+    const std::pair<DetailsColumn, const char*> titles[] = {
+        {DetailsColumn::File, "Datei"},      {DetailsColumn::Resource, "Ressource"},
+        {DetailsColumn::Sizes, "Größen"},    {DetailsColumn::Depth, "Tiefe"},
+        {DetailsColumn::Formats, "Formate"}, {DetailsColumn::Copies, "Kopien"}};
+    for (const auto& [column, title] : titles) {
+        EXPECT_EQ(TDetailsView::ColumnTitle(column), QString::fromUtf8(title));
+    }
+    EXPECT_EQ(form->ViewSwitch()->toolTip(),
+              QStringLiteral("Kacheln (Strg+1) oder Details (Strg+2)"));
+    // The longer title has room beside its sort arrow.
+    const int width = QFontMetrics(view()->font()).horizontalAdvance(QStringLiteral("Ressource"));
+    EXPECT_GT(view()->HeaderRect(DetailsColumn::Resource).width(), width + 10);
+}
+
+TEST_F(Details, ADragOnATitlesEdgeResizesItsColumnAndADoubleClickFitsIt) {
+    form->ShowDetails(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int before = view()->HeaderRect(DetailsColumn::Index).width();
+    const QPoint edge = view()->ColumnEdge(DetailsColumn::Index);
+    QTest::mouseMove(view(), edge);
+    EXPECT_EQ(view()->cursor().shape(), Qt::SplitHCursor) << "the edge shows it can be dragged";
+    QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseMove(view(), edge + QPoint(30, 0));
+    QTest::mouseMove(view(), edge + QPoint(45, 0));
+    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, edge + QPoint(45, 0));
+    EXPECT_EQ(view()->HeaderRect(DetailsColumn::Index).width(), before + 45);
+    EXPECT_FALSE(view()->SortedBy().has_value()) << "a drag does not sort";
+    // The columns on its right move with its edge.
+    EXPECT_EQ(view()->HeaderRect(DetailsColumn::Resource).left(),
+              view()->HeaderRect(DetailsColumn::Index).right() + 1);
+
+    // Narrowed past its bound it stays readable; a double click fits its texts.
+    view()->SetColumnWidth(DetailsColumn::Index, 1);
+    EXPECT_EQ(view()->HeaderRect(DetailsColumn::Index).width(), TDetailsView::kMinColumnWidth);
+    view()->SetColumnWidth(DetailsColumn::Sizes, 400);
+    QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier,
+                       view()->ColumnEdge(DetailsColumn::Sizes));
+    const int fitted = view()->HeaderRect(DetailsColumn::Sizes).width();
+    const QFontMetrics metrics(view()->font());
+    int widest = metrics.horizontalAdvance(TDetailsView::ColumnTitle(DetailsColumn::Sizes));
+    for (int row = 0; row < view()->RowCount(); ++row) {
+        widest = std::max(widest, metrics.horizontalAdvance(DetailsCellText(
+                                      IconItems[*form->EntryOfTile(view()->TileOfRow(row))],
+                                      DetailsColumn::Sizes, 0)));
+    }
+    EXPECT_GE(fitted, widest);
+    EXPECT_LT(fitted, widest + 30);
+    EXPECT_FALSE(view()->SortedBy().has_value());
+}
+
+TEST_F(Details, ColumnsWiderThanTheViewScrollSideways) {
+    form->ShowDetails(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QScrollBar* sideways = view()->HorizontalScrollBar();
+    EXPECT_TRUE(sideways->isHidden()) << "the columns fit as they start";
+    EXPECT_EQ(view()->ContentWidth(), view()->ViewWidth());
+
+    view()->SetColumnWidth(DetailsColumn::Resource, view()->ViewWidth());
+    ASSERT_FALSE(sideways->isHidden());
+    EXPECT_EQ(sideways->maximum(), view()->ContentWidth() - view()->ViewWidth());
+    EXPECT_LE(view()->RowRect(view()->RowCount() - 1).bottom(), sideways->geometry().bottom())
+        << "rows end above the bar";
+    const int bytesLeft = view()->HeaderRect(DetailsColumn::Bytes).left();
+    EXPECT_GT(bytesLeft, view()->ViewWidth()) << "out of view to the right";
+
+    // The bar, the Shift+wheel and the arrow keys move the columns.
+    sideways->setValue(sideways->maximum());
+    EXPECT_EQ(view()->HeaderRect(DetailsColumn::Bytes).left(), bytesLeft - sideways->maximum());
+    EXPECT_LT(view()->HeaderRect(DetailsColumn::Bytes).right(), view()->ViewWidth());
+    // The titles in view are drawn where they now are.
+    const QImage shot = view()->grab().toImage();
+    const QRect title = view()->HeaderRect(DetailsColumn::Bytes);
+    int inked = 0;
+    for (int x = title.left(); x < title.right(); ++x) {
+        for (int y = title.top(); y < title.bottom(); ++y) {
+            inked += qGray(shot.pixel(QPoint(x, y) * shot.devicePixelRatio())) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 10) << "the Bytes title scrolled into view";
+
+    const QPoint inside = view()->RowRect(0).center();
+    QWheelEvent wheel(inside, view()->mapToGlobal(inside), {}, {0, 120}, Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view(), &wheel);
+    EXPECT_LT(sideways->value(), sideways->maximum());
+    const int wheeled = sideways->value();
+    QTest::keyClick(view(), Qt::Key_Left);
+    EXPECT_LT(sideways->value(), wheeled);
+    QTest::keyClick(view(), Qt::Key_Right);
+    EXPECT_EQ(sideways->value(), wheeled);
+
+    // Narrowed to fit again, the bar goes.
+    view()->SetColumnWidth(DetailsColumn::Resource, TDetailsView::kMinColumnWidth);
+    EXPECT_TRUE(sideways->isHidden());
+    EXPECT_EQ(view()->HeaderRect(DetailsColumn::Picture).left(), 0);
 }
 
 } // namespace

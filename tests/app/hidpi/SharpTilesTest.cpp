@@ -1,4 +1,6 @@
-// Tiles on a display of pixel ratio 2 draw from the group's 64 px entry.
+// Tiles and details rows on a display of pixel ratio 2 draw from the group's
+// 64 px entry.
+#include "app/DetailsView.h"
 #include "app/WindowFixture.h"
 
 namespace morvane::test {
@@ -41,6 +43,33 @@ TEST_F(SharpTiles, DrawFromTheEntryOfTheDeviceSizeWhenTheGroupHasOne) {
     const QPoint plain = form->ControlList1->ItemRect(1).center() * 2;
     EXPECT_EQ(screen.pixel(plain), kGreen | 0xFF000000u);
     EXPECT_EQ(IconItems[0].PNG->Width(), 32) << "the catalogue keeps its 32 px images";
+}
+
+TEST_F(SharpTiles, DetailsRowsDrawTheSamePictures) {
+    ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("stripes.dll")), StripedLibrary()));
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    form->ShowDetails(true);
+    TDetailsView* view = form->DetailsView();
+    const QImage screen = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.devicePixelRatio(), 2.0);
+    // The picture's middle in row 0: stripes one device pixel wide, not a
+    // 32 px image enlarged (that would be two device pixels per colour).
+    const QRect picture = view->HeaderRect(DetailsColumn::Picture);
+    const auto middle = [&](int row) {
+        return QPoint(picture.center().x(), view->RowRect(row).center().y()) * 2;
+    };
+    ASSERT_EQ(view->TileOfRow(0), 0);
+    const QPoint sharp = middle(0);
+    const QRgb here = screen.pixel(sharp);
+    ASSERT_TRUE(here == (kBlue | 0xFF000000u) || here == kWhite) << std::hex << here;
+    for (int dx = 1; dx <= 4; ++dx) {
+        EXPECT_NE(screen.pixel(sharp + QPoint(dx, 0)), screen.pixel(sharp + QPoint(dx - 1, 0)))
+            << "device column " << dx;
+    }
+    // Row 1 has no 64 px entry: the catalogue's image, as in its tile.
+    EXPECT_EQ(screen.pixel(middle(1)), kGreen | 0xFF000000u);
 }
 
 } // namespace
