@@ -165,7 +165,13 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     // The preview picks its entry by its size, which a splitter or the size
     // row changes.
     Image2->installEventFilter(this);
-    FZoomTiles = std::make_unique<ZoomTiles>(this, [this] { ControlList1->Repaint(); });
+    FZoomTiles = std::make_unique<ZoomTiles>(this, [this] {
+        ControlList1->Repaint();
+        // The details rows at a higher pixel ratio draw from these too.
+        if (DetailsShown()) {
+            FDetailsView->update();
+        }
+    });
     // Ctrl and the wheel zoom the tiles; Esc from the tiles clears a filter.
     ControlList1->installEventFilter(this);
     CreateTileMenuAndDrag();

@@ -90,22 +90,25 @@ void TForm1::CreateDetailsView() {
 }
 
 QImage TForm1::DetailsPicture(std::size_t entry, qreal ratio) {
-    // The tiles' own pictures: the group's entry of the device size when it
-    // has one, otherwise the catalogue's image.
+    // On a display of a higher pixel ratio, the tiles' picture of the device
+    // size: the group's entry of that size, else one read from its best
+    // entry on the zoomed tiles' worker (the 32 px image until it arrives).
     const TDataItems& e = IconItems[entry];
     const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
     QImage image;
-    qreal drawnFor = 1;
     if (e.Unreadable || !e.PNG) {
         image = BrokenIconGlyph(deviceSize)->DrawnImage();
-        drawnFor = ratio;
-    } else if (const auto sharp = ratio > 1 ? FSharpTiles.Get(entry, e, deviceSize) : nullptr) {
+    } else if (auto sharp = ratio > 1 ? FSharpTiles.Get(entry, e, deviceSize) : nullptr) {
         image = sharp->DrawnImage();
-        drawnFor = ratio;
+    } else if (ratio > 1 && !e.ShellIcon &&
+               (sharp = FZoomTiles->Get(entry, e.LocalPath, e.Index, deviceSize))) {
+        image = sharp->DrawnImage();
     } else {
         image = FTileImages.Get(e.PNG)->DrawnImage();
     }
-    image.setDevicePixelRatio(drawnFor);
+    // Drawn in the row's 32 px: a larger image at its own ratio.
+    image.setDevicePixelRatio(
+        std::max(1.0, static_cast<qreal>(image.width()) / pe::kLargeIconSize));
     return image;
 }
 

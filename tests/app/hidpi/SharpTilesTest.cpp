@@ -72,5 +72,32 @@ TEST_F(SharpTiles, DetailsRowsDrawTheSamePictures) {
     EXPECT_EQ(screen.pixel(middle(1)), kGreen | 0xFF000000u);
 }
 
+TEST_F(SharpTiles, DetailsRowsWithoutAnEntryOfTheDeviceSizeDrawFromALargerOneOnceRead) {
+    // 32 px green and 128 px blue: no 64 px entry.
+    using namespace testing;
+    std::vector<Resource> resources;
+    std::uint16_t nextId = 1;
+    AddIconGroup(resources, 1,
+                 {EntryFor(MakeDib(SolidDib(32, 32, 32, kGreen))),
+                  EntryFor(MakeDib(SolidDib(128, 128, 32, kBlue)))},
+                 nextId);
+    ASSERT_TRUE(WriteBytes(SystemFile(QStringLiteral("large.dll")),
+                           BuildPe(PeKind::Pe32Plus, resources).bytes));
+    CreateWindow();
+    Show();
+    form->LoadIcons();
+    form->ShowDetails(true);
+    TDetailsView* view = form->DetailsView();
+    const auto middle = [view] {
+        const QImage screen = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return screen.pixel(QPoint(view->HeaderRect(DetailsColumn::Picture).center().x(),
+                                   view->RowRect(0).center().y()) *
+                            2);
+    };
+    EXPECT_EQ(middle(), kGreen | 0xFF000000u) << "the 32 px image while the larger one is read";
+    form->FinishTileReads();
+    EXPECT_EQ(middle(), kBlue | 0xFF000000u) << "then the picture from the 128 px entry";
+}
+
 } // namespace
 } // namespace morvane::test
