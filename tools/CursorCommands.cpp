@@ -318,28 +318,7 @@ int RunCursorCount(Arguments args) {
 }
 
 int RunCursorList(Arguments args) {
-    const std::vector<std::string> rest = WithoutCursorOptions(args);
-    bool json = false;
-    ArgumentReader reader(rest);
-    while (const auto option = reader.NextOption()) {
-        if (*option == "--json")
-            json = true;
-        else
-            return Usage("unknown option " + std::string(*option));
-    }
-    const std::vector<std::string>& files = reader.Operands();
-    if (files.empty())
-        return Usage("list: no FILE given");
-    int status = kOk;
-    const bool many = files.size() > 1;
-    PrintOut(json && many ? "[" : "");
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        PrintOut(json && i ? ",\n" : "");
-        if (!ListFile(files[i], json))
-            status = kFileError;
-    }
-    PrintOut(json ? (many ? "]\n" : "\n") : "");
-    return status;
+    return ListEachFile(WithoutCursorOptions(args), ListFile);
 }
 
 int RunCursorExtract(Arguments args) {

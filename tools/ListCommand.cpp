@@ -1,4 +1,3 @@
-#include "tools/Arguments.h"
 #include "tools/BoundedListing.h"
 #include "tools/Commands.h"
 #include "tools/Console.h"
@@ -97,30 +96,7 @@ int RunList(Arguments args) {
     if (AsksForCursors(args)) {
         return RunCursorList(args);
     }
-    bool json = false;
-    ArgumentReader reader(args);
-    while (const auto option = reader.NextOption()) {
-        if (*option == "--json") {
-            json = true;
-        } else {
-            return Usage("unknown option " + std::string(*option));
-        }
-    }
-    const std::vector<std::string>& files = reader.Operands();
-    if (files.empty()) {
-        return Usage("list: no FILE given");
-    }
-    int status = kOk;
-    const bool many = files.size() > 1;
-    PrintOut(json && many ? "[" : "");
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        PrintOut(json && i ? ",\n" : "");
-        if (!ListFile(files[i], json)) {
-            status = kFileError;
-        }
-    }
-    PrintOut(json ? (many ? "]\n" : "\n") : "");
-    return status;
+    return ListEachFile(args, ListFile);
 }
 
 } // namespace morvane::tools
