@@ -4,17 +4,20 @@
 // entries, their bytes, depth, formats, the numbers of its stored images),
 // read once with room to number every image and once with almost none, the
 // stored images read afresh, each icon's 32 px picture as a pool numbers it,
-// and the folding of every icon read.
+// the folding of every icon read, and each cursor's facts as the window
+// reads them.
 //
 // What must hold: the facts list the entries the reader lists, with their
 // bytes added up; an icon's numbers are all there or none is; equal numbers
 // are equal stored bytes; a stored image read afresh is the image the group
 // read gives; one picture number is one hash; a fold only joins icons with
-// one picture that agree at every size both store.
+// one picture that agree at every size both store; a cursor file's cursors
+// have the names and entries its cursor groups list.
 #include "core/ExactBytesPool.h"
 #include "core/IconFacts.h"
 #include "core/IconFolding.h"
 #include "core/PictureIdentity.h"
+#include "pe/CursorReader.h"
 #include "pe/IconGroupDirectory.h"
 #include "pe/IconReader.h"
 
@@ -297,6 +300,39 @@ void Exercise(const pe::IconResources& file) {
     Require(past.entries.empty() && past.entryIds.empty() && past.groupBytes == 0);
 }
 
+// A cursor's facts as the window reads them (through the cursor reader, which
+// also plays animations): for a cursor file that is no animation, the same
+// name and entries the icon reader lists of its cursor groups.
+void CheckCursorFacts(std::span<const std::uint8_t> bytes) {
+    const pe::CursorResources cursors = pe::CursorResources::FromBytes(bytes);
+    const pe::IconResources groups = pe::IconResources::CursorsFromBytes(bytes);
+    const bool sameTable = !cursors.IsAnimation();
+    if (sameTable)
+        Require(cursors.Count() == groups.GroupCount());
+    for (int k = 0; k < std::min(cursors.Count(), kMaxGroupsPerInput); ++k) {
+        const auto index = static_cast<std::uint16_t>(k);
+        core::IconFacts facts;
+        facts.cursor = true;
+        facts.name = cursors.Name(index);
+        facts.frames = cursors.FrameCount(index);
+        const auto entries = cursors.ListEntries(index);
+        if (entries)
+            for (const pe::CursorEntryInfo& entry : *entries)
+                facts.entries.push_back(entry.entry);
+        CheckSummaries(facts);
+        if (!sameTable)
+            continue;
+        Require(facts.name == groups.GroupName(index));
+        const auto listed = groups.ListEntries(index);
+        Require(entries.has_value() == listed.has_value());
+        if (!listed)
+            continue;
+        Require(listed->size() == facts.entries.size());
+        for (std::size_t i = 0; i < listed->size(); ++i)
+            Require(SameInfo((*listed)[i], facts.entries[i]));
+    }
+}
+
 // The bytes as a file read piece by piece (an anonymous memory file), where
 // a stored image is read from the file afresh each time.
 void ExerciseAsFile(std::span<const std::uint8_t> bytes) {
@@ -330,6 +366,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Exercise(pe::IconResources::CursorsFromBytes(bytes));
+    CheckCursorFacts(bytes);
     ExerciseAsFile(bytes);
     return 0;
 }
