@@ -3,6 +3,7 @@
 #include "app/EscapedText.h"
 #include "app/catalogue/CatalogueFilter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -23,7 +24,7 @@ QString ResourceText(const core::IconFacts& facts) {
 
 QString SizesText(const TDataItems& e) {
     if (e.Unreadable) {
-        return QStringLiteral("Cannot be read");
+        return QCoreApplication::translate("morvane::TDetailsView", "Cannot be read");
     }
     QStringList sizes;
     for (const int w : core::StoredWidths(e.Facts)) {

@@ -324,6 +324,10 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
         <source>Copies</source>
         <translation>Kopien</translation>
     </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>Nicht lesbar</translation>
+    </message>
 </context>
 <context>
     <name>morvane::TExportDialog</name>

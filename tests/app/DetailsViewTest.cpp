@@ -216,6 +216,11 @@ TEST_F(Details, TitlesAndTheSwitchsTipInGerman) {
     }
     EXPECT_EQ(form->ViewSwitch()->toolTip(),
               QStringLiteral("Kacheln (Strg+1) oder Details (Strg+2)"));
+    const int broken = RowOfFile(QStringLiteral("damaged.dll"));
+    ASSERT_GE(broken, 0);
+    EXPECT_EQ(DetailsCellText(IconItems[*form->EntryOfTile(view()->TileOfRow(broken))],
+                              DetailsColumn::Sizes, 0),
+              QStringLiteral("Nicht lesbar"));
     // The longer title has room beside its sort arrow.
     const int width = QFontMetrics(view()->font()).horizontalAdvance(QStringLiteral("Ressource"));
     EXPECT_GT(view()->HeaderRect(DetailsColumn::Resource).width(), width + 10);
