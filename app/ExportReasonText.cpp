@@ -7,41 +7,39 @@ namespace morvane {
 
 namespace {
 
-// The system's errors a source or a destination meets most, said in the
-// window's language; any other as the system says it.
+struct SystemError {
+    int error;
+    const char* text;
+};
+
+// The system's errors a source or a destination meets most.
+constexpr SystemError kSystemErrors[] = {
+    {ENOENT, QT_TRANSLATE_NOOP("Morvane", "No such file or directory")},
+    {EACCES, QT_TRANSLATE_NOOP("Morvane", "Permission denied")},
+    {EPERM, QT_TRANSLATE_NOOP("Morvane", "Operation not permitted")},
+    {ENOSPC, QT_TRANSLATE_NOOP("Morvane", "No space left on device")},
+    {EDQUOT, QT_TRANSLATE_NOOP("Morvane", "Disk quota exceeded")},
+    {EROFS, QT_TRANSLATE_NOOP("Morvane", "Read-only file system")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("Morvane", "Not a directory")},
+    {EISDIR, QT_TRANSLATE_NOOP("Morvane", "Is a directory")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("Morvane", "File name too long")},
+    {EIO, QT_TRANSLATE_NOOP("Morvane", "Input/output error")},
+    {EFBIG, QT_TRANSLATE_NOOP("Morvane", "File too large")},
+    {ENOMEM, QT_TRANSLATE_NOOP("Morvane", "Cannot allocate memory")},
+    {ELOOP, QT_TRANSLATE_NOOP("Morvane", "Too many levels of symbolic links")},
+    {EEXIST, QT_TRANSLATE_NOOP("Morvane", "File exists")},
+};
+
+// A system error in the window's language where it has a translation; as
+// the system says it otherwise (in English, as the tool says it).
 QString SystemText(const tools::ExportReason& reason, const QString& systemsOwn) {
-    switch (reason.error) {
-    case ENOENT:
-        return QCoreApplication::translate("Morvane", "No such file or directory");
-    case EACCES:
-        return QCoreApplication::translate("Morvane", "Permission denied");
-    case EPERM:
-        return QCoreApplication::translate("Morvane", "Operation not permitted");
-    case ENOSPC:
-        return QCoreApplication::translate("Morvane", "No space left on device");
-    case EDQUOT:
-        return QCoreApplication::translate("Morvane", "Disk quota exceeded");
-    case EROFS:
-        return QCoreApplication::translate("Morvane", "Read-only file system");
-    case ENOTDIR:
-        return QCoreApplication::translate("Morvane", "Not a directory");
-    case EISDIR:
-        return QCoreApplication::translate("Morvane", "Is a directory");
-    case ENAMETOOLONG:
-        return QCoreApplication::translate("Morvane", "File name too long");
-    case EIO:
-        return QCoreApplication::translate("Morvane", "Input/output error");
-    case EFBIG:
-        return QCoreApplication::translate("Morvane", "File too large");
-    case ENOMEM:
-        return QCoreApplication::translate("Morvane", "Cannot allocate memory");
-    case ELOOP:
-        return QCoreApplication::translate("Morvane", "Too many levels of symbolic links");
-    case EEXIST:
-        return QCoreApplication::translate("Morvane", "File exists");
-    default:
-        return systemsOwn;
+    for (const SystemError& known : kSystemErrors) {
+        if (known.error == reason.error) {
+            const QString said = QCoreApplication::translate("Morvane", known.text);
+            return said == QLatin1String(known.text) ? systemsOwn : said;
+        }
     }
+    return systemsOwn;
 }
 
 } // namespace
