@@ -166,6 +166,8 @@ public:
     // Tile `tile`'s icon as a dragged object gives it: a PNG file named as a
     // save suggests (in a folder of the window's own), the same PNG data and
     // the image. The selected tile goes at the chosen size, any other at 32.
+    // A tile of several selected gives ManyIconsData: empty while they are
+    // being prepared, and no drag starts.
     std::unique_ptr<QMimeData> TileDragData(int tile);
     // The selected icon's location as a shortcut names it ("FILE,K").
     QString SelectedIconLocation() const;
