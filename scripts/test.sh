@@ -48,17 +48,18 @@ asan_suites() {
     xargs -0 -n1 -P"$jobs" sh -c '"$0" --gtest_brief=1 > "$0.log" 2>&1 || { cat "$0.log"; exit 255; }'
 }
 
-# The worker pool, the catalogue, the scan and the window's exports run
-# work on worker threads; any data race fails the run. Two tests drive the
-# tool through QProcess, whose clone() this ThreadSanitizer cannot follow;
-# they run in the other trees.
+# The worker pool, the catalogue, the scan and the window's exports, copies
+# and drags of many icons run work on worker threads; any data race fails
+# the run. Two tests drive the tool through QProcess, whose clone() this
+# ThreadSanitizer cannot follow; they run in the other trees.
 tsan_suites() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt"
   tsan_suite build-tsan/tests/core/test_core --gtest_filter='OrderedWork.*'
   tsan_suite build-tsan/tests/catalogue/test_catalogue
   tsan_suite build-tsan/tests/tools/test_tools \
     --gtest_filter=-HostileInput.AnInterruptedExtractLeavesOnlyWholeFiles:Scan.DrawsItsProgressBarOnlyOnATerminal
-  tsan_suite build-tsan/tests/app/test_app '--gtest_filter=*Exports.*:*Keys.*:*SavePngAtSize.*'
+  tsan_suite build-tsan/tests/app/test_app \
+    '--gtest_filter=*Exports.*:*Keys.*:*SavePngAtSize.*:*ManyIcons.*:*ManyMoreIcons.*'
 }
 tsan_suite() {
   local suite="$1"
