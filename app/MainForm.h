@@ -118,6 +118,8 @@ public:
     int ZoomStep() const { return FZoomStep; }
     // Waits for the tile pictures being read and shows them (for tests).
     void FinishTileReads();
+    // Bytes of the tile pictures read beside the catalogue's (for tests).
+    std::size_t LargeTilePictureBytes() const { return FZoomTiles->KeptBytes(); }
     // How many catalogue entries tile `tile` stands for: 1 unless folded.
     std::uint32_t TileCopies(int tile) const;
     // Below the preview while a folded tile is selected: every file and index
@@ -451,6 +453,13 @@ private:
     void ShownChanged();
     // The shown tiles in the order of a details column.
     std::vector<int> DetailsOrder(std::optional<DetailsColumn> column, bool descending) const;
+    // The picture of a plain tile or a details row on a display of pixel
+    // ratio `ratio` above 1: the group's entry of the device size, else one
+    // made from its best larger entry, read on the zoomed tiles' worker.
+    // nullptr at 1x, while that one is read (the caller shows the 32 px
+    // image) and when nothing sharper can be had.
+    std::shared_ptr<const PngImage> DevicePicture(std::size_t entry, const TDataItems& e,
+                                                  qreal ratio);
     // A details row's picture for a display of pixel ratio `ratio`.
     QImage DetailsPicture(std::size_t entry, qreal ratio);
     // Gives the tile list its drag and menu functions.

@@ -90,18 +90,13 @@ void TForm1::CreateDetailsView() {
 }
 
 QImage TForm1::DetailsPicture(std::size_t entry, qreal ratio) {
-    // On a display of a higher pixel ratio, the tiles' picture of the device
-    // size: the group's entry of that size, else one read from its best
-    // entry on the zoomed tiles' worker (the 32 px image until it arrives).
+    // The plain tiles' own picture (see DevicePicture).
     const TDataItems& e = IconItems[entry];
     const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
     QImage image;
     if (e.Unreadable || !e.PNG) {
         image = BrokenIconGlyph(deviceSize)->DrawnImage();
-    } else if (auto sharp = ratio > 1 ? FSharpTiles.Get(entry, e, deviceSize) : nullptr) {
-        image = sharp->DrawnImage();
-    } else if (ratio > 1 && !e.ShellIcon &&
-               (sharp = FZoomTiles->Get(entry, e.LocalPath, e.Index, deviceSize))) {
+    } else if (const auto sharp = DevicePicture(entry, e, ratio)) {
         image = sharp->DrawnImage();
     } else {
         image = FTileImages.Get(e.PNG)->DrawnImage();

@@ -391,8 +391,8 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
     const TDataItems& e = IconItems[*entry];
     // Zoomed, a picture smaller than the tile is enlarged to fill it.
     Image1->SetStretch(FZoomStep > 0);
-    // On a display of a higher pixel ratio, the entry of the device size
-    // when the group has one; otherwise the catalogue's image as always.
+    // On a display of a higher pixel ratio, a picture of the device size
+    // when there is one to be had; otherwise the catalogue's image as always.
     const qreal ratio = ControlList1->devicePixelRatioF();
     if (e.Unreadable) {
         // Visibly not an icon: the placeholder, drawn for the display.
@@ -405,13 +405,27 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
         DrawZoomedTile(*entry, e, ratio);
         return;
     }
-    std::shared_ptr<const PngImage> sharp;
-    if (ratio > 1) {
-        const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
-        sharp = FSharpTiles.Get(*entry, e, deviceSize);
+    if (const auto sharp = DevicePicture(*entry, e, ratio)) {
+        Image1->SetPicturePixelRatio(static_cast<qreal>(sharp->Width()) / pe::kLargeIconSize);
+        Image1->Picture().SetGraphic(sharp.get());
+    } else {
+        Image1->SetPicturePixelRatio(1);
+        Image1->Picture().SetGraphic(FTileImages.Get(e.PNG).get());
     }
-    Image1->SetPicturePixelRatio(sharp ? ratio : 1);
-    Image1->Picture().SetGraphic(sharp ? sharp.get() : FTileImages.Get(e.PNG).get());
+}
+
+std::shared_ptr<const PngImage> TForm1::DevicePicture(std::size_t entry, const TDataItems& e,
+                                                      qreal ratio) {
+    if (ratio <= 1) {
+        return nullptr;
+    }
+    const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
+    if (auto sharp = FSharpTiles.Get(entry, e, deviceSize)) {
+        return sharp;
+    }
+    // No entry of that size: one made from the best larger entry, read on the
+    // worker so that scrolling never waits for a decode.
+    return e.ShellIcon ? nullptr : FZoomTiles->Get(entry, e.LocalPath, e.Index, deviceSize);
 }
 
 void TForm1::DrawZoomedTile(std::size_t entry, const TDataItems& e, qreal ratio) {

@@ -1,5 +1,6 @@
 // Tile pictures larger than the catalogue's 32 px images, for the zoomed tile
-// sizes: each drawn from the group entry that best fits the device size,
+// sizes and for plain tiles and details rows on a display of a higher pixel
+// ratio: each drawn from the group entry that best fits the device size,
 // read on a worker thread as tiles come into view. Until a picture arrives
 // the tile shows the 32 px image; when one does, `arrived` runs on the UI
 // thread. The pictures kept are bounded in bytes (never one per icon), and

@@ -2,6 +2,7 @@
 // picture 32 → 48 → 64 → 96 → 128, each drawn from the group's entry for its
 // size once read, and the step is remembered; started plainly, 32 in 50.
 #include "WindowFixture.h"
+#include "app/DetailsView.h"
 #include "app/WindowSettings.h"
 #include "app/ZoomTiles.h"
 
@@ -48,6 +49,19 @@ TEST_F(Zoom, StartedPlainlyTilesAre50WithTheir32PxPicture) {
     EXPECT_EQ(form->TilePictureSize(), 32);
     EXPECT_EQ(form->ControlList1->ItemWidth(), 50);
     EXPECT_EQ(form->ControlList1->ItemHeight(), 50);
+    EXPECT_EQ(TileCentre(0), kRed & 0xFFFFFF);
+}
+
+TEST_F(Zoom, APlainStartReadsNothingBeyondTheCataloguesImages) {
+    // At pixel ratio 1 neither the tiles nor the details rows ask for more.
+    ASSERT_EQ(form->ControlList1->devicePixelRatioF(), 1.0);
+    form->ControlList1->Repaint();
+    (void)form->ControlList1->grab();
+    form->ShowDetails(true);
+    (void)form->DetailsView()->grab();
+    form->ShowDetails(false);
+    form->FinishTileReads();
+    EXPECT_EQ(form->LargeTilePictureBytes(), 0u);
     EXPECT_EQ(TileCentre(0), kRed & 0xFFFFFF);
 }
 
