@@ -25,7 +25,9 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
+#include <utility>
 
 // Resources of a static library are registered by hand.
 static void InitResources() {
@@ -165,11 +167,11 @@ TForm1::TForm1(QObject* AOwner) : TForm(AOwner), FBarrier(new InputBarrier(this)
     // The preview picks its entry by its size, which a splitter or the size
     // row changes.
     Image2->installEventFilter(this);
+    // Pictures arrive one at a time, up to one per tile in view: drawn once
+    // per pass of the event loop rather than a whole list repainted for each.
     FZoomTiles = std::make_unique<ZoomTiles>(this, [this] {
-        ControlList1->Repaint();
-        // The details rows at a higher pixel ratio draw from these too.
-        if (DetailsShown()) {
-            FDetailsView->update();
+        if (!std::exchange(FArrivedPicturesPending, true)) {
+            QTimer::singleShot(0, this, [this] { ShowArrivedPictures(); });
         }
     });
     // Ctrl and the wheel zoom the tiles; Esc from the tiles clears a filter.

@@ -541,6 +541,9 @@ private:
     TileImages FTileImages;
     // Larger tile pictures while zoomed, read on a worker thread.
     std::unique_ptr<ZoomTiles> FZoomTiles;
+    // Pictures read meanwhile, not drawn yet: one repaint takes them all.
+    bool FArrivedPicturesPending = false;
+    void ShowArrivedPictures();
     int FZoomStep = 0;
     TDetailsView* FDetailsView = nullptr;
     TViewSwitch* FViewSwitch = nullptr;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvane {
 
@@ -468,6 +469,18 @@ void TForm1::SetZoomStep(int step) {
 void TForm1::FinishTileReads() {
     FZoomTiles->WaitIdle();
     QCoreApplication::processEvents();
+    ShowArrivedPictures();
+}
+
+void TForm1::ShowArrivedPictures() {
+    if (!std::exchange(FArrivedPicturesPending, false)) {
+        return;
+    }
+    ControlList1->Repaint();
+    // The details rows at a higher pixel ratio draw from these too.
+    if (DetailsShown()) {
+        FDetailsView->update();
+    }
 }
 
 void TForm1::ControlList1ItemClick(QObject*) {
