@@ -7,7 +7,18 @@
 namespace morvane::test {
 namespace {
 
-class DetailLabels : public WindowFixture {};
+class DetailLabels : public WindowFixture {
+protected:
+    // Writes a one-icon PE at `file`, opens it in a shown window and selects its tile.
+    void OpenAndSelect(const QString& file) {
+        ASSERT_TRUE(testing::WriteBytes(file, testing::PeWithIcons({kRed})));
+        CreateWindow();
+        Show();
+        form->SetPlaces({QFile::encodeName(file)});
+        form->LoadIcons();
+        ClickTile(0);
+    }
+};
 
 TEST_F(DetailLabels, ALongPathIsShortenedInTheMiddleKeepingTheFileName) {
     QTemporaryDir folder;
@@ -15,12 +26,7 @@ TEST_F(DetailLabels, ALongPathIsShortenedInTheMiddleKeepingTheFileName) {
         QStringLiteral("a-rather-long-folder-name/another-long-folder-name/and-one-more"));
     ASSERT_TRUE(QDir().mkpath(deep));
     const QString file = deep + QStringLiteral("/winecfg.exe");
-    ASSERT_TRUE(testing::WriteBytes(file, testing::PeWithIcons({kRed})));
-    CreateWindow();
-    Show();
-    form->SetPlaces({QFile::encodeName(file)});
-    form->LoadIcons();
-    ClickTile(0);
+    ASSERT_NO_FATAL_FAILURE(OpenAndSelect(file));
     EXPECT_EQ(form->Label2->Caption(), QStringLiteral("File Name: ") + file);
     EXPECT_EQ(form->Label2->Hint(), file);
     const QString shown = form->Label2->ShownText();
@@ -38,12 +44,7 @@ TEST_F(DetailLabels, ALongPathIsShortenedInTheMiddleKeepingTheFileName) {
 TEST_F(DetailLabels, ANameWithControlCharactersIsWrittenOutOnOneLine) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("odd\nname.e\txe"));
-    ASSERT_TRUE(testing::WriteBytes(file, testing::PeWithIcons({kRed})));
-    CreateWindow();
-    Show();
-    form->SetPlaces({QFile::encodeName(file)});
-    form->LoadIcons();
-    ClickTile(0);
+    ASSERT_NO_FATAL_FAILURE(OpenAndSelect(file));
     const QString written = folder.filePath(QStringLiteral("odd\\nname.e\\txe"));
     EXPECT_EQ(form->Label2->Caption(), QStringLiteral("File Name: ") + written);
     EXPECT_EQ(form->Label2->Hint(), written);
