@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <utility>
 
 namespace morvane::core {
 
@@ -96,21 +98,18 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
 
 // The token a word is; kName words that are no token give false.
 bool ParseToken(std::string_view word, FilterToken& token) {
-    if (EqualsIgnoringCase(word, "png")) {
-        token.kind = FilterToken::Kind::kPng;
-        return true;
-    }
-    if (EqualsIgnoringCase(word, "bmp")) {
-        token.kind = FilterToken::Kind::kBmp;
-        return true;
-    }
-    if (EqualsIgnoringCase(word, "cursor")) {
-        token.kind = FilterToken::Kind::kCursor;
-        return true;
-    }
-    if (EqualsIgnoringCase(word, "icon")) {
-        token.kind = FilterToken::Kind::kIcon;
-        return true;
+    // Words that are a token by themselves.
+    static constexpr std::pair<std::string_view, FilterToken::Kind> kWords[] = {
+        {"png", FilterToken::Kind::kPng},
+        {"bmp", FilterToken::Kind::kBmp},
+        {"cursor", FilterToken::Kind::kCursor},
+        {"icon", FilterToken::Kind::kIcon},
+    };
+    for (const auto& [name, kind] : kWords) {
+        if (EqualsIgnoringCase(word, name)) {
+            token.kind = kind;
+            return true;
+        }
     }
     const std::size_t colon = word.find(':');
     if (colon == std::string_view::npos)
