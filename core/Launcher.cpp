@@ -162,9 +162,15 @@ fs::path IconFile(const fs::path& dataHome, int size, std::string_view id) {
     return dataHome / "icons/hicolor" / (n + 'x' + n) / "apps" / (std::string(id) + ".png");
 }
 
-// The sizes of `id`'s icons recorded in the desktop entry at `entry`: what
-// a launcher wrote there. std::nullopt when the entry is not one of ours.
-std::optional<std::set<int>> OwnSizes(const fs::path& entry) {
+// What a launcher recorded in its desktop entry at `entry`: the sizes of its
+// icons and the links it made ("folder;prefix;"). std::nullopt when the entry
+// is not one of ours.
+struct OwnEntry {
+    std::set<int> sizes;
+    std::vector<std::string> links;
+};
+
+std::optional<OwnEntry> ReadOwnEntry(const fs::path& entry) {
     if (!IsRegularFile(entry)) {
         return std::nullopt;
     }
@@ -177,8 +183,18 @@ std::optional<std::set<int>> OwnSizes(const fs::path& entry) {
     if (owner == keys.end() || owner->second != "true") {
         return std::nullopt;
     }
+    OwnEntry own;
     const auto sizes = keys.find(std::string(kSizesKey));
-    return sizes == keys.end() ? std::set<int>{} : ParseSizes(sizes->second);
+    if (sizes != keys.end()) {
+        own.sizes = ParseSizes(sizes->second);
+    }
+    const auto links = keys.find(std::string(kLinksKey));
+    for (const std::string name : {"folder", "prefix"}) {
+        if (links != keys.end() && links->second.find(name + ';') != std::string::npos) {
+            own.links.push_back(name);
+        }
+    }
+    return own;
 }
 
 // Why an icon named `id` in the user's theme is not ours to replace, when
@@ -251,23 +267,6 @@ void RefreshIconCache(const fs::path& dataHome) {
 // Where a launcher's links live: a folder of its own.
 fs::path LinkFolder(const fs::path& dataHome, std::string_view id) {
     return dataHome / "morvane/launchers" / std::string(id);
-}
-
-// The links a launcher's entry records ("folder;prefix;").
-std::vector<std::string> OwnLinks(const fs::path& entry) {
-    std::vector<std::string> links;
-    const auto text = IsRegularFile(entry) ? ReadSmallFile(entry) : std::nullopt;
-    if (!text) {
-        return links;
-    }
-    const auto keys = ReadDesktopEntryGroup(*text);
-    const auto value = keys.find(std::string(kLinksKey));
-    for (const std::string name : {"folder", "prefix"}) {
-        if (value != keys.end() && value->second.find(name + ';') != std::string::npos) {
-            links.push_back(name);
-        }
-    }
-    return links;
 }
 
 void RemoveLinks(const fs::path& folder, const std::vector<std::string>& names) {
@@ -442,17 +441,17 @@ LauncherOutcome MakeLauncher(const LauncherRequest& request, const fs::path& dat
         return outcome;
     }
     const fs::path entry = dataHome / "applications" / (outcome.id + ".desktop");
-    const std::optional<std::set<int>> own = OwnSizes(entry);
+    const std::optional<OwnEntry> own = ReadOwnEntry(entry);
     if (Exists(entry) && !own) {
         outcome.error = "The launcher " + entry.string() +
                         " belongs to another program; nothing was written. Choose another name.";
         return outcome;
     }
-    outcome.error = ForeignIcon(dataHome, outcome.id, own.value_or(std::set<int>{}));
+    const OwnEntry old = own.value_or(OwnEntry{});
+    outcome.error = ForeignIcon(dataHome, outcome.id, old.sizes);
     if (!outcome.error.empty()) {
         return outcome;
     }
-    const std::vector<std::string> oldLinks = OwnLinks(entry);
     std::vector<std::string> madeLinks;
     for (const auto& [name, target] : links) {
         outcome.error = MakeLink(linkFolder / name, target);
@@ -476,15 +475,15 @@ LauncherOutcome MakeLauncher(const LauncherRequest& request, const fs::path& dat
         outcome.error += "; nothing was written.";
         return outcome;
     }
-    for (const int old : own.value_or(std::set<int>{})) {
-        if (sizes.count(old) == 0) {
-            ::unlink(IconFile(dataHome, old, outcome.id).c_str());
+    for (const int size : old.sizes) {
+        if (sizes.count(size) == 0) {
+            ::unlink(IconFile(dataHome, size, outcome.id).c_str());
         }
     }
     std::vector<std::string> unused;
-    for (const std::string& old : oldLinks) {
-        if (std::find(madeLinks.begin(), madeLinks.end(), old) == madeLinks.end()) {
-            unused.push_back(old);
+    for (const std::string& name : old.links) {
+        if (std::find(madeLinks.begin(), madeLinks.end(), name) == madeLinks.end()) {
+            unused.push_back(name);
         }
     }
     if (!unused.empty()) {
@@ -508,21 +507,21 @@ LauncherOutcome RemoveLauncher(std::string_view id, const fs::path& dataHome) {
         return outcome;
     }
     const fs::path entry = dataHome / "applications" / (std::string(id) + ".desktop");
-    const std::optional<std::set<int>> own = OwnSizes(entry);
+    const std::optional<OwnEntry> own = ReadOwnEntry(entry);
     if (!own) {
         outcome.error = Exists(entry) ? "The launcher " + entry.string() +
                                             " was not made by Morvane; nothing was removed."
                                       : "There is no launcher " + entry.string() + ".";
         return outcome;
     }
-    const std::vector<std::string> links = OwnLinks(entry);
+    const std::vector<std::string>& links = own->links;
     if (!links.empty()) {
         RemoveLinks(LinkFolder(dataHome, id), links);
         for (const std::string& name : links) {
             outcome.written.push_back(LinkFolder(dataHome, id) / name);
         }
     }
-    for (const int size : *own) {
+    for (const int size : own->sizes) {
         const fs::path icon = IconFile(dataHome, size, id);
         if (IsRegularFile(icon) && ::unlink(icon.c_str()) == 0) {
             outcome.written.push_back(icon);
