@@ -4,6 +4,7 @@
 // nothing to decode) with the process's peak memory.
 #include "app/catalogue/PlaceFiles.h"
 #include "bench/support/CatalogueCorpus.h"
+#include "bench/support/MadeOnce.h"
 #include "bench/support/Measures.h"
 #include "bench/support/WindowBench.h"
 
@@ -18,22 +19,16 @@ namespace fs = std::filesystem;
 
 // 100,000 empty .dll files, made once and kept in the temporary directory.
 fs::path HundredThousandFiles() {
-    constexpr int kFiles = 100000;
-    const fs::path dir = fs::temp_directory_path() / "morvane-open-folder-100k-v1";
-    const fs::path done = dir / ".complete";
-    if (fs::exists(done)) {
-        return dir;
-    }
-    fs::create_directories(dir);
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string name = (dir / ("lib" + std::to_string(i) + ".dll")).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+    return bench::MadeOnce("morvane-open-folder-100k-v1", [](const fs::path& dir) {
+        constexpr int kFiles = 100000;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = (dir / ("lib" + std::to_string(i) + ".dll")).string();
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
-    }
-    std::ofstream(done.string()) << kFiles << "\n";
-    return dir;
+    });
 }
 
 // Typing one more letter, then taking it back: each a full keystroke (the

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "bench/support/CatalogueCorpus.h"
+#include "bench/support/MadeOnce.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -17,29 +17,23 @@ inline constexpr int kWineCopies = 150;
 
 inline std::filesystem::path WineCopies() {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "morvane-wine-copies-v1";
-    const fs::path done = root / ".complete";
-    if (fs::exists(done)) {
-        return root;
-    }
-    fs::remove_all(root);
-    for (int c = 0; c < kWineCopies; ++c) {
-        const fs::path copy = root / ("copy" + std::to_string(1000 + c));
-        fs::create_directories(copy);
-        for (const auto& entry : fs::directory_iterator(kWineLibraryDirectory)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".exe" && ext != ".dll")) {
-                continue;
-            }
-            std::error_code error;
-            fs::create_hard_link(entry.path(), copy / entry.path().filename(), error);
-            if (error) {
-                fs::create_symlink(entry.path(), copy / entry.path().filename());
+    return MadeOnce("morvane-wine-copies-v1", [](const fs::path& root) {
+        for (int c = 0; c < kWineCopies; ++c) {
+            const fs::path copy = root / ("copy" + std::to_string(1000 + c));
+            fs::create_directories(copy);
+            for (const auto& entry : fs::directory_iterator(kWineLibraryDirectory)) {
+                const std::string ext = entry.path().extension().string();
+                if (!entry.is_regular_file() || (ext != ".exe" && ext != ".dll")) {
+                    continue;
+                }
+                std::error_code error;
+                fs::create_hard_link(entry.path(), copy / entry.path().filename(), error);
+                if (error) {
+                    fs::create_symlink(entry.path(), copy / entry.path().filename());
+                }
             }
         }
-    }
-    std::ofstream(done.string()) << "ok\n";
-    return root;
+    });
 }
 
 } // namespace morvane::bench
