@@ -20,8 +20,9 @@ bool DestinationError(int error) {
 }
 
 WriteOutcome Failed(const std::filesystem::path& target, int error) {
-    ExportReason why{ExportReasonKind::WriteFailed, {ErrnoText(error)}, error};
-    return {WriteOutcome::Kind::Failed, target, ErrnoText(error), DestinationError(error),
+    std::string text = ErrnoText(error);
+    ExportReason why{ExportReasonKind::WriteFailed, {text}, error};
+    return {WriteOutcome::Kind::Failed, target, std::move(text), DestinationError(error),
             std::move(why)};
 }
 
@@ -51,10 +52,10 @@ WriteOutcome DiskWriter::Write(const std::filesystem::path& target,
         if (why.empty()) {
             return {WriteOutcome::Kind::Written, target, {}, false, {}};
         }
-        const bool full = why == ErrnoText(ENOSPC) || why == ErrnoText(EDQUOT) ||
-                          why == ErrnoText(EROFS) || why == ErrnoText(ENOENT);
-        return {WriteOutcome::Kind::Failed, target, why, full,
-                SystemReason(ExportReasonKind::WriteFailed, why)};
+        ExportReason reason = SystemReason(ExportReasonKind::WriteFailed, why);
+        const int error = reason.error;
+        const bool full = error == ENOSPC || error == EDQUOT || error == EROFS || error == ENOENT;
+        return {WriteOutcome::Kind::Failed, target, why, full, std::move(reason)};
     }
     const int tries = existing == ExistingFiles::KeepBoth ? kMaxNumbered : 1;
     for (int n = 1; n <= tries; ++n) {

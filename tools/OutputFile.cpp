@@ -184,12 +184,10 @@ std::optional<int> WriteUnnamed(const std::filesystem::path& target,
     return outcome;
 }
 
-int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-               bool replace) {
-    if (const std::optional<int> unnamed = WriteUnnamed(target, bytes);
-        unnamed && (*unnamed == 0 || !replace)) {
-        return *unnamed;
-    }
+// Writes `bytes` under a temporary name of the target's directory and
+// renames it into place.
+int WriteRenamed(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                 bool replace) {
     const std::string name = TemporaryNameFor(target);
     if (name.size() >= PendingFile{}.path.size()) {
         return ENAMETOOLONG;
@@ -236,6 +234,17 @@ int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t
     return error;
 }
 
+// A target that is not there (yet) is written unnamed; one that came
+// meanwhile, or a file system without unnamed files, takes the named way.
+int WriteAside(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+               bool replace) {
+    if (const std::optional<int> unnamed = WriteUnnamed(target, bytes);
+        unnamed && (*unnamed == 0 || !replace)) {
+        return *unnamed;
+    }
+    return WriteRenamed(target, bytes, replace);
+}
+
 std::string Reason(int error) {
     return error == 0 ? std::string() : ErrnoText(error);
 }
@@ -269,12 +278,13 @@ std::string WriteOutputFile(const std::filesystem::path& target,
     if (rules.inPlace) {
         return WriteInto(target, bytes, true);
     }
-    // A link is followed: the file it names is replaced, the link kept.
+    // A link is followed: the file it names is replaced, the link kept. The
+    // file is there, so an unnamed one could never take its name.
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::is_symlink(target, error)
                                                ? std::filesystem::canonical(target, error)
                                                : target;
-    return error ? error.message() : Reason(WriteAside(resolved, bytes, true));
+    return error ? error.message() : Reason(WriteRenamed(resolved, bytes, true));
 }
 
 int WriteNewOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
