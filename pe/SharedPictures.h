@@ -7,14 +7,11 @@
 #pragma once
 
 #include "pe/IconReader.h"
+#include "pe/KeptByBytes.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <span>
-#include <unordered_map>
-#include <vector>
 
 namespace morvane::pe {
 
@@ -33,29 +30,17 @@ public:
     }
     // The stored entry images and pictures together stay within this.
     static constexpr std::uint64_t kMaxBytes = 32 << 20;
-    // Pictures kept under one hash at most, so a lookup compares few images.
-    static constexpr std::size_t kMaxPerHash = 4;
 
     // The picture `image` gave at width × height; nullptr when none is kept.
     std::shared_ptr<const DecodedIcon> find(std::span<const std::uint8_t> image, int width,
-                                            int height) const;
+                                            int height) const {
+        return kept_.find(image, width, height);
+    }
     void store(std::span<const std::uint8_t> image, int width, int height,
                std::shared_ptr<const DecodedIcon> picture);
 
 private:
-    struct Kept {
-        std::vector<std::uint8_t> image;
-        int width = 0;
-        int height = 0;
-        std::shared_ptr<const DecodedIcon> picture;
-    };
-    static std::size_t HashOf(std::span<const std::uint8_t> image, int width, int height);
-    static std::uint64_t CostOf(const Kept& kept);
-
-    mutable std::mutex mutex_;
-    std::unordered_multimap<std::size_t, Kept> kept_;
-    std::deque<std::size_t> order_; // hashes, oldest first
-    std::uint64_t bytes_ = 0;
+    KeptByBytes<DecodedIcon> kept_{kMaxBytes};
 };
 
 } // namespace morvane::pe
