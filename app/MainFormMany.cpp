@@ -102,7 +102,7 @@ void TForm1::ShowSelectionCount() {
     if (selected > 1) {
         Label10->SetCaption(
             Label10->Caption() +
-            tr(" \u00B7 %1 selected").arg(QLocale(QLocale::English).toString(selected)));
+            tr(" \u00B7 %1 selected").arg(Number(static_cast<std::uint64_t>(selected))));
     }
     CButton9->SetVisible(selected > 1);
 }
@@ -325,9 +325,7 @@ void TForm1::FinishExport() {
         line = tr("Cancelled: ") + line;
     }
     if (report.skipped > 0) {
-        line +=
-            tr(", %1 skipped")
-                .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(report.skipped)));
+        line += tr(", %1 skipped").arg(Number(report.skipped));
     }
     if (report.problemCount > 0) {
         line += report.problemCount == 1 ? tr(", 1 problem")
