@@ -70,12 +70,18 @@ template <typename Visit> void ForEachLine(std::string_view text, Visit&& visit)
     }
 }
 
+// A control character a desktop entry cannot hold (newline, tab and carriage
+// return escape).
+bool IsForbiddenControl(std::uint8_t c) {
+    return (c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F;
+}
+
 } // namespace
 
 bool IsDesktopText(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<std::uint8_t>(text[i]);
-        if ((c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F) {
+        if (IsForbiddenControl(c)) {
             return false;
         }
         const std::size_t length = Utf8Length(text, i);
@@ -95,7 +101,7 @@ std::string ToDesktopText(std::string_view text) {
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
-        } else if ((c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F) {
+        } else if (IsForbiddenControl(c)) {
             out += ' ';
             ++i;
         } else {
