@@ -67,12 +67,6 @@ TEST_F(Keyboard, TheOpenSettingsPanelComesAfterTheToolRow) {
                                                        "CheckBox7", "ControlList2", "CButton4"}));
 }
 
-} // namespace
-} // namespace morvane::test
-
-namespace morvane::test {
-namespace {
-
 // Keys the desktop gives everywhere: Shift+F10 opens the tile menu as the
 // menu key does, Esc clears a filter from the tiles, and a focused pack
 // button shows a ring in the accent colour that hover does not.
