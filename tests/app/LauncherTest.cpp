@@ -1,6 +1,7 @@
 // Launchers from the window: "Make launcher…" and "Set icon of launcher…" in
 // the tile menu and the preview's, the dialog's proposal, and the files made
 // from the selected icon.
+#include "ScopedEnvironmentVariable.h"
 #include "SizedIcons.h"
 #include "app/LauncherDialog.h"
 #include "core/DesktopEntry.h"
@@ -19,9 +20,7 @@ class Launchers : public SizedWindow {
 protected:
     void SetUp() override {
         SizedWindow::SetUp();
-        hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        savedDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+        dataHome_.emplace("XDG_DATA_HOME", QFile::encodeName(data_.path()));
         LauncherDialog::SetAnswer([this](const LauncherChoice& proposed) {
             this->proposed.push_back(proposed);
             return answer;
@@ -31,11 +30,7 @@ protected:
     void TearDown() override {
         LauncherDialog::SetAnswer({});
         LauncherDialog::SetFileAnswer({});
-        if (hadDataHome_) {
-            qputenv("XDG_DATA_HOME", savedDataHome_);
-        } else {
-            qunsetenv("XDG_DATA_HOME");
-        }
+        dataHome_.reset();
         SizedWindow::TearDown();
     }
     QMenu* RightClick(QWidget* widget, QPoint at) {
@@ -52,8 +47,7 @@ protected:
     QString DataFile(const QString& relative) const { return data_.filePath(relative); }
 
     QTemporaryDir data_;
-    bool hadDataHome_ = false;
-    QByteArray savedDataHome_;
+    std::optional<ScopedEnvironmentVariable> dataHome_;
     std::vector<LauncherChoice> proposed;
     std::optional<LauncherChoice> answer;
     std::optional<QString> desktopFile;

@@ -1,6 +1,7 @@
 // Many icons at once in the window: several tiles selected by mouse and
 // keys, the Export dialog and the export beside the window, its end line
 // and problems, and copying several icons as files.
+#include "ScopedEnvironmentVariable.h"
 #include "SizedIcons.h"
 
 #include <QClipboard>
@@ -188,9 +189,7 @@ protected:
     void SetUp() override {
         ManyIcons::SetUp();
         // The window's own folder for copied files goes below the test's.
-        hadTemp_ = qEnvironmentVariableIsSet("TMPDIR");
-        savedTemp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+        tmpDir_.emplace("TMPDIR", QFile::encodeName(temp_.path()));
         AddFile(QStringLiteral("more.dll"), std::vector<std::uint32_t>(kMore, kGreen));
         form->LoadIcons();
         ASSERT_EQ(IconItems.size(), static_cast<std::size_t>(kMore) + 4);
@@ -199,11 +198,7 @@ protected:
     }
     void TearDown() override {
         ManyIcons::TearDown();
-        if (hadTemp_) {
-            qputenv("TMPDIR", savedTemp_);
-        } else {
-            qunsetenv("TMPDIR");
-        }
+        tmpDir_.reset();
     }
     // Every file below the window's folder for copies and drags.
     QStringList TemporaryFiles() const {
@@ -215,8 +210,7 @@ protected:
         return files;
     }
     QTemporaryDir temp_;
-    bool hadTemp_ = false;
-    QByteArray savedTemp_;
+    std::optional<ScopedEnvironmentVariable> tmpDir_;
 };
 
 TEST_F(ManyMoreIcons, CopyRunsBesideTheWindowAndGivesTheClipboardTheFilesWhenDone) {

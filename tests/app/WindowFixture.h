@@ -4,6 +4,7 @@
 // for are recorded instead of shown.
 #pragma once
 
+#include "ScopedEnvironmentVariable.h"
 #include "app/MainForm.h"
 #include "common/PeFiles.h"
 #include "common/ScopedWinePrefix.h"
@@ -37,9 +38,7 @@ class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         // What the window remembers goes to a fresh folder for each test.
-        hadConfigHome_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        savedConfigHome_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+        configHome_.emplace("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
         system32_ = prefix_.MakeSystem32();
         SetErrorReporter([this](const QString& message) { errors << message; });
         TSavePictureDialog::SetAnswer([this](const TSavePictureDialog& dialog) {
@@ -59,11 +58,7 @@ protected:
         TSavePictureDialog::SetAnswer({});
         TOpenPlaceDialog::SetAnswer({});
         SetErrorReporter({});
-        if (hadConfigHome_) {
-            qputenv("XDG_CONFIG_HOME", savedConfigHome_);
-        } else {
-            qunsetenv("XDG_CONFIG_HOME");
-        }
+        configHome_.reset();
     }
 
     // Writes a PE file with one 32 x 32 icon per colour into system32.
@@ -130,8 +125,7 @@ protected:
     QString SystemFile(const QString& name) const { return system32_ + QLatin1Char('/') + name; }
 
     QTemporaryDir config_;
-    bool hadConfigHome_ = false;
-    QByteArray savedConfigHome_;
+    std::optional<ScopedEnvironmentVariable> configHome_;
     testing::ScopedWinePrefix prefix_;
     QString system32_;
     std::unique_ptr<TForm1> form;
