@@ -4,10 +4,8 @@
 #include "pack/Zorq.ApplicationState.h"
 #include "pack/Zorq.Round.h"
 #include "pack/Zorq.Visual.Button.h"
-#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/controls/Forms.h"
 
-#include <QFocusEvent>
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
@@ -83,19 +81,6 @@ void CButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void CButton::DoEnter() {
     TCustomControl::DoEnter();
     SetState(mbsEnter);
-}
-
-void CButton::focusInEvent(QFocusEvent* event) {
-    // As on the desktop, the ring shows where the keyboard moved the focus.
-    FFocusRing = FocusCameByKey(event->reason());
-    TCustomControl::focusInEvent(event);
-    Invalidate();
-}
-
-void CButton::focusOutEvent(QFocusEvent* event) {
-    FFocusRing = false;
-    TCustomControl::focusOutEvent(event);
-    Invalidate();
 }
 
 void CButton::DoExit() {

@@ -5,7 +5,6 @@
 #include "pack/Zorq.Utilities.h"
 #include "pack/Zorq.Visual.Button.Draw.h"
 #include "pack/Zorq.Visual.Button.h"
-#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/controls/Forms.h"
 #include "platform/graphics/VisualStyle.h"
 
@@ -167,7 +166,7 @@ void CButton::PaintControl() {
         option.SubTextFont.SetColor(option.CaptionColor());
     }
     DrawButton(option, *Canvas());
-    if (FFocusRing && hasFocus()) {
+    if (ShowsFocusRing()) {
         DrawFocusRing(option, *Canvas());
     }
 }

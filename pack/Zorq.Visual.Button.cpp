@@ -52,7 +52,7 @@ void RegisterButtonClass() {
 // ---------------------------------------------------------------------------
 // Construction
 
-CButton::CButton(QObject* AOwner) : TCustomControl(AOwner) {
+CButton::CButton(QObject* AOwner) : CKeyFocusControl(AOwner) {
     (void)kButtonClassRegistered;
     FAuthor = QStringLiteral("Morvane");
     FSite = QString();

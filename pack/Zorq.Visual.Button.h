@@ -15,6 +15,7 @@
 #include "pack/Zorq.Visual.Button.Option.h"
 #include "pack/Zorq.Visual.Button.Options.h"
 #include "pack/Zorq.Visual.Button.Types.h"
+#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/base/ControlTypes.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Timer.h"
@@ -30,7 +31,7 @@ class CButton;
 
 using CButtonStateChange = std::function<void(CButton* Sender, CButtonState State)>;
 
-class CButton : public TCustomControl {
+class CButton : public CKeyFocusControl {
     Q_OBJECT
     Q_PROPERTY(morvane::CButtonStateChange OnStateChange READ OnStateChange WRITE SetOnStateChange)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
@@ -248,12 +249,9 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyPress(QChar& Key) override;
     void DoEnter() override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void DoExit() override;
 
 private:
-    bool FFocusRing = false; // the focus came by a key: the ring shows
     // Store, then Paint: the rule of most writers.
     template <typename T> void StoreAndPaint(T& field, const T& value) {
         field = value;

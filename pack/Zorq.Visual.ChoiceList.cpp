@@ -1,7 +1,6 @@
 #include "pack/Zorq.Visual.ChoiceList.h"
 
 #include "pack/Zorq.Utilities.h"
-#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/graphics/VisualStyle.h"
 
 #include <QFocusEvent>
@@ -30,7 +29,7 @@ constexpr int kRowsPerNotch = 3;
 
 } // namespace
 
-CChoiceList::CChoiceList(QObject* AOwner) : TCustomControl(AOwner) {
+CChoiceList::CChoiceList(QObject* AOwner) : CKeyFocusControl(AOwner) {
     SetBounds(0, 0, 200, HeightFor(4));
     setMouseTracking(true);
     SetTabStop(true);
@@ -97,6 +96,10 @@ int CChoiceList::VisibleRows() const {
 
 int CChoiceList::LastTopRow() const {
     return std::max(0, FCount - VisibleRows());
+}
+
+int CChoiceList::ThumbLength(int span) const {
+    return std::max(kMinThumb, span * VisibleRows() / std::max(1, FCount));
 }
 
 void CChoiceList::SetTopRow(int row) {
@@ -197,7 +200,7 @@ void CChoiceList::PaintControl() {
         canvas.RoundRect(track.left(), track.top(), track.right() + 2, track.bottom() + 2,
                          kTrackWidth, kTrackWidth);
         const int span = track.height();
-        const int thumb = std::max(kMinThumb, span * VisibleRows() / std::max(1, FCount));
+        const int thumb = ThumbLength(span);
         const int travel = span - thumb;
         const int top =
             track.top() + (LastTopRow() > 0 ? static_cast<int>(static_cast<long long>(travel) *
@@ -266,19 +269,11 @@ void CChoiceList::KeyDown(quint16& Key, TShiftState Shift) {
 }
 
 void CChoiceList::focusInEvent(QFocusEvent* event) {
-    FFocusRing = FocusCameByKey(event->reason());
     // The keyboard starts on the chosen row when it is in view.
-    if (FFocusRing && RowRect(FItemIndex).isValid()) {
+    if (FocusCameByKey(event->reason()) && RowRect(FItemIndex).isValid()) {
         FFocusRow = FItemIndex;
     }
-    TCustomControl::focusInEvent(event);
-    Invalidate();
-}
-
-void CChoiceList::focusOutEvent(QFocusEvent* event) {
-    FFocusRing = false;
-    TCustomControl::focusOutEvent(event);
-    Invalidate();
+    CKeyFocusControl::focusInEvent(event);
 }
 
 void CChoiceList::ScrollToTrack(int y) {
@@ -287,7 +282,7 @@ void CChoiceList::ScrollToTrack(int y) {
         return;
     }
     const int span = track.height();
-    const int thumb = std::max(kMinThumb, span * VisibleRows() / std::max(1, FCount));
+    const int thumb = ThumbLength(span);
     const int travel = std::max(1, span - thumb);
     const int offset = std::clamp(y - track.top() - thumb / 2, 0, travel);
     SetTopRow(static_cast<int>(static_cast<long long>(offset) * LastTopRow() / travel));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "pack/Zorq.Components.h"
+#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/controls/Controls.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ class QWheelEvent;
 
 namespace morvane {
 
-class CChoiceList : public TCustomControl {
+class CChoiceList : public CKeyFocusControl {
     Q_OBJECT
 public:
     // The height of one row and of the heading, in pixels.
@@ -66,7 +67,6 @@ public:
     // The scroll bar's track (empty while every row fits).
     QRect TrackRect() const;
     int HotRow() const { return FHotRow; }
-    bool ShowsFocusRing() const { return FFocusRing && hasFocus(); }
 
     // Raised when a click or Enter/Space chose a row (also the one chosen already).
     std::function<void(CChoiceList* Sender, int Row)> OnChoose;
@@ -83,12 +83,13 @@ protected:
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void Resized() override;
 
 private:
     TColor AccentColor() const;
     int LastTopRow() const;
+    // The scroll bar's thumb length on a track `span` pixels long.
+    int ThumbLength(int span) const;
     // Scrolls so the thumb's middle follows `y` on the track.
     void ScrollToTrack(int y);
     void Choose(int row);
@@ -104,8 +105,7 @@ private:
     int FTopRow = 0;
     int FHotRow = -1;
     bool FDraggingThumb = false;
-    int FWheelRest = 0;      // a wheel's turn short of one row
-    bool FFocusRing = false; // the focus came by a key: the ring shows
+    int FWheelRest = 0; // a wheel's turn short of one row
 };
 
 } // namespace morvane

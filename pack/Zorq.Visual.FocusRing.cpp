@@ -2,6 +2,7 @@
 
 #include "pack/Zorq.Components.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
@@ -11,6 +12,19 @@ namespace morvane {
 bool FocusCameByKey(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::ShortcutFocusReason;
+}
+
+void CKeyFocusControl::focusInEvent(QFocusEvent* event) {
+    // As on the desktop, the ring shows where the keyboard moved the focus.
+    FFocusRing = FocusCameByKey(event->reason());
+    TCustomControl::focusInEvent(event);
+    Invalidate();
+}
+
+void CKeyFocusControl::focusOutEvent(QFocusEvent* event) {
+    FFocusRing = false;
+    TCustomControl::focusOutEvent(event);
+    Invalidate();
 }
 
 void DrawFocusRing(Canvas& canvas, int width, int height, int rounding) {

@@ -1,10 +1,9 @@
 #include "pack/Zorq.Visual.SizeRow.h"
 
 #include "pack/Zorq.Utilities.h"
-#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/graphics/VisualStyle.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <algorithm>
 
 namespace morvane {
@@ -21,7 +20,7 @@ constexpr std::uint8_t kHotTint = 48;
 
 } // namespace
 
-CSizeRow::CSizeRow(QObject* AOwner) : TCustomControl(AOwner) {
+CSizeRow::CSizeRow(QObject* AOwner) : CKeyFocusControl(AOwner) {
     SetBounds(0, 0, 200, 26);
     setMouseTracking(true);
     SetTabStop(true);
@@ -146,18 +145,6 @@ void CSizeRow::KeyDown(quint16& Key, TShiftState Shift) {
             OnChoose(this, index);
         }
     }
-}
-
-void CSizeRow::focusInEvent(QFocusEvent* event) {
-    FFocusRing = FocusCameByKey(event->reason());
-    TCustomControl::focusInEvent(event);
-    Invalidate();
-}
-
-void CSizeRow::focusOutEvent(QFocusEvent* event) {
-    FFocusRing = false;
-    TCustomControl::focusOutEvent(event);
-    Invalidate();
 }
 
 void CSizeRow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

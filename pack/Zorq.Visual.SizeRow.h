@@ -10,6 +10,7 @@
 #pragma once
 
 #include "pack/Zorq.Components.h"
+#include "pack/Zorq.Visual.FocusRing.h"
 #include "platform/controls/Controls.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct CSizeRowItem {
     bool Dimmed = false;
 };
 
-class CSizeRow : public TCustomControl {
+class CSizeRow : public CKeyFocusControl {
     Q_OBJECT
     Q_PROPERTY(morvane::CAccentColor UseAccentColor READ UseAccentColor WRITE SetUseAccentColor)
     Q_CLASSINFO("Default.UseAccentColor", "AccentAdjust")
@@ -46,8 +47,6 @@ public:
     QRect ItemRect(int index) const;
     int ItemAtPos(QPoint pos) const;
     int HotIndex() const { return FHotIndex; }
-    // The keyboard's focus ring is drawn (the row was focused by a key).
-    bool ShowsFocusRing() const { return FFocusRing && hasFocus(); }
 
     // Raised after a click chose a choice (also the one already chosen).
     std::function<void(CSizeRow* Sender, int Index)> OnChoose;
@@ -60,8 +59,6 @@ protected:
     void MouseLeave() override;
     bool event(QEvent* event) override;
     void KeyDown(quint16& Key, TShiftState Shift) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Layout();
@@ -72,7 +69,6 @@ private:
     std::vector<QRect> FRects;
     int FItemIndex = -1;
     int FHotIndex = -1;
-    bool FFocusRing = false; // the focus came by a key: the ring shows
 };
 
 } // namespace morvane
