@@ -360,11 +360,6 @@ long long TControlList::RowTop(int row) const {
     return headers * FHeaderHeight + (row - headers) * FItemHeight;
 }
 
-int TControlList::RowHeight(int row) const {
-    const TileSections* sections = Sections();
-    return sections && sections->SectionOfHeaderRow(row) >= 0 ? FHeaderHeight : FItemHeight;
-}
-
 int TControlList::RowAtY(long long y) const {
     const TileSections* sections = Sections();
     if (!sections) {

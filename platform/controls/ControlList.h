@@ -234,7 +234,6 @@ private:
     const TileSections* Sections() const;
     // Rows in pixels (sections' header rows are HeaderHeight high).
     long long RowTop(int row) const;
-    int RowHeight(int row) const;
     int RowAtY(long long y) const;
     long long ContentHeight() const;
     void PaintSectioned(int columns, int itemWidth, int focusIndex);
