@@ -3,8 +3,6 @@
 #include "pack/Zorq.Components.h"
 
 #include <QFocusEvent>
-#include <QHelpEvent>
-#include <QToolTip>
 #include <algorithm>
 
 namespace morvane {
@@ -37,18 +35,6 @@ void DrawFocusRing(Canvas& canvas, int width, int height, int rounding) {
     canvas.Pen().Color = clWindow;
     const int inner = std::max(rounding - 4, 0);
     canvas.RoundRect(2, 2, width - 2, height - 2, inner, inner);
-}
-
-void AnswerToolTip(QEvent* event, QWidget* widget,
-                   const std::function<std::pair<QString, QRect>(QPoint)>& hintAt) {
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const auto [hint, area] = hintAt(help->pos());
-    if (hint.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), hint, widget, area);
-    }
 }
 
 } // namespace morvane

@@ -1,19 +1,13 @@
 // What the pack's keyboard-driven controls share: the focus ring, shown only
-// when a key brought the focus, and a tooltip naming the part pointed at.
+// when a key brought the focus.
 #pragma once
 
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Canvas.h"
 
-#include <QRect>
-#include <QString>
 #include <Qt>
-#include <functional>
-#include <utility>
 
-class QEvent;
 class QFocusEvent;
-class QWidget;
 
 namespace morvane {
 
@@ -39,10 +33,5 @@ private:
 // The pack buttons' ring round a `width` x `height` control: accent at the
 // edge, a light line inside.
 void DrawFocusRing(Canvas& canvas, int width, int height, int rounding);
-
-// Answers the tooltip event `event` of `widget` with the hint and area
-// `hintAt` gives for its position; an empty hint hides any tooltip shown.
-void AnswerToolTip(QEvent* event, QWidget* widget,
-                   const std::function<std::pair<QString, QRect>(QPoint)>& hintAt);
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "pack/Zorq.Visual.SizeRow.h"
 
 #include "pack/Zorq.Utilities.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/graphics/VisualStyle.h"
 
 #include <QEvent>

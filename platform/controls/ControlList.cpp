@@ -2,16 +2,15 @@
 
 #include "platform/base/EventTypes.h"
 #include "platform/controls/Image.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/graphics/QtColor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
@@ -966,31 +965,21 @@ bool TControlList::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) {
         return TCustomControl::event(event);
     }
-    const auto* help = static_cast<QHelpEvent*>(event);
-    if (const int section = SectionHeaderAtPos(help->pos()); section >= 0) {
-        const QString hint = FSectionHint ? FSectionHint(section) : QString();
-        if (hint.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), hint, this, SectionHeaderRect(section));
+    AnswerToolTip(event, this, [this](QPoint pos) {
+        if (const int section = SectionHeaderAtPos(pos); section >= 0) {
+            return std::pair(FSectionHint ? FSectionHint(section) : QString(),
+                             SectionHeaderRect(section));
         }
-        return true;
-    }
-    const int index = ItemAtPos(help->pos());
-    QString text;
-    try {
-        text = index >= 0 && FItemHint ? FItemHint(index) : QString();
-    } catch (...) {
-        text.clear(); // a hint that cannot be made is no hint, never an error box
-    }
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
-    // Shown until the mouse leaves the tile it describes.
-    QToolTip::showText(help->globalPos(), text, this, ItemRect(index));
+        const int index = ItemAtPos(pos);
+        QString text;
+        try {
+            text = index >= 0 && FItemHint ? FItemHint(index) : QString();
+        } catch (...) {
+            text.clear(); // a hint that cannot be made is no hint, never an error box
+        }
+        // Shown until the mouse leaves the tile it describes.
+        return std::pair(text, ItemRect(index));
+    });
     return true;
 }
 
