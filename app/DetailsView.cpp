@@ -429,13 +429,7 @@ void TDetailsView::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
             FTiles->SetItemIndex(tiles.front());
             FTiles->SetSelectedItems(tiles);
             FAnchorRow = row;
-            if (FSource.currentChanged) {
-                FSource.currentChanged();
-            }
-            if (FSource.selectionChanged) {
-                FSource.selectionChanged();
-            }
-            update();
+            Changed(true);
             return;
         }
         tiles.push_back(tile);
@@ -448,7 +442,11 @@ void TDetailsView::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
         FAnchorRow = row;
     }
     ScrollToRow(row);
-    if (FSource.currentChanged) {
+    Changed(true);
+}
+
+void TDetailsView::Changed(bool current) {
+    if (current && FSource.currentChanged) {
         FSource.currentChanged();
     }
     if (FSource.selectionChanged) {
@@ -560,19 +558,13 @@ void TDetailsView::keyPressEvent(QKeyEvent* event) {
                 ClickRow(0, Qt::NoModifier);
             }
             FTiles->SelectAll();
-            if (FSource.selectionChanged) {
-                FSource.selectionChanged();
-            }
-            update();
+            Changed(false);
             return;
         }
         break;
     case Qt::Key_Escape:
         if (FTiles->ClearExtraSelection()) {
-            if (FSource.selectionChanged) {
-                FSource.selectionChanged();
-            }
-            update();
+            Changed(false);
             return;
         }
         break;

@@ -113,6 +113,9 @@ private:
     void LayOut();
     // Moves the current row as a click with these modifiers does.
     void ClickRow(int row, Qt::KeyboardModifiers modifiers);
+    // Tells the source the selection (and with `current` the current tile)
+    // changed, and repaints.
+    void Changed(bool current);
 
     TControlList* FTiles;
     DetailsSource FSource;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace morvane {
 
@@ -135,9 +136,7 @@ void TForm1::ShownChanged() {
 std::vector<int> TForm1::DetailsOrder(std::optional<DetailsColumn> column, bool descending) const {
     const int count = ShownCount();
     std::vector<int> tiles(static_cast<std::size_t>(std::max(0, count)));
-    for (int t = 0; t < count; ++t) {
-        tiles[static_cast<std::size_t>(t)] = t;
-    }
+    std::iota(tiles.begin(), tiles.end(), 0);
     if (!column || *column == DetailsColumn::Picture) {
         return tiles;
     }

@@ -5,7 +5,7 @@
 // show escaped, the titles follow the language.
 #include "app/DetailsView.h"
 
-#include "WindowFixture.h"
+#include "CopiesWindowFixture.h"
 #include "app/DetailsCells.h"
 #include "app/Translation.h"
 #include "app/ViewSwitch.h"
@@ -17,18 +17,16 @@
 namespace morvane::test {
 namespace {
 
-class Details : public WindowFixture {
+class Details : public CopiesWindowFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        CopiesWindowFixture::SetUp();
         AddFile(QStringLiteral("b.dll"), {kRed, kGreen});
         AddFile(QStringLiteral("a.exe"), {kBlue});
         AddFile(QStringLiteral("c\nodd.dll"), {kYellow});
         ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("damaged.dll")),
                                         testing::PeWithBrokenIcon()));
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
         ASSERT_EQ(form->ShownCount(), 5);
     }
     TDetailsView* view() const { return form->DetailsView(); }
@@ -155,8 +153,7 @@ TEST_F(Details, OneSelectionForBothViewsAndThePreviewFollowsTheCurrentRow) {
 TEST_F(Details, TheCopiesColumnShowsWhileFolding) {
     form->ShowDetails(true);
     EXPECT_EQ(view()->HeaderRect(DetailsColumn::Copies).width(), 0) << "not folding: no copies";
-    form->CheckBox6->SetChecked(true);
-    form->CheckBox6Click(form->CheckBox6);
+    SetFold(true);
     ASSERT_EQ(view()->RowCount(), 5) << "no two of these icons are the same";
     EXPECT_GT(view()->HeaderRect(DetailsColumn::Copies).width(), 0);
     EXPECT_EQ(DetailsCellText(IconItems[0], DetailsColumn::Copies, form->TileCopies(0)),
@@ -203,9 +200,7 @@ TEST_F(Details, TitlesAndTheSwitchsTipInGerman) {
     const auto removeTranslation = qScopeGuard([] { RemoveTranslation(); });
     ASSERT_TRUE(InstallTranslation(QLocale(QLocale::German, QLocale::Germany)));
     // The tip is set when the switch is made: a window made in German.
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     form->ShowDetails(true);
     const std::pair<DetailsColumn, const char*> titles[] = {
         {DetailsColumn::File, "Datei"},      {DetailsColumn::Resource, "Ressource"},
