@@ -1,10 +1,9 @@
 #include "app/CursorPreview.h"
 
+#include "app/catalogue/SourceFile.h"
 #include "pe/CursorReader.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <string>
 
 namespace morvane {
 
@@ -59,8 +58,7 @@ pe::DecodedIcon MarkHotSpot(const pe::DecodedIcon& icon, pe::HotSpot hot, int fa
 
 std::optional<pe::DecodedIcon> CursorWithCrosshair(const QByteArray& localPath, std::uint16_t index,
                                                    int factor) {
-    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(
-        std::string(localPath.constData(), static_cast<std::size_t>(localPath.size()))));
+    const pe::CursorResources cursors = pe::CursorResources::Open(FileSystemPath(localPath));
     auto image = cursors.DecodeFrame(index, 0, pe::kLargeIconSize, false);
     if (!image)
         return std::nullopt;

@@ -24,11 +24,6 @@ namespace {
 
 const QString kXcursorExtension = QStringLiteral(".xcursor");
 
-std::filesystem::path PathOf(const QByteArray& localPath) {
-    return std::filesystem::path(
-        std::string(localPath.constData(), static_cast<std::size_t>(localPath.size())));
-}
-
 QString FromStd(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -62,7 +57,7 @@ void TForm1::ExportSelectedXcursor() {
         return;
     }
     const TDataItems& e = *selected;
-    const std::filesystem::path path = PathOf(e.LocalPath);
+    const std::filesystem::path path = FileSystemPath(e.LocalPath);
     if (!LocalPathExists(e.LocalPath)) {
         throw EMorvaneError(
             tr("The file \"%1\" is no longer there; nothing was saved.").arg(e.FileName));
@@ -82,7 +77,8 @@ bool TForm1::SelectedFolderIsCursorTheme() const {
     if (selected == nullptr || !selected->Cursor || !IsCursorFile(selected->LocalPath)) {
         return false;
     }
-    const core::ThemeFiles files = core::FindThemeFiles(PathOf(selected->LocalPath).parent_path());
+    const core::ThemeFiles files =
+        core::FindThemeFiles(FileSystemPath(selected->LocalPath).parent_path());
     return std::any_of(files.byRole.begin(), files.byRole.end(),
                        [](const std::filesystem::path& file) { return !file.empty(); });
 }
@@ -91,7 +87,7 @@ void TForm1::ExportCursorTheme() {
     if (!SelectedFolderIsCursorTheme()) {
         return;
     }
-    const std::filesystem::path folder = PathOf(SelectedEntry()->LocalPath).parent_path();
+    const std::filesystem::path folder = FileSystemPath(SelectedEntry()->LocalPath).parent_path();
     // The theme is named by install.inf's scheme or else by its folder; the
     // dialog's last part is the name, the rest where the theme goes.
     const core::ThemeFiles files = core::FindThemeFiles(folder);

@@ -14,8 +14,7 @@ namespace morvane {
 namespace {
 
 void ReadFileCursors(const QByteArray& localPath, FileIcons& result) {
-    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(
-        std::string(localPath.constData(), static_cast<std::size_t>(localPath.size()))));
+    const pe::CursorResources cursors = pe::CursorResources::Open(FileSystemPath(localPath));
     const int count = std::min(cursors.Count(), pe::kMaxIconsPerFile);
     std::shared_ptr<const PngImage> blank;
     for (int k = 0; k < count; ++k) {

@@ -13,13 +13,9 @@
 
 namespace morvane {
 
-namespace {
-
 std::filesystem::path FileSystemPath(const QByteArray& localPath) {
     return std::filesystem::path(localPath.toStdString());
 }
-
-} // namespace
 
 SourceFile::SourceFile(const QByteArray& localPath, std::shared_ptr<pe::SharedPictures> shared)
     : resources_(pe::IconResources::Open(FileSystemPath(localPath), std::move(shared))),

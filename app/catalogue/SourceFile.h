@@ -12,12 +12,16 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace morvane {
+
+// The path of a file named by its local bytes, exactly as the directory gave them.
+std::filesystem::path FileSystemPath(const QByteArray& localPath);
 
 class SourceFile {
 public:
