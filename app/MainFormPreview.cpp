@@ -138,8 +138,8 @@ void TForm1::StartCursorAnimation() {
     if (!FSelected) {
         return;
     }
-    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(std::string(
-        FSelected->localPath.constData(), static_cast<std::size_t>(FSelected->localPath.size()))));
+    const pe::CursorResources cursors =
+        pe::CursorResources::Open(FileSystemPath(FSelected->localPath));
     CursorAnimation animation;
     animation.steps = cursors.Steps(FSelected->index);
     const int frames = cursors.FrameCount(FSelected->index);
@@ -396,8 +396,7 @@ std::shared_ptr<const PngImage> TForm1::CursorFrameAtSize(const SelectedIcon& ic
         throw EMorvaneError(
             tr("The file \"%1\" is no longer there; %2").arg(icon.fileName, outcome));
     }
-    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(
-        std::string(icon.localPath.constData(), static_cast<std::size_t>(icon.localPath.size()))));
+    const pe::CursorResources cursors = pe::CursorResources::Open(FileSystemPath(icon.localPath));
     auto image = cursors.DecodeFrame(icon.index, frame, size, false);
     if (!image) {
         throw EMorvaneError(

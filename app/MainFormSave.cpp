@@ -121,8 +121,7 @@ void TForm1::CButton3Click(QObject*) {
 
 void TForm1::SaveCursorFile(const TDataItems& e, const QString& fileName) const {
     ThrowIfGone(e);
-    const pe::CursorResources cursors = pe::CursorResources::Open(std::filesystem::path(
-        std::string(e.LocalPath.constData(), static_cast<std::size_t>(e.LocalPath.size()))));
+    const pe::CursorResources cursors = pe::CursorResources::Open(FileSystemPath(e.LocalPath));
     const auto stored = cursors.StoredFile(e.Index);
     if (!stored) {
         throw EMorvaneError(
