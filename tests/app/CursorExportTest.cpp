@@ -2,7 +2,7 @@
 // cursor…" for cursors only and "Export as cursor theme…" only where the
 // cursor's folder holds cursors of Windows roles; both write what the tool's
 // writers write, and a failure is reported with nothing left half done.
-#include "WindowFixture.h"
+#include "CursorWindowFixture.h"
 #include "core/CursorTheme.h"
 #include "core/XcursorFile.h"
 #include "pe/CursorReader.h"
@@ -52,30 +52,20 @@ std::map<QString, QByteArray> TreeOf(const QString& root) {
     return tree;
 }
 
-class CursorExport : public WindowFixture {
+class CursorExport : public CursorWindowFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        CursorWindowFixture::SetUp();
         AddFile(QStringLiteral("a.exe"), {kRed});
         // A theme folder: an arrow with its hot spot at (5, 7) and a two-step
         // busy animation, named after their Windows roles.
-        ASSERT_TRUE(testing::WriteBytes(
-            place_.filePath(QStringLiteral("Arrow.cur")),
-            testing::BuildCur(
-                {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, kBlue))), 5,
-                  7}})));
-        testing::AniSpec spec;
-        for (const std::uint32_t colour : {kRed, kGreen})
-            spec.frames.push_back(testing::BuildCur(
-                {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour))), 16,
-                  16}}));
-        spec.rates = {6, 12};
+        ASSERT_TRUE(testing::WriteBytes(place_.filePath(QStringLiteral("Arrow.cur")),
+                                        SolidCursor(kBlue, 5, 7)));
         ASSERT_TRUE(testing::WriteBytes(place_.filePath(QStringLiteral("Wait.ani")),
-                                        testing::BuildAni(spec)));
+                                        TwoFrameAnimation(kRed, kGreen, 16)));
         CreateWindow();
         Show();
-        form->CheckBox7->SetChecked(true);
-        form->CheckBox7Click(form->CheckBox7);
+        SetCursors(true);
     }
     void OpenThemeFolder() { form->OpenPlaces({QFile::encodeName(place_.path())}); }
     // Selects the tile of the entry whose file is `name` and opens its menu.

@@ -2,7 +2,7 @@
 // file's cursors follow its icons, marked with an arrow, described with
 // their hot spot and frames, found by the filter's cursor and icon words,
 // and saved as .cur files.
-#include "WindowFixture.h"
+#include "CursorWindowFixture.h"
 #include "app/CursorBadge.h"
 #include "pe/CursorReader.h"
 
@@ -37,31 +37,19 @@ Bytes IconsAndCursors() {
     return testing::BuildPe(testing::PeKind::Pe32Plus, resources).bytes;
 }
 
-class CursorTiles : public WindowFixture {
+class CursorTiles : public CursorWindowFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        CursorWindowFixture::SetUp();
         AddFile(QStringLiteral("a.exe"), {kRed});
         ASSERT_TRUE(testing::WriteBytes(system32_ + QStringLiteral("/c.dll"), IconsAndCursors()));
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
     }
     // A place holding busy.ani: 6 jiffies of red, then 12 of blue, its hot spot at (0, 0).
     void OpenBusyAnimation(const QTemporaryDir& place) {
-        testing::AniSpec spec;
-        for (const std::uint32_t colour : {kRed, kBlue})
-            spec.frames.push_back(testing::BuildCur(
-                {{testing::EntryFor(testing::MakeDib(testing::SolidDib(32, 32, 32, colour))), 0,
-                  0}}));
-        spec.rates = {6, 12};
         ASSERT_TRUE(testing::WriteBytes(place.filePath(QStringLiteral("busy.ani")),
-                                        testing::BuildAni(spec)));
+                                        TwoFrameAnimation(kRed, kBlue, 0)));
         form->OpenPlaces({QFile::encodeName(place.path())});
-    }
-    void SetCursors(bool on) {
-        form->CheckBox7->SetChecked(on);
-        form->CheckBox7Click(form->CheckBox7);
     }
 };
 

@@ -44,9 +44,7 @@ protected:
         AddFile(QStringLiteral("good.dll"), {kRed});
         ASSERT_TRUE(
             testing::WriteBytes(SystemFile(QStringLiteral("damaged.dll")), GetParam().bytes()));
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
     }
     // The first tile of damaged.dll.
     int DamagedTile() const {
@@ -149,9 +147,7 @@ protected:
 
 TEST_F(Problems, APlainLoadHasNoneAndTheHeaderSaysNothingOfThem) {
     AddFile(QStringLiteral("one.dll"), {kRed});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     EXPECT_TRUE(form->Problems().isEmpty());
     EXPECT_FALSE(form->Label14->Visible());
     EXPECT_EQ(form->Label10->Caption(), QStringLiteral("1 icon"));

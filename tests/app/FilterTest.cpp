@@ -18,9 +18,7 @@ protected:
         AddFile(QStringLiteral("notepad.exe"), {kRed});
         AddFile(QStringLiteral("shell32.dll"), {kGreen, kBlue, kYellow});
         AddFile(QStringLiteral("imageres.dll"), {kMagenta, kCyan});
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
     }
     // The catalogue entry shown by each tile.
     std::vector<std::size_t> Tiles() const {

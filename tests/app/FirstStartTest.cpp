@@ -62,9 +62,7 @@ TEST_F(FirstStart, TheFirstSaveStartsInThePicturesFolderElseHome) {
     EXPECT_EQ(TForm1::FirstSaveFolder(), QDir(home.path()).filePath(QStringLiteral("Bilder")));
 
     AddFile(QStringLiteral("shell32.dll"), {kRed});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ClickTile(0);
     answers.push_back(std::nullopt);
     Click(form->CButton2);

@@ -1,9 +1,9 @@
 // Launchers from the window: "Make launcher…" and "Set icon of launcher…" in
 // the tile menu and the preview's, the dialog's proposal, and the files made
 // from the selected icon.
-#include "ScopedEnvironmentVariable.h"
 #include "SizedIcons.h"
 #include "app/LauncherDialog.h"
+#include "common/ScopedEnvironmentVariable.h"
 #include "core/DesktopEntry.h"
 #include "platform/controls/ErrorReport.h"
 
@@ -47,7 +47,7 @@ protected:
     QString DataFile(const QString& relative) const { return data_.filePath(relative); }
 
     QTemporaryDir data_;
-    std::optional<ScopedEnvironmentVariable> dataHome_;
+    std::optional<testing::ScopedEnvironmentVariable> dataHome_;
     std::vector<LauncherChoice> proposed;
     std::optional<LauncherChoice> answer;
     std::optional<QString> desktopFile;

@@ -10,9 +10,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         AddFile(QStringLiteral("shell32.dll"), std::vector<std::uint32_t>(30, kBlue));
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
     }
     QRect Bounds(const char* name) {
         return form->Find<TControl>(QString::fromLatin1(name))->geometry();

@@ -18,9 +18,7 @@ protected:
             AddFile(QStringLiteral("f%1.dll").arg(f, 3, 10, QLatin1Char('0')),
                     {kRed, f % 2 == 0 ? kGreen : kBlue});
         }
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
         full = Files();
         ASSERT_EQ(full.size(), 2u * kFiles);
     }

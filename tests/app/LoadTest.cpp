@@ -62,9 +62,7 @@ TEST_F(Loading, ProgressReachesTheBarFileByFileAndItRepaintsEachTime) {
 TEST_F(Loading, TilesShowTheirEntriesIcons) {
     const std::vector<std::uint32_t> colours{kRed, kGreen, kBlue, kYellow, kMagenta, kCyan};
     AddFile(QStringLiteral("shell32.dll"), colours);
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ASSERT_EQ(IconItems.size(), colours.size());
     EXPECT_EQ(form->ControlList1->ItemCount(), 6);
     const QImage frame = form->ControlList1->Frame();
@@ -81,9 +79,7 @@ TEST_F(Loading, TilesShowTheirEntriesIcons) {
 
 TEST_F(Loading, ReloadKeepsTheSelectionWhileItIsBelowTheNewCount) {
     AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen, kBlue, kYellow});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ClickTile(3);
     ASSERT_EQ(form->ControlList1->ItemIndex(), 3);
     form->LoadIcons();
@@ -95,9 +91,7 @@ TEST_F(Loading, ReloadKeepsTheSelectionWhileItIsBelowTheNewCount) {
 
 TEST_F(Loading, AReloadThatDropsTheSelectedEntryClearsTheDetailsAndSaving) {
     AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen, kBlue, kYellow});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ClickTile(3);
     ASSERT_EQ(form->Label5->Caption(), QStringLiteral("No. 3"));
 
@@ -122,9 +116,7 @@ TEST_F(Loading, AReloadThatDropsTheSelectedEntryClearsTheDetailsAndSaving) {
 
 TEST_F(Loading, AMissingSystemDirectoryIsReportedAndTheListEmptied) {
     AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ClickTile(1);
     ASSERT_EQ(form->ControlList1->ItemCount(), 2);
 
@@ -150,9 +142,7 @@ TEST_F(Loading, AMissingSystemDirectoryIsReportedAndTheListEmptied) {
 
 TEST_F(Loading, NoMatchingFileLeavesTheListEmptyAndTheBarWhereItWas) {
     AddFile(QStringLiteral("shell32.dll"), {kRed});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ASSERT_EQ(form->CProgress1->Position(), 100);
     ASSERT_TRUE(QFile::remove(SystemFile(QStringLiteral("shell32.dll"))));
     QFile other(SystemFile(QStringLiteral("readme.txt")));
@@ -167,9 +157,7 @@ TEST_F(Loading, NoMatchingFileLeavesTheListEmptyAndTheBarWhereItWas) {
 
 TEST_F(Loading, TheSmallIconOptionTakesEffectAtTheNextLoad) {
     AddFile(QStringLiteral("notepad.exe"), {kRed, kGreen});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ASSERT_EQ(IconItems.size(), 2u);
     EXPECT_EQ(IconItems[0].PNG->Width(), 32);
     Click(form->CheckBox2);

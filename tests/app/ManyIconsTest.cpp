@@ -1,8 +1,8 @@
 // Many icons at once in the window: several tiles selected by mouse and
 // keys, the Export dialog and the export beside the window, its end line
 // and problems, and copying several icons as files.
-#include "ScopedEnvironmentVariable.h"
 #include "SizedIcons.h"
+#include "common/ScopedEnvironmentVariable.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -210,7 +210,7 @@ protected:
         return files;
     }
     QTemporaryDir temp_;
-    std::optional<ScopedEnvironmentVariable> tmpDir_;
+    std::optional<testing::ScopedEnvironmentVariable> tmpDir_;
 };
 
 TEST_F(ManyMoreIcons, CopyRunsBesideTheWindowAndGivesTheClipboardTheFilesWhenDone) {

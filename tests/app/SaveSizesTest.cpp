@@ -101,9 +101,7 @@ TEST_F(SizedWindow, DialogsSuggestTheIconsNameInTheFolderLastUsed) {
     // The folder is remembered for the next run.
     form->SaveSettings();
     form.reset();
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ClickTile(kFullGroup);
     answers.push_back(std::nullopt);
     Click(form->CButton2);

@@ -13,9 +13,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen, kBlue, kYellow, kMagenta});
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
     }
     QTemporaryDir out;
 };

@@ -62,9 +62,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("sizes.dll")), SizedLibrary()));
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
         ASSERT_EQ(IconItems.size(), 4u);
     }
 

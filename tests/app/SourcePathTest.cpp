@@ -40,9 +40,7 @@ TEST_F(SourcePaths, SaveIcoReadsTheListedFileNotWhereItsWindowsNamePoints) {
     AddFile(trick, {kRed});
     ASSERT_TRUE(testing::WriteBytes(prefix_.filePath(QStringLiteral("drive_c/decoy.dll")),
                                     testing::PeWithIcons({kGreen})));
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ASSERT_EQ(IconItems.size(), 1u);
     EXPECT_EQ(IconItems[0].FileName, QStringLiteral("C:\\Windows\\system32\\") + trick);
     EXPECT_EQ(IconItems[0].LocalPath, QFile::encodeName(SystemFile(trick)));
@@ -58,9 +56,7 @@ TEST_F(SourcePaths, SaveIcoReadsTheListedFileNotWhereItsWindowsNamePoints) {
 TEST_F(SourcePaths, ANameThatIsNotUtf8IsListedReadAndSaved) {
     const QByteArray raw = QFile::encodeName(system32_) + "/ic\xFFons.dll";
     ASSERT_TRUE(WriteRaw(raw, testing::PeWithIcons({kBlue, kYellow})));
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ASSERT_EQ(IconItems.size(), 2u) << "the file is not dropped";
     EXPECT_EQ(IconItems[1].LocalPath, raw);
     EXPECT_TRUE(IconItems[1].FileName.endsWith(QStringLiteral(".dll")));
@@ -80,9 +76,7 @@ class SourceGone : public SourcePaths, public ::testing::WithParamInterface<Gone
 
 TEST_P(SourceGone, SaveIcoReportsItAndWritesNothing) {
     AddFile(QStringLiteral("shell32.dll"), {kRed, kGreen});
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ClickTile(1);
     if (GetParam().removed) {
         ASSERT_TRUE(QFile::remove(SystemFile(QStringLiteral("shell32.dll"))));

@@ -4,9 +4,9 @@
 // for are recorded instead of shown.
 #pragma once
 
-#include "ScopedEnvironmentVariable.h"
 #include "app/MainForm.h"
 #include "common/PeFiles.h"
+#include "common/ScopedEnvironmentVariable.h"
 #include "common/ScopedWinePrefix.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
@@ -83,6 +83,19 @@ protected:
         SpinEvents(50);
     }
 
+    // The window created, shown and loaded from the files added.
+    void LoadWindow() {
+        CreateWindow();
+        Show();
+        form->LoadIcons();
+    }
+
+    // The fold option set as a click sets it.
+    void SetFold(bool on) {
+        form->CheckBox6->SetChecked(on);
+        form->CheckBox6Click(form->CheckBox6);
+    }
+
     // Runs the event loop for about `ms` milliseconds.
     static void SpinEvents(int ms) {
         QElapsedTimer timer;
@@ -125,7 +138,7 @@ protected:
     QString SystemFile(const QString& name) const { return system32_ + QLatin1Char('/') + name; }
 
     QTemporaryDir config_;
-    std::optional<ScopedEnvironmentVariable> configHome_;
+    std::optional<testing::ScopedEnvironmentVariable> configHome_;
     testing::ScopedWinePrefix prefix_;
     QString system32_;
     std::unique_ptr<TForm1> form;

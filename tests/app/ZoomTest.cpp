@@ -28,9 +28,7 @@ protected:
             return testing::BuildPe(testing::PeKind::Pe32Plus, resources).bytes;
         }()));
         AddFile(QStringLiteral("one.dll"), {kBlue});
-        CreateWindow();
-        Show();
-        form->LoadIcons();
+        LoadWindow();
     }
     void Wheel(int delta, Qt::KeyboardModifiers modifiers) {
         QWidget* list = form->ControlList1;

@@ -2,7 +2,8 @@
 // and puts the previous value back afterwards.
 #pragma once
 
-#include <QByteArray>
+#include "common/ScopedEnvironmentVariable.h"
+
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -11,17 +12,7 @@ namespace morvane::testing {
 
 class ScopedWinePrefix {
 public:
-    ScopedWinePrefix()
-        : had_(qEnvironmentVariableIsSet("WINEPREFIX")), saved_(qgetenv("WINEPREFIX")) {
-        qputenv("WINEPREFIX", prefix_.path().toLocal8Bit());
-    }
-    ~ScopedWinePrefix() {
-        if (had_) {
-            qputenv("WINEPREFIX", saved_);
-        } else {
-            qunsetenv("WINEPREFIX");
-        }
-    }
+    ScopedWinePrefix() = default;
     ScopedWinePrefix(const ScopedWinePrefix&) = delete;
     ScopedWinePrefix& operator=(const ScopedWinePrefix&) = delete;
 
@@ -34,9 +25,9 @@ public:
     }
 
 private:
+    // In this order: the variable goes back before the directory goes.
     QTemporaryDir prefix_;
-    bool had_;
-    QByteArray saved_;
+    ScopedEnvironmentVariable variable_{"WINEPREFIX", prefix_.path().toLocal8Bit()};
 };
 
 } // namespace morvane::testing

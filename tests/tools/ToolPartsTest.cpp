@@ -2,6 +2,7 @@
 // writer, and the reader's choice of entry as the tool relies on it.
 #include "QtTestApplication.h"
 #include "ToolFixtures.h"
+#include "common/ScopedEnvironmentVariable.h"
 #include "core/WineDrives.h"
 #include "pe/IconImage.h"
 #include "pe/IconReader.h"
@@ -15,36 +16,12 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace morvane {
 namespace {
 
 using namespace morvane::testing;
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            saved_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (saved_) {
-            setenv(name_, saved_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 struct DriveCase {
     const char* path;
@@ -53,7 +30,7 @@ struct DriveCase {
 
 TEST(ToolParts, DrivePathsMapInsideTheDrive) {
     // A prefix without system32: the system directory maps below drive_c too.
-    const ScopedEnv prefix("WINEPREFIX", "/nonexistent-prefix");
+    const ScopedEnvironmentVariable prefix("WINEPREFIX", "/nonexistent-prefix");
     const std::string system = core::LocalSystemDirectory().empty()
                                    ? "/nonexistent-prefix/drive_c/windows/system32"
                                    : core::LocalSystemDirectory().string();

@@ -36,10 +36,8 @@ protected:
 
 TEST_F(SharpTiles, DrawFromTheEntryOfTheDeviceSizeWhenTheGroupHasOne) {
     ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("stripes.dll")), StripedLibrary()));
-    CreateWindow();
-    Show();
+    LoadWindow();
     ASSERT_EQ(form->ControlList1->devicePixelRatioF(), 2.0);
-    form->LoadIcons();
     const QImage screen =
         form->ControlList1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.devicePixelRatio(), 2.0);
@@ -56,9 +54,7 @@ TEST_F(SharpTiles, DrawFromTheEntryOfTheDeviceSizeWhenTheGroupHasOne) {
 
 TEST_F(SharpTiles, DetailsRowsDrawTheSamePictures) {
     ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("stripes.dll")), StripedLibrary()));
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     form->ShowDetails(true);
     TDetailsView* view = form->DetailsView();
     const QImage screen = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -93,9 +89,7 @@ TEST_F(SharpTiles, DetailsRowsWithoutAnEntryOfTheDeviceSizeDrawFromALargerOneOnc
     ASSERT_TRUE(WriteBytes(SystemFile(QStringLiteral("large.dll")),
                            BuildPe(PeKind::Pe32Plus, resources).bytes));
     ASSERT_TRUE(WriteIconsInFront());
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     form->ShowDetails(true);
     TDetailsView* view = form->DetailsView();
     const int row = view->RowCount() - 1;
@@ -137,9 +131,7 @@ TEST_F(SharpTiles, TilesWithoutAnEntryOfTheDeviceSizeDrawFromALargerOneOnceRead)
                                     testing::PeWithIcons({kGreen})));
     ASSERT_TRUE(testing::WriteBytes(SystemFile(QStringLiteral("d_broken.dll")),
                                     testing::PeWithBrokenIcon()));
-    CreateWindow();
-    Show();
-    form->LoadIcons();
+    LoadWindow();
     ASSERT_EQ(form->ShownCount(), 403);
     const auto tileOf = [this](const char* file) {
         for (int tile = 0; tile < form->ShownCount(); ++tile) {

@@ -1,6 +1,7 @@
 #include "platform/host/Registry.h"
 
 #include "QtTestApplication.h"
+#include "common/ScopedEnvironmentVariable.h"
 #include "platform/base/Errors.h"
 
 #include <QDir>
@@ -182,31 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KdeCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Restores an environment variable when it goes out of scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
 TEST(DesktopAccent, NoSessionBusAnswersNothing) {
     QTemporaryDir runtime;
-    ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", QByteArray());
-    ScopedEnv dir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const testing::ScopedEnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", QByteArray());
+    const testing::ScopedEnvironmentVariable dir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     EXPECT_EQ(PortalAccentColor(), std::nullopt);
 }
 

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-namespace morvane::test {
+namespace morvane::testing {
 
 class ScopedEnvironmentVariable {
 public:
@@ -29,4 +29,4 @@ private:
     QByteArray saved_;
 };
 
-} // namespace morvane::test
+} // namespace morvane::testing
