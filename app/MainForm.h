@@ -601,6 +601,8 @@ private:
     // Reads the selected cursor's frames when it is an animation, and plays it.
     void StartCursorAnimation();
     void StopCursorAnimation();
+    // Draws the animation's step in view (its frames, marked or not, as read).
+    void ShowAnimationStep();
     QString FExportEndLine;
     QStringList FExportProblems;
     QString FExportFolder;

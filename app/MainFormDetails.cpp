@@ -1,6 +1,7 @@
 // The details view beside the tiles: its rows are the shown tiles, its
 // selection the tile list's own.
 #include "app/DetailsCells.h"
+#include "app/DevicePixels.h"
 #include "app/MainForm.h"
 #include "app/ViewSwitch.h"
 #include "app/catalogue/CatalogueSort.h"
@@ -9,7 +10,6 @@
 #include "pack/Zorq.Visual.Panels.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace morvane {
@@ -93,7 +93,7 @@ void TForm1::CreateDetailsView() {
 QImage TForm1::DetailsPicture(std::size_t entry, qreal ratio) {
     // The plain tiles' own picture (see DevicePicture).
     const TDataItems& e = IconItems[entry];
-    const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
+    const int deviceSize = DevicePixels(pe::kLargeIconSize, ratio);
     QImage image;
     if (e.Unreadable || !e.PNG) {
         image = BrokenIconGlyph(deviceSize)->DrawnImage();

@@ -60,6 +60,14 @@ QString Number(std::uint64_t n) {
     return QLocale(QLocale::English).toString(static_cast<qulonglong>(n));
 }
 
+// ", 3 problems" at the end of an end line; nothing when there were none.
+QString ProblemsEnding(std::uint64_t count) {
+    if (count == 0) {
+        return {};
+    }
+    return count == 1 ? TForm1::tr(", 1 problem") : TForm1::tr(", %1 problems").arg(Number(count));
+}
+
 tools::ExportSettings SettingsOf(const ExportChoices& choices) {
     tools::ExportSettings settings;
     settings.png = choices.png;
@@ -327,10 +335,7 @@ void TForm1::FinishExport() {
     if (report.skipped > 0) {
         line += tr(", %1 skipped").arg(Number(report.skipped));
     }
-    if (report.problemCount > 0) {
-        line += report.problemCount == 1 ? tr(", 1 problem")
-                                         : tr(", %1 problems").arg(Number(report.problemCount));
-    }
+    line += ProblemsEnding(report.problemCount);
     ShowExportEnd(line, report, true);
 }
 
@@ -533,9 +538,8 @@ void TForm1::FinishManyIcons() {
                    : tr("%1 files ready: drag the selected icons again.").arg(Number(files.size()));
         FPrepared = PreparedIcons{std::move(entries), size, folder, std::move(files)};
     }
-    if (!cancelled && report.problemCount > 0) {
-        line += report.problemCount == 1 ? tr(", 1 problem")
-                                         : tr(", %1 problems").arg(Number(report.problemCount));
+    if (!cancelled) {
+        line += ProblemsEnding(report.problemCount);
     }
     ShowExportEnd(line, report, false);
 }

@@ -2,6 +2,7 @@
 // the preview's size, the row of the group's sizes and the icon at the size
 // chosen there, which saving, copying and dragging use.
 #include "app/CursorPreview.h"
+#include "app/DevicePixels.h"
 #include "app/MainForm.h"
 #include "app/catalogue/GroupSizes.h"
 #include "app/catalogue/SourceFile.h"
@@ -20,12 +21,16 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWheelEvent>
-#include <cmath>
 #include <filesystem>
 
 namespace morvane {
 
 namespace {
+
+// A marked cursor is enlarged by whole pixels, to the preview's size at most.
+int HotSpotFactor(int previewPixels) {
+    return std::clamp(previewPixels / pe::kLargeIconSize, 1, 8);
+}
 
 QString SizeText(int size) {
     return QStringLiteral("%1 \u00D7 %1").arg(size);
@@ -85,9 +90,7 @@ void TForm1::SelectIcon(const TDataItems& entry) {
 }
 
 bool TForm1::ShowCursorHotSpot(SelectedIcon& icon) {
-    // Enlarged by whole pixels, to the preview's size at most.
-    const int factor = std::clamp(PreviewPixels() / pe::kLargeIconSize, 1, 8);
-    auto marked = CursorWithCrosshair(icon.localPath, icon.index, factor);
+    auto marked = CursorWithCrosshair(icon.localPath, icon.index, HotSpotFactor(PreviewPixels()));
     if (!marked) {
         return false;
     }
@@ -144,7 +147,7 @@ void TForm1::StartCursorAnimation() {
     animation.steps = cursors.Steps(FSelected->index);
     const int frames = cursors.FrameCount(FSelected->index);
     const bool mark = CheckBox8->Checked();
-    const int factor = mark ? std::clamp(PreviewPixels() / pe::kLargeIconSize, 1, 8) : 1;
+    const int factor = mark ? HotSpotFactor(PreviewPixels()) : 1;
     // Every frame once, at the tile's size; what the reader cannot give
     // shows as nothing for its steps.
     for (int f = 0; f < frames; ++f) {
@@ -177,12 +180,7 @@ int TForm1::ShowAnimationAt(std::uint64_t elapsedMs) {
     }
     const core::StepTime at = core::StepAt(FAnimation->steps, elapsedMs);
     FAnimation->shownStep = at.step;
-    const std::uint32_t frame = FAnimation->steps[at.step].frame;
-    if (frame < FAnimation->frames.size()) {
-        Image2->Picture().SetGraphic(FAnimation->frames[frame].get());
-        Image2->SetSmoothEnlarge(false);
-        Image2->Repaint();
-    }
+    ShowAnimationStep();
     if (CheckBox9->Checked() && at.nextAtMs != ~std::uint64_t{0}) {
         // Timed from the start: a late tick never delays the steps after it.
         const std::uint64_t now = static_cast<std::uint64_t>(FAnimation->started.elapsed());
@@ -192,9 +190,18 @@ int TForm1::ShowAnimationAt(std::uint64_t elapsedMs) {
     return static_cast<int>(at.step);
 }
 
+void TForm1::ShowAnimationStep() {
+    const std::uint32_t frame = FAnimation->steps[FAnimation->shownStep].frame;
+    if (frame < FAnimation->frames.size()) {
+        Image2->Picture().SetGraphic(FAnimation->frames[frame].get());
+        Image2->SetSmoothEnlarge(false);
+        Image2->Repaint();
+    }
+}
+
 int TForm1::PreviewPixels() const {
     const int shorter = std::min(Image2->Width(), Image2->Height());
-    return static_cast<int>(std::lround(shorter * Image2->devicePixelRatioF()));
+    return DevicePixels(shorter, Image2->devicePixelRatioF());
 }
 
 void TForm1::ShowPreview(const SourceFile* opened) {
@@ -202,6 +209,10 @@ void TForm1::ShowPreview(const SourceFile* opened) {
         return;
     }
     SelectedIcon& icon = *FSelected;
+    // What a size chosen in the row set goes with it: every other preview
+    // is stretched as the box says and has no hint.
+    Image2->SetStretch(CheckBox1->Checked());
+    Image2->SetHint(QString());
     if (icon.unreadable) {
         // The placeholder at the preview's own resolution.
         const int pixels = std::clamp(PreviewPixels(), pe::kLargeIconSize, 256);
@@ -212,14 +223,17 @@ void TForm1::ShowPreview(const SourceFile* opened) {
         Image2->Repaint();
         return;
     }
+    if (FAnimation) {
+        // Playing or paused, the step in view stays: Save PNG writes its frame.
+        ShowAnimationStep();
+        return;
+    }
     if (icon.cursor && CheckBox8->Checked() && ShowCursorHotSpot(icon)) {
         return;
     }
     if (icon.atChosenSize && ShowChosenSize(icon, opened)) {
         return;
     }
-    Image2->SetStretch(CheckBox1->Checked());
-    Image2->SetHint(QString());
     const bool sharp = CheckBox4->Checked() && !icon.shellIcon && !icon.entries.empty();
     const int wanted = sharp ? PictureSourceSize(icon.entries, PreviewPixels()) : 0;
     if (wanted == icon.previewRequest && Image2->Picture().GetGraphic() != nullptr) {
@@ -252,30 +266,29 @@ void TForm1::ShowPreview(const SourceFile* opened) {
 bool TForm1::ShowChosenSize(SelectedIcon& icon, const SourceFile* opened) {
     // Drawn once per size: a resize only places it anew.
     const int key = -2 - FChosenSize;
-    if (icon.previewRequest == key && Image2->Picture().GetGraphic() != nullptr) {
-        return true;
-    }
-    std::shared_ptr<const PngImage> picture;
-    if (FChosenSize == pe::kLargeIconSize && icon.image && icon.image->Width() == FChosenSize) {
-        picture = icon.image;
-    } else {
-        std::optional<SourceFile> own;
-        if (opened == nullptr) {
-            opened = &own.emplace(icon.localPath);
+    if (icon.previewRequest != key || Image2->Picture().GetGraphic() == nullptr) {
+        std::shared_ptr<const PngImage> picture;
+        if (FChosenSize == pe::kLargeIconSize && icon.image && icon.image->Width() == FChosenSize) {
+            picture = icon.image;
+        } else {
+            std::optional<SourceFile> own;
+            if (opened == nullptr) {
+                opened = &own.emplace(icon.localPath);
+            }
+            auto decoded = std::make_shared<PngImage>();
+            if (!opened->DecodeBestPng(decoded.get(), icon.index, FChosenSize)) {
+                return false; // the file changed: the usual preview
+            }
+            picture = std::move(decoded);
         }
-        auto decoded = std::make_shared<PngImage>();
-        if (!opened->DecodeBestPng(decoded.get(), icon.index, FChosenSize)) {
-            return false; // the file changed: the usual preview
-        }
-        picture = std::move(decoded);
+        icon.previewRequest = key;
+        icon.previewSource = picture->Width();
+        Image2->Picture().SetGraphic(picture.get());
     }
-    icon.previewRequest = key;
-    icon.previewSource = picture->Width();
-    Image2->Picture().SetGraphic(picture.get());
     // 1:1 when it fits the pane, scaled down smoothly when it does not.
     Image2->SetStretch(false);
     Image2->SetSmoothEnlarge(true);
-    Image2->SetHint(tr("Shown at %1, as Save PNG writes it").arg(SizeText(picture->Width())));
+    Image2->SetHint(tr("Shown at %1, as Save PNG writes it").arg(SizeText(icon.previewSource)));
     Image2->Repaint();
     return true;
 }

@@ -1,5 +1,6 @@
 // The tiles: which catalogue entries they show (all, or those the filter
 // leaves), how each is drawn and described, and the selection's details.
+#include "app/DevicePixels.h"
 #include "app/EscapedText.h"
 #include "app/FileHeader.h"
 #include "app/MainForm.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace morvane {
@@ -397,7 +397,7 @@ void TForm1::ControlList1BeforeDrawItem(int AIndex, Canvas*, TRect, TOwnerDrawSt
     const qreal ratio = ControlList1->devicePixelRatioF();
     if (e.Unreadable) {
         // Visibly not an icon: the placeholder, drawn for the display.
-        const int pixels = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
+        const int pixels = DevicePixels(pe::kLargeIconSize, ratio);
         Image1->SetPicturePixelRatio(ratio);
         Image1->Picture().SetGraphic(BrokenIconGlyph(pixels).get());
         return;
@@ -420,7 +420,7 @@ std::shared_ptr<const PngImage> TForm1::DevicePicture(std::size_t entry, const T
     if (ratio <= 1) {
         return nullptr;
     }
-    const int deviceSize = static_cast<int>(std::lround(pe::kLargeIconSize * ratio));
+    const int deviceSize = DevicePixels(pe::kLargeIconSize, ratio);
     if (auto sharp = FSharpTiles.Get(entry, e, deviceSize)) {
         return sharp;
     }
@@ -432,7 +432,7 @@ std::shared_ptr<const PngImage> TForm1::DevicePicture(std::size_t entry, const T
 void TForm1::DrawZoomedTile(std::size_t entry, const TDataItems& e, qreal ratio) {
     // The 32 px image enlarged until the picture of the tile's size is read.
     const int size = TilePictureSize();
-    const auto pixels = static_cast<int>(std::lround(size * ratio));
+    const int pixels = DevicePixels(size, ratio);
     std::shared_ptr<const PngImage> large;
     if (!e.ShellIcon) {
         large = FZoomTiles->Get(entry, e.LocalPath, e.Index, pixels);

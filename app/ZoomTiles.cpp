@@ -1,6 +1,7 @@
 #include "app/ZoomTiles.h"
 
 #include "app/catalogue/SourceFile.h"
+#include "pe/IconReader.h"
 
 #include <QMetaObject>
 
@@ -66,9 +67,10 @@ void ZoomTiles::Work() {
         auto image = std::make_shared<PngImage>();
         const bool decoded = SourceFile(request.localPath)
                                  .DecodeBestPng(image.get(), request.index, request.key.pixels);
-        // A group whose largest entry is 32 px gives nothing sharper than the tile has.
+        // A group whose largest entry is the catalogue's size gives nothing
+        // sharper than the tile has.
         std::shared_ptr<const PngImage> result;
-        if (decoded && image->Width() > 32) {
+        if (decoded && image->Width() > pe::kLargeIconSize) {
             result = std::move(image);
         }
         const std::weak_ptr<bool> alive = alive_;

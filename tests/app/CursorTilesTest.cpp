@@ -123,6 +123,18 @@ TEST_F(CursorTiles, ThePreviewMarksTheHotSpotOnRequest) {
     EXPECT_EQ(plain.pixel(plain.width() / 2, 0), 0xFF0000FFu) << "no mark";
 }
 
+TEST_F(CursorTiles, TheMarkedHotSpotKeepsNothingOfTheSizeChosenBefore) {
+    SetCursors(true);
+    ClickTile(1);
+    ChooseSize(32);
+    ASSERT_FALSE(form->Image2->Hint().isEmpty()) << "the chosen size says so";
+    ASSERT_FALSE(form->Image2->Stretch()) << "and shows at its own pixels";
+    ClickTile(3);
+    ASSERT_TRUE(form->CheckBox8->Checked());
+    EXPECT_TRUE(form->Image2->Hint().isEmpty()) << form->Image2->Hint().toStdString();
+    EXPECT_EQ(form->Image2->Stretch(), form->CheckBox1->Checked()) << "as the Stretch box says";
+}
+
 TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
     QTemporaryDir place;
     OpenBusyAnimation(place);
@@ -155,6 +167,34 @@ TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
     form->CheckBox9->SetChecked(false);
     form->CheckBox9Click(form->CheckBox9);
     EXPECT_TRUE(form->CheckBox9->Visible()) << "paused, not gone";
+}
+
+TEST_F(CursorTiles, APausedAnimationKeepsItsFrameInViewWhenThePreviewIsResized) {
+    QTemporaryDir place;
+    OpenBusyAnimation(place);
+    SetCursors(true);
+    ClickTile(0);
+    ASSERT_TRUE(form->CheckBox8->Checked()) << "the hot spot is marked in the preview";
+    ASSERT_EQ(form->ShowAnimationAt(100), 1);
+    form->CheckBox9->SetChecked(false);
+    form->CheckBox9Click(form->CheckBox9);
+    // Away from the crosshair through the hot spot at (0, 0).
+    const auto corner = [this] {
+        const QImage shown =
+            form->Image2->Picture().GetGraphic()->ToImage().convertToFormat(QImage::Format_ARGB32);
+        return shown.pixel(shown.width() - 1, shown.height() - 1);
+    };
+    ASSERT_EQ(corner(), 0xFF0000FFu);
+    form->Image2->resize(form->Image2->size() + QSize(40, 40));
+    EXPECT_EQ(corner(), 0xFF0000FFu) << "the paused step's blue frame, not the first";
+    QTemporaryDir out;
+    const QString saved = out.filePath(QStringLiteral("paused"));
+    answers.push_back(saved);
+    form->CButton2Click(form->CButton2);
+    EXPECT_EQ(
+        QImage(saved + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32).pixel(16, 16),
+        0xFF0000FFu)
+        << "Save PNG writes the frame in view";
 }
 
 TEST_F(CursorTiles, SavePngWritesTheFrameInViewWithoutTheHotSpotMark) {

@@ -126,6 +126,18 @@ TEST_P(DamagedIcons, AreVisiblePlaceholdersThatSayWhyAndCannotBeSaved) {
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("good.png"))));
 }
 
+TEST_P(DamagedIcons, ThePlaceholderKeepsNothingOfTheSizeChosenBefore) {
+    const int tile = DamagedTile();
+    ASSERT_GE(tile, 0);
+    ClickTile(tile == 0 ? static_cast<int>(IconItems.size()) - 1 : 0);
+    ChooseSize(32);
+    ASSERT_FALSE(form->Image2->Hint().isEmpty()) << "the chosen size says so";
+    ASSERT_FALSE(form->Image2->Stretch()) << "and shows at its own pixels";
+    ClickTile(tile);
+    EXPECT_TRUE(form->Image2->Hint().isEmpty()) << form->Image2->Hint().toStdString();
+    EXPECT_EQ(form->Image2->Stretch(), form->CheckBox1->Checked()) << "as the Stretch box says";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedIcons,
     ::testing::Values(DamageCase{"AnEntryThatDoesNotDecode", testing::PeWithBrokenIcon,

@@ -68,25 +68,6 @@ protected:
 
     QString LibraryPath() const { return SystemFile(QStringLiteral("sizes.dll")); }
 
-    // The size row's texts.
-    QStringList RowTexts() const {
-        QStringList texts;
-        for (const CSizeRowItem& item : form->CSizeRow1->Items()) {
-            texts << item.Text;
-        }
-        return texts;
-    }
-
-    // Clicks the size row's choice with that text.
-    void ChooseSize(int size) {
-        const QStringList texts = RowTexts();
-        const auto at = texts.indexOf(QString::number(size));
-        ASSERT_GE(at, 0) << "no size " << size;
-        QTest::mouseClick(form->CSizeRow1, Qt::LeftButton, Qt::NoModifier,
-                          form->CSizeRow1->ItemRect(static_cast<int>(at)).center());
-        ASSERT_EQ(form->ChosenSize(), size);
-    }
-
     // The entry image of the group as the reader decodes it at its own size.
     static QImage DecodedEntry(const pe::IconGroup& group, std::size_t entry) {
         const auto icon = pe::DecodeIconEntry(group.entries.at(entry).image);

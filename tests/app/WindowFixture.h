@@ -11,6 +11,7 @@
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
 #include "pack/Zorq.Visual.Progress.h"
+#include "pack/Zorq.Visual.SizeRow.h"
 #include "platform/controls/ErrorReport.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -133,6 +135,25 @@ protected:
     void ClickTile(int index) {
         form->ControlList1->MakeItemVisible(index);
         Click(form->ControlList1, form->ControlList1->ItemRect(index).center());
+    }
+
+    // The size row's texts.
+    QStringList RowTexts() const {
+        QStringList texts;
+        for (const CSizeRowItem& item : form->CSizeRow1->Items()) {
+            texts << item.Text;
+        }
+        return texts;
+    }
+
+    // Clicks the size row's choice with that text.
+    void ChooseSize(int size) {
+        const QStringList texts = RowTexts();
+        const auto at = texts.indexOf(QString::number(size));
+        ASSERT_GE(at, 0) << "no size " << size;
+        QTest::mouseClick(form->CSizeRow1, Qt::LeftButton, Qt::NoModifier,
+                          form->CSizeRow1->ItemRect(static_cast<int>(at)).center());
+        ASSERT_EQ(form->ChosenSize(), size);
     }
 
     QString SystemFile(const QString& name) const { return system32_ + QLatin1Char('/') + name; }
