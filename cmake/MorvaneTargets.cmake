@@ -66,10 +66,17 @@ function(morvane_test target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main WARNINGS)
   if(MORVANE_QUICK_TESTS)
-    # The test's own code unoptimised and from precompiled headers: it runs
-    # once per test run, while the code under test keeps its optimisation.
+    # The test's own code unoptimised: it runs once per test run, while the
+    # code under test keeps its optimisation. A precompiled header of Qt and
+    # GoogleTest costs about as much as compiling three test files and some
+    # 250 MB of disk in each tree, so only a suite of many files gets one.
     target_compile_options(${target} PRIVATE -O0)
-    morvane_precompile(${target} Test.h ON)
+    set(test_files ${sources})
+    list(FILTER test_files INCLUDE REGEX "\\.cpp$")
+    list(LENGTH test_files test_file_count)
+    if(test_file_count GREATER_EQUAL 8)
+      morvane_precompile(${target} Test.h ON)
+    endif()
   else()
     morvane_precompile(${target} Test.h)
   endif()

@@ -32,8 +32,23 @@ stage() {
   echo "== $name"
   "$@"
   local took=$((SECONDS - start))
-  stage_report+=("$(printf '   %-34s %4dm%02ds' "$name" $((took / 60)) $((took % 60)))")
+  stage_report+=("$(printf '   %-34s %4dm%02ds   %s' "$name" $((took / 60)) $((took % 60)) "$(disk_use)")")
   echo "== $name: ${took}s"
+}
+
+# What the trees take and what the disk has left, for a machine whose disk
+# may be small.
+disk_use() {
+  local trees
+  trees=$(du -sch build build-asan build-tsan 2> /dev/null | tail -n 1 | cut -f 1)
+  echo "trees ${trees:-0}, $(df -h --output=avail . | tail -n 1 | tr -d ' ') free"
+}
+
+# free_tree DIR: with MORVANE_FREE_TREES=1 (CI's fresh machine), a tree is
+# removed once its stages are over, so only one tree's files are on disk at
+# a time. Without it the trees stay for the next incremental run.
+free_tree() {
+  if [ "${MORVANE_FREE_TREES:-0}" = 1 ]; then rm -rf "$1"; fi
 }
 
 build() {
@@ -113,6 +128,7 @@ $(grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "
   printf '%s\n' "$summary"
 }
 
+echo "== Before the first stage: $(disk_use)"
 stage "packages" bash scripts/deps.sh
 stage "build" build ci
 stage "tests" ctest --preset ci -j"$jobs"
@@ -123,10 +139,12 @@ stage "tests" ctest --preset ci -j"$jobs"
 MORVANE_PACKAGE_BUILD=build \
   MORVANE_INSTALL_PACKAGE="${MORVANE_INSTALL_PACKAGE:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}" \
   stage "Debian package" bash scripts/check-package.sh
+free_tree build
 # Everything once more under the sanitizers, and the reader of untrusted files fuzzed.
 stage "build under ASan+UBSan" build asan
 stage "tests under ASan+UBSan" asan_suites
+stage "fuzz targets" fuzz_targets
+free_tree build-asan
 stage "build under TSan" build tsan
 stage "tests under TSan" tsan_suites
-stage "fuzz targets" fuzz_targets
 echo "All tests passed."
