@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
+  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libdeflate-dev
   clang clang-format libclang-rt-14-dev git
   libwine nsis fonts-font-awesome fonts-dejavu-core adwaita-icon-theme libqt6svg6
   xvfb xauth libxcursor-dev

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <libdeflate.h>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <zlib.h>
@@ -32,6 +34,21 @@ struct ImageHeader {
 };
 constexpr std::size_t kImageHeaderSize = 13;
 constexpr std::uint8_t kRgbaColourType = 6;
+constexpr std::uint8_t kGreyAlphaColourType = 4;
+
+// Bytes of one pixel of an 8-bit image that may be copied as stored: colour
+// types that carry their own alpha, so every reader takes the same pixels
+// from them (grey as equal red, green and blue); 0 for any other.
+std::uint64_t CopyablePixelBytes(std::uint8_t colourType) {
+    switch (colourType) {
+    case kRgbaColourType:
+        return 4;
+    case kGreyAlphaColourType:
+        return 2;
+    default:
+        return 0;
+    }
+}
 
 void PutBigEndianU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> 24));
@@ -83,22 +100,39 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
     PutBigEndianU32(out, static_cast<std::uint32_t>(crc));
 }
 
-// The bytes an 8-bit RGBA image's data inflates to: each row of each pass
-// with its filter byte.
-std::uint64_t InflatedSize(const ImageHeader& header) {
-    const auto rows = [](std::uint64_t columns, std::uint64_t count) {
-        return columns == 0 ? 0 : count * (1 + columns * 4);
-    };
+// The Adam7 passes: first column and row of each, and the steps between them.
+struct Pass {
+    std::uint64_t x0, y0, dx, dy;
+};
+constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+// Whether `pass(rowBytes, rows)` holds for every pass of a copyable image's
+// data, in stored order (one pass when not interlaced): each row of
+// `rowBytes`, its filter byte included. Passes the image is too small for
+// hold no rows and are passed over.
+template <typename Each> bool EveryPass(const ImageHeader& header, Each&& pass) {
+    const std::uint64_t pixelBytes = CopyablePixelBytes(header.colourType);
     const std::uint64_t w = header.width;
     const std::uint64_t h = header.height;
+    const auto take = [&](std::uint64_t columns, std::uint64_t rows) {
+        return columns == 0 || rows == 0 || pass(1 + columns * pixelBytes, rows);
+    };
     if (header.interlace == 0)
-        return rows(w, h);
-    // Adam7: first column and row of each pass, and the steps between them.
-    constexpr std::uint64_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        return take(w, h);
+    return std::all_of(std::begin(kAdam7), std::end(kAdam7), [&](const Pass& p) {
+        return take(w > p.x0 ? (w - p.x0 + p.dx - 1) / p.dx : 0,
+                    h > p.y0 ? (h - p.y0 + p.dy - 1) / p.dy : 0);
+    });
+}
+
+// The bytes a copyable image's data inflates to.
+std::uint64_t InflatedSize(const ImageHeader& header) {
     std::uint64_t total = 0;
-    for (const auto& [x0, y0, dx, dy] : kPasses)
-        total += rows(w > x0 ? (w - x0 + dx - 1) / dx : 0, h > y0 ? (h - y0 + dy - 1) / dy : 0);
+    EveryPass(header, [&](std::uint64_t rowBytes, std::uint64_t rows) {
+        total += rowBytes * rows;
+        return true;
+    });
     return total;
 }
 
@@ -140,121 +174,103 @@ bool IsCritical(std::string_view type) {
     return type[0] >= 'A' && type[0] <= 'Z';
 }
 
-// The Adam7 passes: first column and row of each, and the steps between them.
-struct Pass {
-    std::uint64_t x0, y0, dx, dy;
-};
-constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-constexpr std::uint64_t kRgbaBytes = 4;
+constexpr std::uint8_t kMaxFilterType = 4; // None, Sub, Up, Average, Paeth
 
-// The rows an 8-bit RGBA image's data holds, in stored order: each pass's
-// rows in turn (one pass when not interlaced), each a filter byte and its
-// pixels. Passes an image is too small for hold no rows.
-class ImageRows {
+// Whether every row of `data`, a copyable image's inflated data of exactly
+// InflatedSize(header) bytes, starts with one of the five filter types.
+bool FilterTypesKnown(std::span<const std::uint8_t> data, const ImageHeader& header) {
+    std::size_t at = 0;
+    return EveryPass(header, [&](std::uint64_t rowBytes, std::uint64_t rows) {
+        for (std::uint64_t row = 0; row < rows; ++row, at += static_cast<std::size_t>(rowBytes)) {
+            if (data[at] > kMaxFilterType)
+                return false;
+        }
+        return true;
+    });
+}
+
+// A zlib stream's two-byte header and four-byte checksum of the inflated data.
+constexpr std::size_t kZlibHeaderSize = 2;
+constexpr std::size_t kAdler32Size = 4;
+constexpr std::uint8_t kDeflateMethod = 8;
+constexpr std::uint8_t kMaxWindowLog = 7;        // 2^(7 + 8): 32 KiB
+constexpr std::uint8_t kPresetDictionary = 0x20; // FDICT
+constexpr unsigned kHeaderCheckModulus = 31;     // FCHECK
+
+// Whether `stream`, the image data's one zlib stream, inflates to exactly
+// the image's rows, each with a known filter type, and ends there: its
+// header as zlib takes it (deflate, a window of at most 32 KiB, no preset
+// dictionary), no byte past its checksum, and the checksum right. zlib
+// inflates it, with the window the header gives, so what it refuses is
+// refused (libdeflate, faster, takes streams it does not); in one call into a buffer of exactly the
+// image's size, so a stream that would inflate further is given up where the image ends.
+bool ImageDataIsTheRows(std::span<const std::uint8_t> stream, const ImageHeader& header) {
+    if (stream.size() < kZlibHeaderSize + kAdler32Size || stream.size() > UINT32_MAX)
+        return false;
+    const std::uint8_t method = stream[0];
+    const std::uint8_t flags = stream[1];
+    const auto windowLog = static_cast<std::uint8_t>(method >> 4);
+    if ((method & 0x0F) != kDeflateMethod || windowLog > kMaxWindowLog ||
+        (flags & kPresetDictionary) != 0 ||
+        (unsigned{method} << 8 | flags) % kHeaderCheckModulus != 0)
+        return false;
+    const std::uint64_t expected = InflatedSize(header);
+    // With a window smaller than the image, how far back the stream may
+    // reach depends on how much a reader inflates at a time (the decoder:
+    // a row): left to the decode. With the most there is, or one holding the
+    // whole image, every reader takes the same streams.
+    if (windowLog < kMaxWindowLog && expected > std::uint64_t{1} << (windowLog + 8))
+        return false;
+    // Raw deflate with the header's window: zlib's own checksum pass is
+    // several times slower than libdeflate's, which is taken over the rows.
+    z_stream z{};
+    if (inflateInit2(&z, -(windowLog + 8)) != Z_OK)
+        return false;
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&z, inflateEnd);
+    const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(expected);
+    z.next_in = const_cast<Bytef*>(stream.data() + kZlibHeaderSize);
+    z.avail_in = static_cast<uInt>(stream.size() - kZlibHeaderSize);
+    z.next_out = rows.get();
+    z.avail_out = static_cast<uInt>(expected);
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END || z.avail_out != 0 || z.avail_in != kAdler32Size)
+        return false;
+    const std::span<const std::uint8_t> data(rows.get(), static_cast<std::size_t>(expected));
+    return libdeflate_adler32(1, data.data(), data.size()) ==
+               pe::ByteView::LoadU32Be(stream.data() + stream.size() - kAdler32Size) &&
+           FilterTypesKnown(data, header);
+}
+
+// The image data chunks' bytes, which make one zlib stream: the one chunk's
+// own bytes, or those of several gathered in one buffer. A stream longer
+// than deflating the image could ever need is not taken.
+class ImageData {
 public:
-    explicit ImageRows(const ImageHeader& header) {
-        const auto add = [this](std::uint64_t columns, std::uint64_t rows) {
-            if (columns > 0 && rows > 0)
-                passes_[count_++] = {1 + columns * kRgbaBytes, rows};
-        };
-        const std::uint64_t w = header.width;
-        const std::uint64_t h = header.height;
-        if (header.interlace == 0) {
-            add(w, h);
-            return;
-        }
-        for (const auto& [x0, y0, dx, dy] : kAdam7)
-            add(w > x0 ? (w - x0 + dx - 1) / dx : 0, h > y0 ? (h - y0 + dy - 1) / dy : 0);
-    }
+    explicit ImageData(std::uint64_t inflatedSize)
+        : maxBytes_(compressBound(static_cast<uLong>(inflatedSize))) {}
 
-    // Takes the next `bytes` of inflated data: false when a row's filter
-    // type is not one of the five there are, or the data goes past the last row.
-    bool Take(std::span<const std::uint8_t> bytes) {
-        while (!bytes.empty()) {
-            if (pass_ == count_)
-                return false;
-            const Rows& rows = passes_[pass_];
-            if (inRow_ == 0 && bytes.front() > kMaxFilterType)
-                return false;
-            const std::size_t step = static_cast<std::size_t>(
-                std::min<std::uint64_t>(bytes.size(), rows.bytes - inRow_));
-            bytes = bytes.subspan(step);
-            inRow_ += step;
-            if (inRow_ == rows.bytes) {
-                inRow_ = 0;
-                if (++row_ == rows.count) {
-                    row_ = 0;
-                    ++pass_;
-                }
-            }
+    bool Take(std::span<const std::uint8_t> data) {
+        if (data.size() > maxBytes_ - Stream().size())
+            return false;
+        if (data.empty())
+            return true;
+        if (first_.empty()) {
+            first_ = data;
+            return true;
         }
+        if (gathered_.empty())
+            gathered_.assign(first_.begin(), first_.end());
+        gathered_.insert(gathered_.end(), data.begin(), data.end());
         return true;
     }
 
-    bool Whole() const { return pass_ == count_; }
+    std::span<const std::uint8_t> Stream() const {
+        return gathered_.empty() ? first_ : std::span<const std::uint8_t>(gathered_);
+    }
 
 private:
-    static constexpr std::uint8_t kMaxFilterType = 4; // None, Sub, Up, Average, Paeth
-
-    struct Rows {
-        std::uint64_t bytes = 0; // each row's, its filter byte included
-        std::uint64_t count = 0;
-    };
-    std::array<Rows, 7> passes_{};
-    std::size_t count_ = 0;
-    std::size_t pass_ = 0;
-    std::uint64_t row_ = 0;
-    std::uint64_t inRow_ = 0;
-};
-
-// The image data's one zlib stream, inflated as its chunks come into a small
-// buffer that is checked row by row and thrown away.
-class ImageDataCheck {
-public:
-    explicit ImageDataCheck(const ImageHeader& header) : rows_(header) {
-        // Window size from the stream's own header, as the PNG decoder
-        // takes it: a stream reaching further back than it says is refused.
-        ready_ = inflateInit2(&z_, 0) == Z_OK;
-    }
-    ImageDataCheck(const ImageDataCheck&) = delete;
-    ImageDataCheck& operator=(const ImageDataCheck&) = delete;
-    ~ImageDataCheck() {
-        if (ready_)
-            inflateEnd(&z_);
-    }
-
-    // Takes one chunk's data: false on a broken stream, rows that do not
-    // check out, or any byte after the stream's end.
-    bool Take(std::span<const std::uint8_t> data) {
-        if (!ready_ || ended_)
-            return ready_ && data.empty();
-        z_.next_in = const_cast<Bytef*>(data.data());
-        z_.avail_in = static_cast<uInt>(data.size());
-        // Until this chunk is taken in and nothing more comes out of it.
-        do {
-            z_.next_out = out_.data();
-            z_.avail_out = static_cast<uInt>(out_.size());
-            const int result = inflate(&z_, Z_NO_FLUSH);
-            if (result == Z_BUF_ERROR)
-                break; // nothing more without the next chunk's bytes
-            if ((result != Z_OK && result != Z_STREAM_END) ||
-                !rows_.Take(std::span(out_.data(), out_.size() - z_.avail_out)))
-                return false;
-            ended_ = result == Z_STREAM_END;
-        } while (!ended_ && (z_.avail_in > 0 || z_.avail_out == 0));
-        return z_.avail_in == 0;
-    }
-
-    // Whether the stream ended with the last row.
-    bool Whole() const { return ended_ && rows_.Whole(); }
-
-private:
-    z_stream z_{};
-    bool ready_ = false;
-    bool ended_ = false;
-    ImageRows rows_;
-    std::array<std::uint8_t, 16384> out_{};
+    std::uint64_t maxBytes_;
+    std::span<const std::uint8_t> first_;
+    std::vector<std::uint8_t> gathered_;
 };
 
 bool IsChunkType(std::string_view type) {
@@ -263,12 +279,12 @@ bool IsChunkType(std::string_view type) {
 }
 
 std::uint32_t CrcOf(std::span<const std::uint8_t> typeAndData) {
-    return static_cast<std::uint32_t>(
-        crc32(0L, typeAndData.data(), static_cast<uInt>(typeAndData.size())));
+    return libdeflate_crc32(0, typeAndData.data(), typeAndData.size());
 }
 
-// The stream's image header when it is an 8-bit RGBA one of width × height
-// in the place it must be, and where the chunk after it starts.
+// The stream's image header when it is an 8-bit one of a copyable colour
+// type and of width × height in the place it must be, and where the chunk
+// after it starts.
 std::optional<ImageHeader> CopyableHeader(pe::ByteView stored, int width, int height,
                                           std::uint64_t& next) {
     const std::optional<pe::ByteView> signature = stored.sub(0, kSignature.size());
@@ -278,7 +294,7 @@ std::optional<ImageHeader> CopyableHeader(pe::ByteView stored, int width, int he
     if (!first || first->type != "IHDR" || first->data.size() != kImageHeaderSize)
         return std::nullopt;
     const ImageHeader header = ReadImageHeader(first->data);
-    if (header.bitDepth != 8 || header.colourType != kRgbaColourType ||
+    if (header.bitDepth != 8 || CopyablePixelBytes(header.colourType) == 0 ||
         header.width != static_cast<std::uint32_t>(width) ||
         header.height != static_cast<std::uint32_t>(height))
         return std::nullopt;
@@ -356,7 +372,7 @@ std::vector<std::uint8_t> CheckedStoredPngFile(std::span<const std::uint8_t> sto
 
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
     out.reserve(stored.size());
-    ImageDataCheck imageData(header);
+    ImageData imageData(InflatedSize(header));
     enum class Place { BeforeData, InData, AfterData } place = Place::BeforeData;
     for (std::uint64_t at = kSignature.size(); at < stored.size();) {
         const std::uint64_t chunkAt = at;
@@ -386,7 +402,7 @@ std::vector<std::uint8_t> CheckedStoredPngFile(std::span<const std::uint8_t> sto
         if (chunk->type == "IEND") {
             // The last bytes of the entry, after the image's last row.
             if (place == Place::BeforeData || !chunk->data.empty() || next != stored.size() ||
-                !imageData.Whole())
+                !ImageDataIsTheRows(imageData.Stream(), header))
                 return {};
             out.insert(out.end(), whole.begin(), whole.end());
             return out;

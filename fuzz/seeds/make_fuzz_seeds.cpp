@@ -20,7 +20,7 @@
 // frame cut short, a sequence past the frames, nested lists, odd sizes);
 // .cur files and a PE image with cursor groups.
 //
-// fuzz_stored_png: PNG entries plain, compressed, interlaced, in many image
+// fuzz_stored_png: PNG entries plain, compressed, interlaced, grey and alpha, in many image
 // data chunks, with text around the image, and damaged (a CRC, a filter
 // type, data past the last row, no end).
 //
@@ -562,6 +562,14 @@ void WriteStoredPngSeeds(const std::filesystem::path& dir) {
     Write(dir, "text.png", MakePng(spec([](PngSpec& s) {
               s.beforeImage = PngChunk("tEXt", Bytes{'k', 0, 'v'});
               s.afterImage = PngChunk("zTXt", Bytes{'k', 0, 0});
+          })));
+    Write(dir, "grey-alpha.png", MakePng(spec([](PngSpec& s) {
+              s.colourType = 4;
+              s.compressed = true;
+          })));
+    Write(dir, "grey-alpha-interlaced.png", MakePng(spec([](PngSpec& s) {
+              s.colourType = 4;
+              s.interlaced = true;
           })));
     Write(dir, "bad-filter.png", MakePng(spec([](PngSpec& s) { s.badFilterRow = 2; })));
     Write(dir, "past-last-row.png", MakePng(spec([](PngSpec& s) { s.extraImageBytes = 3; })));

@@ -2,6 +2,7 @@
 #include "tests/support/PeWriter.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <zlib.h>
 
 namespace morvane::testing {
@@ -184,9 +185,11 @@ void AppendScanLines(Bytes& raw, const PngSpec& spec, const Pass& pass) {
         // 16-bit samples carry the 8-bit value in their high byte and a
         // low byte that a reader reducing them to 8 bits must drop.
         const bool wide = spec.bitDepth == 16;
+        const std::initializer_list<int> rgba = {16, 8, 0, 24};
+        const std::initializer_list<int> greyAlpha = {0, 24};
         for (int x = pass.x0; x < spec.width; x += pass.dx) {
             const std::uint32_t c = spec.argb(x, y);
-            for (const int shift : {16, 8, 0, 24}) {
+            for (const int shift : spec.colourType == 4 ? greyAlpha : rgba) {
                 raw.push_back(static_cast<std::uint8_t>(c >> shift));
                 if (wide)
                     raw.push_back(static_cast<std::uint8_t>(0x5A ^ x ^ y));
@@ -202,8 +205,9 @@ Bytes MakePng(const PngSpec& spec) {
     Bytes header;
     PutBigU32(header, static_cast<std::uint32_t>(spec.width));
     PutBigU32(header, static_cast<std::uint32_t>(spec.height));
-    // RGBA, deflate, adaptive filtering, interlace method.
-    header.insert(header.end(), {static_cast<std::uint8_t>(spec.bitDepth), 6, 0, 0,
+    // Colour type, deflate, adaptive filtering, interlace method.
+    header.insert(header.end(), {static_cast<std::uint8_t>(spec.bitDepth),
+                                 static_cast<std::uint8_t>(spec.colourType), 0, 0,
                                  static_cast<std::uint8_t>(spec.interlaced ? 1 : 0)});
     PutChunk(out, "IHDR", header);
     out.insert(out.end(), spec.beforeImage.begin(), spec.beforeImage.end());
@@ -214,7 +218,9 @@ Bytes MakePng(const PngSpec& spec) {
     else
         AppendScanLines(raw, spec, Pass{0, 0, 1, 1});
     raw.resize(raw.size() + spec.extraImageBytes);
-    const Bytes data = spec.compressed ? Deflate(raw) : StoredZlib(raw);
+    const Bytes data = spec.imageStream  ? spec.imageStream(raw)
+                       : spec.compressed ? Deflate(raw)
+                                         : StoredZlib(raw);
     const std::size_t step = spec.idatChunkSize == 0 ? data.size() : spec.idatChunkSize;
     for (std::size_t at = 0; at < data.size(); at += step) {
         const auto begin = data.begin() + static_cast<std::ptrdiff_t>(at);

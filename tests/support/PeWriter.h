@@ -154,12 +154,15 @@ struct PngSpec {
     bool compressed = false;         // deflate the image data (stored blocks otherwise)
     bool interlaced = false;         // Adam7
     int bitDepth = 8;                // 8 or 16 bits a sample
+    int colourType = 6;              // 6 RGBA, or 4 grey and alpha (grey: the colour's blue)
     Bytes beforeImage;               // whole chunks between IHDR and IDAT
     Bytes afterImage;                // whole chunks between IDAT and IEND
     bool withEnd = true;             // write IEND
     std::size_t idatChunkSize = 0;   // split the image data into chunks of this size (0: one)
     int badFilterRow = -1;           // this scan line gets an invalid filter type
     std::size_t extraImageBytes = 0; // zero bytes inflated after the last row
+    // The image data's zlib stream made of its rows (else as `compressed` says).
+    std::function<Bytes(const Bytes& rows)> imageStream;
 };
 Bytes MakePng(const PngSpec& spec);
 

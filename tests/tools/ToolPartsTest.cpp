@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace morvane {
 namespace {
@@ -278,6 +279,59 @@ Bytes WithChunkData(const Bytes& png, std::size_t index,
     return out;
 }
 
+// A zlib stream (header `method`, its check bits made to fit, and `flags`)
+// of `raw` in one stored block, after `emptyBefore` empty blocks of the fixed
+// code and, with `emptyLast`, before an empty fixed block that ends it: the
+// same bytes in streams of a few chosen lengths.
+Bytes PaddedZlib(const Bytes& raw, int emptyBefore, bool emptyLast, std::uint8_t method = 0x78,
+                 std::uint8_t flags = 0) {
+    Bytes out;
+    out.push_back(method);
+    out.push_back(static_cast<std::uint8_t>(flags + (31 - (method * 256 + flags) % 31) % 31));
+    if ((flags & 0x20) != 0) {
+        out.resize(out.size() + 4, 1); // the dictionary's checksum
+    }
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int n) {
+        bits |= value << count;
+        count += n;
+        for (; count >= 8; count -= 8, bits >>= 8) {
+            out.push_back(static_cast<std::uint8_t>(bits));
+        }
+    };
+    const auto align = [&] {
+        if (count > 0) {
+            put(0, 8 - count);
+        }
+    };
+    const auto emptyFixedBlock = [&](bool last) {
+        put(last ? 1 : 0, 1);
+        put(1, 2); // the fixed code
+        put(0, 7); // end of block: seven zero bits
+    };
+    for (int i = 0; i < emptyBefore; ++i) {
+        emptyFixedBlock(false);
+    }
+    put(emptyLast ? 0 : 1, 1);
+    put(0, 2); // stored
+    align();
+    const auto n = static_cast<std::uint32_t>(raw.size());
+    put(n & 0xFFFF, 16);
+    put(~n & 0xFFFF, 16);
+    out.insert(out.end(), raw.begin(), raw.end());
+    if (emptyLast) {
+        emptyFixedBlock(true);
+        align();
+    }
+    const auto adler =
+        static_cast<std::uint32_t>(adler32(1, raw.data(), static_cast<uInt>(raw.size())));
+    for (const int shift : {24, 16, 8, 0}) {
+        out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    }
+    return out;
+}
+
 struct StoredCase {
     const char* name;
     PngSpec spec;
@@ -317,6 +371,23 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
     const auto imageData = [](std::function<void(Bytes&)> change) {
         return [change](Bytes b) { return WithChunkData(b, 1, change); };
     };
+    const auto grey = [&](auto change) {
+        return spec([&](PngSpec& s) {
+            s.colourType = 4;
+            s.argb = [](int x, int y) {
+                return static_cast<std::uint32_t>((x * 16) << 24) |
+                       static_cast<std::uint32_t>(x ^ (y * 16)) * 0x010101u;
+            };
+            change(s);
+        });
+    };
+    // The image data's one stream made of the rows by `zlib`.
+    const auto streamOf = [&](std::function<Bytes(const Bytes&)> zlib) {
+        return spec([&](PngSpec& s) { s.imageStream = zlib; });
+    };
+    const Bytes rows(16 * (1 + 16 * 4), 0);
+    ASSERT_EQ(PaddedZlib(rows, 2, false).size(), compressBound(rows.size()));
+    ASSERT_EQ(PaddedZlib(rows, 1, true).size(), compressBound(rows.size()) + 1);
     const auto flipCrcOf = [](std::size_t index) {
         return [index](Bytes b) {
             const std::vector<std::size_t> starts = ChunkStarts(b);
@@ -407,6 +478,39 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
          16, true, false},
         // libpng takes no checksum of the inflated data; a copy is whole.
         {"zlibChecksumWrong", plain, 16, false, false, imageData([](Bytes& d) { d.back() ^= 1; })},
+        // Grey and alpha is copied as RGBA is: every reader takes the grey as
+        // equal red, green and blue.
+        {"greyAndAlpha", grey([](PngSpec&) {}), 16, true, true},
+        {"greyAndAlphaInterlaced", grey([](PngSpec& s) { s.interlaced = true; }), 16, true, true},
+        {"greyAndAlphaOneByteShort", grey([](PngSpec&) {}), 16, false, false,
+         imageData([](Bytes& d) { d = Deflate(Bytes(16 * (1 + 16 * 2) - 1, 0)); })},
+        {"greyAndAlphaOneByteLonger", grey([](PngSpec& s) { s.extraImageBytes = 1; }), 16, false,
+         false},
+        {"sixteenBitsASample", spec([](PngSpec& s) { s.bitDepth = 16; }), 16, false, false},
+        // The stream is gathered from its chunks up to the most deflating the
+        // image could need; a longer one is left to the decode.
+        {"imageDataAsLongAsDeflatingCouldNeed",
+         streamOf([](const Bytes& raw) { return PaddedZlib(raw, 2, false); }), 16, true, true},
+        {"imageDataOfThatLengthInManyChunks", spec([](PngSpec& s) {
+             s.imageStream = [](const Bytes& raw) { return PaddedZlib(raw, 2, false); };
+             s.idatChunkSize = 7;
+         }),
+         16, true, true},
+        {"imageDataOneByteLongerThanDeflatingCouldNeed",
+         streamOf([](const Bytes& raw) { return PaddedZlib(raw, 1, true); }), 16, true, false},
+        // A window smaller than the image: how far back the stream may reach
+        // then depends on how a reader takes its rows, so the decode tells.
+        {"windowSmallerThanTheImage",
+         streamOf([](const Bytes& raw) { return PaddedZlib(raw, 0, false, 0x18); }), 16, true,
+         false},
+        {"windowHoldingTheWholeImage", spec([](PngSpec& s) {
+             s.width = s.height = 3;
+             s.imageStream = [](const Bytes& raw) { return PaddedZlib(raw, 0, false, 0x08); };
+         }),
+         3, true, true},
+        {"presetDictionary",
+         streamOf([](const Bytes& raw) { return PaddedZlib(raw, 0, false, 0x78, 0x20); }), 16,
+         false, false},
     };
     tools::FilesMadeOnce copies;
     for (const StoredCase& c : cases) {
@@ -428,7 +532,8 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         EXPECT_EQ(!copy.empty(), c.copied);
         EXPECT_EQ(!checked.empty(), c.checked);
         // The header alone tells the export which groups have nothing to copy.
-        EXPECT_EQ(tools::MayCopyAsStored(stored, side, side), side == c.spec.width);
+        EXPECT_EQ(tools::MayCopyAsStored(stored, side, side),
+                  side == c.spec.width && c.spec.bitDepth == 8);
         if (!checked.empty()) {
             EXPECT_EQ(checked, copy) << "the check gives the very file a decode would";
         }
@@ -447,7 +552,7 @@ TEST(ToolParts, StoredPngIsCopiedCleanOnlyWhenWholeAndOfThePicturesSize) {
         image = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                ASSERT_EQ(image.pixel(x, y), argb(x, y)) << x << "," << y;
+                ASSERT_EQ(image.pixel(x, y), c.spec.argb(x, y)) << x << "," << y;
             }
         }
     }
