@@ -3,6 +3,7 @@
 #include "pe/ByteView.h"
 #include "pe/IconImage.h"
 #include "tools/IconPixels.h"
+#include "tools/PngWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -50,13 +51,6 @@ std::uint64_t CopyablePixelBytes(std::uint8_t colourType) {
     }
 }
 
-void PutBigEndianU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 24));
-    out.push_back(static_cast<std::uint8_t>(value >> 16));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
 struct Chunk {
     std::string_view type;
     std::span<const std::uint8_t> data;
@@ -88,16 +82,6 @@ ImageHeader ReadImageHeader(std::span<const std::uint8_t> data) {
             data[10],
             data[11],
             data[12]};
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
-              std::span<const std::uint8_t> data) {
-    PutBigEndianU32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(kTypeSize + data.size()));
-    PutBigEndianU32(out, static_cast<std::uint32_t>(crc));
 }
 
 // The Adam7 passes: first column and row of each, and the steps between them.
@@ -323,7 +307,7 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
 
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
     out.reserve(stored.size());
-    PutChunk(out, "IHDR", headerData);
+    AppendPngChunk(out, "IHDR", headerData);
     bool inImageData = false;
     bool imageDataDone = false;
     std::vector<std::span<const std::uint8_t>> imageData;
@@ -334,7 +318,7 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
         if (chunk->type == "IEND") {
             if ((!inImageData && !imageDataDone) || !InflatesTo(imageData, InflatedSize(header)))
                 return {};
-            PutChunk(out, chunk->type, {});
+            AppendPngChunk(out, chunk->type, {});
             return out;
         }
         if (chunk->type == "IDAT") {
@@ -343,7 +327,7 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
                 return {};
             inImageData = true;
             imageData.push_back(chunk->data);
-            PutChunk(out, chunk->type, chunk->data);
+            AppendPngChunk(out, chunk->type, chunk->data);
             continue;
         }
         imageDataDone = imageDataDone || inImageData;

@@ -116,12 +116,21 @@ TEST(ToolParts, JsonStringsAlwaysParse) {
 }
 
 TEST(ToolParts, PngWriterKeepsEveryPixelAndAlpha) {
-    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{256, 256}}) {
+    // The largest is noise, whose image data takes several chunks.
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, std::pair{7, 3}, std::pair{256, 256}, std::pair{300, 300}}) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+        std::uint32_t noise = 2463534242u;
         for (std::size_t i = 0; i < rgba.size(); ++i) {
-            rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            rgba[i] = w == 300 ? static_cast<std::uint8_t>(noise)
+                               : static_cast<std::uint8_t>(i * 7 + i / 5);
         }
         const std::vector<std::uint8_t> png = tools::EncodeRgbaPng(w, h, rgba);
+        // A file of ours is one the export would copy as it is.
+        EXPECT_EQ(tools::CheckedStoredPngFile(png, w, h), png) << w << "x" << h;
         QImage image;
         ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
         image = image.convertToFormat(QImage::Format_RGBA8888);
