@@ -22,6 +22,7 @@
 #include "app/catalogue/CatalogueGroups.h"
 #include "core/Launcher.h"
 #include "pe/AniFile.h"
+#include "pe/CursorReader.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ControlList.h"
 #include "platform/controls/Edit.h"
@@ -426,6 +427,8 @@ public:
     // after it started (what the timer does when a step is due); the step
     // shown, or -1 when no animation plays.
     int ShowAnimationAt(std::uint64_t elapsedMs);
+    // Bytes of the pictures the selected animation keeps (for tests).
+    std::size_t AnimationBytes() const;
 
 private:
     // The pixel size the preview shows a picture at (its shorter side on the display).
@@ -585,7 +588,8 @@ private:
     // The selected animated cursor's frames as the preview shows them, its
     // steps, and when it started playing; the timer fires when a step is due.
     struct CursorAnimation {
-        std::vector<std::shared_ptr<const PngImage>> frames;
+        // As read, inverted pixels shown as over white; std::nullopt: not readable.
+        std::vector<std::optional<pe::CursorImage>> frames;
         std::vector<pe::CursorStep> steps;
         QElapsedTimer started;
         std::size_t shownStep = 0;

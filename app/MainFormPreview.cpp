@@ -110,10 +110,7 @@ void TForm1::CheckBox8Click(QObject*) {
     if (FSelected) {
         FSelected->previewRequest = -1;
         Image2->Picture().Clear();
-        ShowPreview();
-        if (FAnimation) {
-            StartCursorAnimation(); // its frames marked afresh
-        }
+        ShowPreview(); // an animation's step in view, marked or not
     }
 }
 
@@ -146,24 +143,16 @@ void TForm1::StartCursorAnimation() {
     CursorAnimation animation;
     animation.steps = cursors.Steps(FSelected->index);
     const int frames = cursors.FrameCount(FSelected->index);
-    const bool mark = CheckBox8->Checked();
-    const int factor = mark ? HotSpotFactor(PreviewPixels()) : 1;
     // Every frame once, at the tile's size; what the reader cannot give
-    // shows as nothing for its steps.
+    // shows as nothing for its steps. The mark is drawn on the frame in view
+    // only: enlarged, thousands of frames would not fit in memory.
     for (int f = 0; f < frames; ++f) {
         auto image = cursors.DecodeFrame(FSelected->index, static_cast<std::uint32_t>(f),
                                          pe::kLargeIconSize, false);
-        std::optional<pe::DecodedIcon> shown;
         if (image) {
-            shown = pe::ShowInvertedPixels(std::move(image->icon));
-            if (mark) {
-                shown = MarkHotSpot(*shown, image->hotSpot, factor);
-            }
+            image->icon = pe::ShowInvertedPixels(std::move(image->icon));
         }
-        const Icon icon = IconOrTransparent(std::move(shown));
-        auto png = std::make_shared<PngImage>();
-        GraphicToAlphaPng(&icon, png.get());
-        animation.frames.push_back(std::move(png));
+        animation.frames.push_back(std::move(image));
     }
     if (animation.steps.empty() || animation.frames.empty()) {
         return;
@@ -190,13 +179,33 @@ int TForm1::ShowAnimationAt(std::uint64_t elapsedMs) {
     return static_cast<int>(at.step);
 }
 
+std::size_t TForm1::AnimationBytes() const {
+    std::size_t bytes = 0;
+    if (FAnimation) {
+        for (const auto& frame : FAnimation->frames) {
+            bytes += frame ? frame->icon.bgra.size() + frame->icon.mask.size() : 0;
+        }
+    }
+    return bytes;
+}
+
 void TForm1::ShowAnimationStep() {
     const std::uint32_t frame = FAnimation->steps[FAnimation->shownStep].frame;
-    if (frame < FAnimation->frames.size()) {
-        Image2->Picture().SetGraphic(FAnimation->frames[frame].get());
-        Image2->SetSmoothEnlarge(false);
-        Image2->Repaint();
+    if (frame >= FAnimation->frames.size()) {
+        return;
     }
+    std::optional<pe::DecodedIcon> shown;
+    if (const std::optional<pe::CursorImage>& image = FAnimation->frames[frame]) {
+        shown = CheckBox8->Checked()
+                    ? MarkHotSpot(image->icon, image->hotSpot, HotSpotFactor(PreviewPixels()))
+                    : image->icon;
+    }
+    const Icon icon = IconOrTransparent(std::move(shown));
+    PngImage png;
+    GraphicToAlphaPng(&icon, &png);
+    Image2->Picture().SetGraphic(&png);
+    Image2->SetSmoothEnlarge(false);
+    Image2->Repaint();
 }
 
 int TForm1::PreviewPixels() const {

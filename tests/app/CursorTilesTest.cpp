@@ -197,6 +197,41 @@ TEST_F(CursorTiles, APausedAnimationKeepsItsFrameInViewWhenThePreviewIsResized) 
         << "Save PNG writes the frame in view";
 }
 
+TEST_F(CursorTiles, TheMarkFitsThePreviewAsItIsNow) {
+    QTemporaryDir place;
+    OpenBusyAnimation(place);
+    SetCursors(true);
+    ClickTile(0);
+    ASSERT_TRUE(form->CheckBox8->Checked());
+    const auto width = [this] { return form->Image2->Picture().Width(); };
+    const auto factor = [this] {
+        return std::clamp(std::min(form->Image2->Width(), form->Image2->Height()) / 32, 1, 8);
+    };
+    ASSERT_LT(factor(), 8) << "room to grow";
+    EXPECT_EQ(width(), 32 * factor());
+    form->CheckBox9->SetChecked(false);
+    form->CheckBox9Click(form->CheckBox9);
+    form->Image2->resize(form->Image2->size() + QSize(300, 300));
+    EXPECT_EQ(width(), 32 * 8) << "marked anew at the preview's size";
+}
+
+TEST_F(CursorTiles, AMarkedAnimationOfManyFramesKeepsThemAtTheirOwnSize) {
+    QTemporaryDir place;
+    testing::AniSpec spec;
+    for (int frame = 0; frame < 64; ++frame) {
+        spec.frames.push_back(SolidCursor(frame % 2 == 0 ? kRed : kBlue, 0, 0));
+    }
+    ASSERT_TRUE(
+        testing::WriteBytes(place.filePath(QStringLiteral("long.ani")), testing::BuildAni(spec)));
+    form->OpenPlaces({QFile::encodeName(place.path())});
+    SetCursors(true);
+    ClickTile(0);
+    ASSERT_TRUE(form->CheckBox8->Checked());
+    ASSERT_GT(form->Image2->Picture().Width(), 64) << "the frame in view is enlarged";
+    EXPECT_LE(form->AnimationBytes(), 64u * 32 * 32 * 5)
+        << "the enlarged, marked picture is made for the frame in view only";
+}
+
 TEST_F(CursorTiles, SavePngWritesTheFrameInViewWithoutTheHotSpotMark) {
     QTemporaryDir place;
     OpenBusyAnimation(place);
