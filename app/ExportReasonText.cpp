@@ -116,6 +116,16 @@ QString ExportReasonText(const tools::ExportReason& reason) {
     case Kind::SourceUnreadable:
     case Kind::WriteFailed:
         return SystemText(reason, part(0));
+    case Kind::SourceNotRegular:
+        return QCoreApplication::translate("Morvane", "Not a regular file");
+    case Kind::WriteThroughDanglingLink:
+        return QCoreApplication::translate("Morvane",
+                                           "not writing through a dangling symbolic link");
+    case Kind::WriteOverTheInput:
+        return QCoreApplication::translate("Morvane", "it is the input file");
+    case Kind::WriteOverOtherKind:
+        return QCoreApplication::translate("Morvane",
+                                           "not a regular file, a character device or a FIFO");
     case Kind::NoSuchIcon:
         return QCoreApplication::translate("Morvane", "it has no icon %1 (it has %2)")
             .arg(part(0), part(1));

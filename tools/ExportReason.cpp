@@ -1,6 +1,8 @@
 #include "tools/ExportReason.h"
 
 #include "tools/Console.h"
+#include "tools/InputFile.h"
+#include "tools/OutputFile.h"
 
 #include <cerrno>
 
@@ -13,6 +15,19 @@ namespace {
 constexpr int kKnownErrors[] = {ENOENT, EACCES,       EPERM, ENOSPC, EDQUOT,  EROFS,  ENOTDIR,
                                 EISDIR, ENAMETOOLONG, EIO,   EFBIG,  ENOMEM,  ELOOP,  EEXIST,
                                 EMFILE, ENFILE,       EXDEV, EBUSY,  ETXTBSY, EINVAL, ESTALE};
+
+// The texts the reader's and writer's own refusals give, each with its kind.
+struct OwnText {
+    ExportReasonKind given;
+    std::string_view text;
+    ExportReasonKind kind;
+};
+constexpr OwnText kOwnTexts[] = {
+    {ExportReasonKind::SourceUnreadable, kNotARegularFile, ExportReasonKind::SourceNotRegular},
+    {ExportReasonKind::WriteFailed, kDanglingLink, ExportReasonKind::WriteThroughDanglingLink},
+    {ExportReasonKind::WriteFailed, kIsTheInput, ExportReasonKind::WriteOverTheInput},
+    {ExportReasonKind::WriteFailed, kNotAFileDeviceOrFifo, ExportReasonKind::WriteOverOtherKind},
+};
 
 } // namespace
 
@@ -74,6 +89,14 @@ std::string EnglishText(const ExportReason& reason) {
     case Kind::SourceUnreadable:
     case Kind::WriteFailed:
         return part(0);
+    case Kind::SourceNotRegular:
+        return std::string(kNotARegularFile);
+    case Kind::WriteThroughDanglingLink:
+        return std::string(kDanglingLink);
+    case Kind::WriteOverTheInput:
+        return std::string(kIsTheInput);
+    case Kind::WriteOverOtherKind:
+        return std::string(kNotAFileDeviceOrFifo);
     case Kind::NoSuchIcon:
         return "it has no icon " + part(0) + " (it has " + part(1) + ")";
     case Kind::GroupsTooLarge:
@@ -94,6 +117,11 @@ std::string EnglishText(const ExportReason& reason) {
 }
 
 ExportReason SystemReason(ExportReasonKind kind, std::string text) {
+    for (const OwnText& own : kOwnTexts) {
+        if (own.given == kind && own.text == text) {
+            return {own.kind, {}, 0};
+        }
+    }
     ExportReason reason{kind, {}, 0};
     for (const int error : kKnownErrors) {
         if (text == ErrnoText(error)) {

@@ -38,6 +38,7 @@ enum class ExportReasonKind : std::uint8_t {
     SourceGone,
     SourceChanged,
     SourceUnreadable, // parts: the system's text
+    SourceNotRegular, // a FIFO, a device or a socket where the file was
     NoSuchIcon,       // parts: the index, how many the file has
     GroupsTooLarge,   // parts: the index
     GroupUnreadable,  // parts: the index
@@ -47,6 +48,10 @@ enum class ExportReasonKind : std::uint8_t {
     // The destination.
     FolderNotMade, // parts: the system's text
     WriteFailed,   // parts: the system's (or the writer's) text
+    // The writer's own refusals.
+    WriteThroughDanglingLink,
+    WriteOverTheInput,
+    WriteOverOtherKind, // what is there is no file, character device or FIFO
 };
 
 struct ExportReason {
@@ -63,7 +68,8 @@ struct ExportReason {
 std::string EnglishText(const ExportReason& reason);
 
 // A reason of `kind` whose one part is the system's `text` for an error,
-// with that error's number where the text is one of the system's own.
+// with that error's number where the text is one of the system's own; where
+// it is one of the reader's or writer's own texts, a kind of its own instead.
 ExportReason SystemReason(ExportReasonKind kind, std::string text);
 
 } // namespace morvane::tools

@@ -36,7 +36,7 @@ std::string Unreadable(const std::filesystem::path& path) {
         return ErrnoText(EISDIR);
     }
     if (!S_ISREG(status.st_mode)) {
-        return "Not a regular file";
+        return std::string(kNotARegularFile);
     }
     // O_NONBLOCK: should the file be swapped for a FIFO meanwhile, the open
     // still returns at once.

@@ -18,6 +18,10 @@ struct InputFile {
     std::filesystem::path local;
 };
 
+// What Unreadable says of a path that names something other than a regular
+// file or a folder (a FIFO, a device, a socket).
+inline constexpr std::string_view kNotARegularFile = "Not a regular file";
+
 // Resolves an argument. A file:// URI (only when `allowUri`) is
 // percent-decoded; a drive-letter path is mapped. std::nullopt, with the
 // reason in `why`, for another URI scheme or a malformed URI.

@@ -261,19 +261,17 @@ std::string WriteOutputFile(const std::filesystem::path& target,
     }
     if (S_ISLNK(status.st_mode) && stat(target.c_str(), &status) != 0) {
         const int error = errno;
-        return error == ENOENT ? std::string("not writing through a dangling symbolic link")
-                               : ErrnoText(error);
+        return error == ENOENT ? std::string(kDanglingLink) : ErrnoText(error);
     }
     if (rules.input && *rules.input == FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                                                     static_cast<std::uint64_t>(status.st_ino)}) {
-        return "it is the input file";
+        return std::string(kIsTheInput);
     }
     if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
         return WriteInto(target, bytes, false);
     }
     if (!S_ISREG(status.st_mode)) {
-        return S_ISDIR(status.st_mode) ? ErrnoText(EISDIR)
-                                       : "not a regular file, a character device or a FIFO";
+        return S_ISDIR(status.st_mode) ? ErrnoText(EISDIR) : std::string(kNotAFileDeviceOrFifo);
     }
     if (rules.inPlace) {
         return WriteInto(target, bytes, true);

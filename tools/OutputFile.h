@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace morvane::tools {
 
@@ -25,6 +26,12 @@ struct OutputRules {
     // reads what it holds. A new file is still written aside.
     bool inPlace = false;
 };
+
+// WriteOutputFile's own reasons, beside the system's texts.
+inline constexpr std::string_view kDanglingLink = "not writing through a dangling symbolic link";
+inline constexpr std::string_view kIsTheInput = "it is the input file";
+inline constexpr std::string_view kNotAFileDeviceOrFifo =
+    "not a regular file, a character device or a FIFO";
 
 // Writes `bytes` to `target`. A symbolic link is followed to the file it
 // names, as cp does (a dangling one is refused); an existing character

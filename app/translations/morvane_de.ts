@@ -289,6 +289,22 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
         <source>%1; the export stopped here</source>
         <translation>%1; der Export hielt hier an</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>not writing through a dangling symbolic link</source>
+        <translation>kein Schreiben durch eine ins Leere zeigende symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>it is the input file</source>
+        <translation>das ist die Eingabedatei</translation>
+    </message>
+    <message>
+        <source>not a regular file, a character device or a FIFO</source>
+        <translation>weder gewöhnliche Datei noch zeichenorientiertes Gerät noch FIFO</translation>
+    </message>
 </context>
 <context>
     <name>morvane::TDetailsView</name>

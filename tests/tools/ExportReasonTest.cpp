@@ -45,8 +45,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "every name up to \"a (9999).png\" is taken"},
         EnglishCase{{Kind::FolderNotMade, {"Permission denied"}, EACCES},
                     "cannot make the folder: Permission denied"},
+        // The reader's and writer's own refusals, as they always read.
+        EnglishCase{{Kind::SourceNotRegular, {}, 0}, "Not a regular file"},
+        EnglishCase{{Kind::WriteThroughDanglingLink, {}, 0},
+                    "not writing through a dangling symbolic link"},
+        EnglishCase{{Kind::WriteOverTheInput, {}, 0}, "it is the input file"},
+        EnglishCase{{Kind::WriteOverOtherKind, {}, 0},
+                    "not a regular file, a character device or a FIFO"},
         // Parts missing from a reason never reach past its end.
         EnglishCase{{Kind::NoImageAtSize, {}, 0}, "icon  has no usable image at that size"}));
+
+struct OwnTextCase {
+    Kind given;
+    const char* text;
+    Kind kind;
+};
+
+class OwnTexts : public testing::TestWithParam<OwnTextCase> {};
+
+// The reader's and writer's own texts get kinds of their own, so the window
+// can say them in its language; the tool's text stays the same.
+TEST_P(OwnTexts, GetAKindOfTheirOwn) {
+    const ExportReason reason = SystemReason(GetParam().given, GetParam().text);
+    EXPECT_EQ(reason.kind, GetParam().kind);
+    EXPECT_EQ(reason.error, 0);
+    EXPECT_EQ(EnglishText(reason), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, OwnTexts,
+    testing::Values(
+        OwnTextCase{Kind::SourceUnreadable, "Not a regular file", Kind::SourceNotRegular},
+        OwnTextCase{Kind::WriteFailed, "not writing through a dangling symbolic link",
+                    Kind::WriteThroughDanglingLink},
+        OwnTextCase{Kind::WriteFailed, "it is the input file", Kind::WriteOverTheInput},
+        OwnTextCase{Kind::WriteFailed, "not a regular file, a character device or a FIFO",
+                    Kind::WriteOverOtherKind},
+        // Only where that text comes from: elsewhere it is just a text.
+        OwnTextCase{Kind::WriteFailed, "Not a regular file", Kind::WriteFailed},
+        OwnTextCase{Kind::SourceUnreadable, "it is the input file", Kind::SourceUnreadable},
+        OwnTextCase{Kind::WriteFailed, "it is the input file ", Kind::WriteFailed}));
 
 TEST(SystemReason, KnowsTheSystemsTextByItsNumber) {
     const ExportReason full = SystemReason(Kind::WriteFailed, ErrnoText(ENOSPC));

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -85,6 +88,35 @@ TEST_F(ExtractExportTest, NoClobberKeepsWhatIsThereAndTheDefaultNamesCarryTheSiz
     EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
     EXPECT_EQ(QDir(dir_.filePath("dirs/app.exe")).entryList(QDir::Files),
               (QStringList{"app.exe-0.png", "app.exe-1.png"}));
+}
+
+TEST_F(ExtractExportTest, TheWritersOwnRefusalsAreSaidAsAlways) {
+    QDir(dir_.path()).mkdir("out");
+    ASSERT_EQ(symlink("nowhere.png", Raw("out/app.exe-0-16.png").c_str()), 0);
+    ASSERT_EQ(link(Raw("app.exe").c_str(), Raw("out/app.exe-1-16.png").c_str()), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = Raw("out/app.exe-0-48.png");
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    close(listening);
+
+    const ToolResult r = RunTool(
+        {"extract", "--sizes", "16,48", "-o", dir_.filePath("out"), dir_.filePath("app.exe")});
+    EXPECT_EQ(r.status, 1);
+    const QString cannot =
+        QStringLiteral("morvane-icons: app.exe: cannot write %1/").arg(dir_.filePath("out"));
+    const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(cannot + "app.exe-0-16.png: not writing through a dangling "
+                                        "symbolic link"))
+        << r.err.toStdString();
+    EXPECT_TRUE(lines.contains(cannot + "app.exe-1-16.png: it is the input file"));
+    EXPECT_TRUE(lines.contains(
+        cannot + "app.exe-0-48.png: not a regular file, a character device or a FIFO"));
+    EXPECT_EQ(lines.size(), 3);
 }
 
 TEST_F(ExtractExportTest, PatternsThatWouldLeaveTheFolderWriteNothing) {
