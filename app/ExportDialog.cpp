@@ -1,5 +1,6 @@
 #include "app/ExportDialog.h"
 
+#include "app/FormCaptions.h"
 #include "pack/PackClasses.h"
 #include "pack/Zorq.Visual.Button.h"
 #include "pack/Zorq.Visual.Panels.h"
@@ -9,6 +10,7 @@
 #include "tools/ExportJob.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QWindow>
 #include <algorithm>
@@ -24,6 +26,26 @@ QString FormText() {
     }
     return QString::fromUtf8(file.readAll());
 }
+
+// The form description's own captions, named here for the translations to
+// hold them (a test holds this list to the form).
+constexpr std::array kFormCaptions{
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Export icons"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Icons"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Formats"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "PNG"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "ICO of the chosen sizes"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "ICO of the group as stored"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Sizes"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Each stored size"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "File names"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "One folder per source file"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Folder"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Choose…"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Existing files"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Export"),
+    QT_TRANSLATE_NOOP("morvane::TExportDialog", "Cancel"),
+};
 
 constexpr std::array kExisting{tools::ExistingFiles::Replace, tools::ExistingFiles::Skip,
                                tools::ExistingFiles::KeepBoth};
@@ -48,6 +70,7 @@ TExportDialog::TExportDialog(TForm* owner) : TForm(owner) {
     }
     RegisterPackClasses();
     ReadFormDescription(this, FormText());
+    TranslateFormCaptions(this, "morvane::TExportDialog");
     CPanel1 = Member<CPanel>("CPanel1");
     Label1 = Member<TLabel>("Label1");
     Label5 = Member<TLabel>("Label5");
@@ -67,6 +90,7 @@ TExportDialog::TExportDialog(TForm* owner) : TForm(owner) {
     CButton1 = Member<CButton>("CButton1");
     CButton2 = Member<CButton>("CButton2");
     CButton3 = Member<CButton>("CButton3");
+    FitButtonsToCaptions();
     CSizeRow2->SetItems(
         {{tr("Replace all"), tr("Existing files are replaced"), false},
          {tr("Skip existing"), tr("Existing files are kept; the new ones are not written"), false},
@@ -77,6 +101,10 @@ TExportDialog::TExportDialog(TForm* owner) : TForm(owner) {
     };
     CSizeRow2->OnChoose = [this](CSizeRow*, int index) { CSizeRow2->SetItemIndex(index); };
     SetChoices(ExportChoices{});
+}
+
+std::span<const char* const> TExportDialog::FormCaptionTexts() {
+    return kFormCaptions;
 }
 
 void TExportDialog::SetCounts(int selected, int shown, int loaded) {
@@ -147,6 +175,23 @@ ExportChoices TExportDialog::Choices() const {
     const int existing = std::clamp(CSizeRow2->ItemIndex(), 0, 2);
     choices.existing = kExisting[static_cast<std::size_t>(existing)];
     return choices;
+}
+
+void TExportDialog::FitButtonsToCaptions() {
+    const auto needed = [](const CButton* button) {
+        return std::max(button->Width(),
+                        QFontMetrics(button->Font().ToQFont()).horizontalAdvance(button->Text()) +
+                            2 * button->TextWallSpacing());
+    };
+    const int right = CButton3->Left() + CButton3->Width();
+    const int between = CButton3->Left() - (CButton2->Left() + CButton2->Width());
+    const int beside = CButton2->Left() - (Label8->Left() + Label8->Width());
+    const int cancel = needed(CButton3);
+    const int exporting = needed(CButton2);
+    CButton3->SetBounds(right - cancel, CButton3->Top(), cancel, CButton3->Height());
+    CButton2->SetBounds(CButton3->Left() - between - exporting, CButton2->Top(), exporting,
+                        CButton2->Height());
+    Label8->SetWidth(std::min(Label8->Width(), CButton2->Left() - beside - Label8->Left()));
 }
 
 void TExportDialog::ShowProblem(const QString& text) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace morvane {
@@ -43,6 +44,9 @@ class TExportDialog : public TForm {
 public:
     // Owned by `owner` and shown over it, its own window (and tab chain).
     explicit TExportDialog(TForm* owner);
+
+    // The captions of the form description the translations know.
+    static std::span<const char* const> FormCaptionTexts();
 
     // The counts each choice of icons names; a choice of none is not offered.
     void SetCounts(int selected, int shown, int loaded);
@@ -86,6 +90,10 @@ public slots:
 
 private:
     template <typename T> T* Member(const char* name) const;
+    // A caption wider than its button (a translation's) widens the button to
+    // the left, Export keeping its place beside Cancel; the problem line
+    // beside them gives way.
+    void FitButtonsToCaptions();
     void ShowExample();
     std::array<int, 3> FCounts{};
     std::vector<ExportWhat> FOffered;

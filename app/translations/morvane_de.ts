@@ -387,6 +387,66 @@ Das Wine-Präfix hat kein system32: Die eigenen Bibliotheken von Wine werden gez
         <source>All loaded</source>
         <translation>Alle geladenen</translation>
     </message>
+    <message>
+        <source>Export icons</source>
+        <translation>Symbole exportieren</translation>
+    </message>
+    <message>
+        <source>Icons</source>
+        <translation>Symbole</translation>
+    </message>
+    <message>
+        <source>Formats</source>
+        <translation>Formate</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>ICO of the chosen sizes</source>
+        <translation>ICO in gewählten Größen</translation>
+    </message>
+    <message>
+        <source>ICO of the group as stored</source>
+        <translation>ICO wie gespeichert</translation>
+    </message>
+    <message>
+        <source>Sizes</source>
+        <translation>Größen</translation>
+    </message>
+    <message>
+        <source>Each stored size</source>
+        <translation>Gespeicherte Größen</translation>
+    </message>
+    <message>
+        <source>File names</source>
+        <translation>Dateinamen</translation>
+    </message>
+    <message>
+        <source>One folder per source file</source>
+        <translation>Ein Ordner je Quelldatei</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Wählen …</translation>
+    </message>
+    <message>
+        <source>Existing files</source>
+        <translation>Vorhandene Dateien</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>morvane::TForm1</name>
