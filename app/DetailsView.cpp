@@ -152,6 +152,22 @@ void TDetailsView::SetColumnWidth(DetailsColumn column, int width) {
     update();
 }
 
+bool TDetailsView::IsGivenWidth(DetailsColumn column, int width) {
+    return width == 0 || (column != DetailsColumn::Picture && width >= kMinColumnWidth &&
+                          width <= kMaxColumnWidth);
+}
+
+bool TDetailsView::SetGivenColumnWidths(const std::array<int, kDetailsColumnCount>& widths) {
+    bool usable = true;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        usable = usable && IsGivenWidth(static_cast<DetailsColumn>(c), widths[c]);
+    }
+    FGivenWidth = usable ? widths : std::array<int, kDetailsColumnCount>{};
+    LayOut();
+    update();
+    return usable;
+}
+
 void TDetailsView::FitColumn(DetailsColumn column) {
     if (column == DetailsColumn::Picture) {
         return;

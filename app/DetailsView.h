@@ -68,6 +68,14 @@ public:
     // within bounds); FitColumn makes it as wide as its title and texts.
     void SetColumnWidth(DetailsColumn column, int width);
     void FitColumn(DetailsColumn column);
+    // The widths the columns were given by a drag or a fit, in column order,
+    // 0 for a column at its own width: what the window remembers.
+    std::array<int, kDetailsColumnCount> GivenColumnWidths() const { return FGivenWidth; }
+    // Gives the columns widths back as GivenColumnWidths had them; false, and
+    // every column at its own width, when one is not such a width.
+    bool SetGivenColumnWidths(const std::array<int, kDetailsColumnCount>& widths);
+    // A width GivenColumnWidths may hold for `column`.
+    static bool IsGivenWidth(DetailsColumn column, int width);
     // Where the drag on a column's right edge starts (the header's middle).
     QPoint ColumnEdge(DetailsColumn column) const;
     // Every column side by side, and what of it is in view.

@@ -341,6 +341,12 @@ void TForm1::ApplySettings(const WindowSettings& settings) {
             SetZoomStep(step);
         }
     }
+    if (settings.detailsColumnWidths.size() == kDetailsColumnCount) {
+        std::array<int, kDetailsColumnCount> widths{};
+        std::copy(settings.detailsColumnWidths.begin(), settings.detailsColumnWidths.end(),
+                  widths.begin());
+        FDetailsView->SetGivenColumnWidths(widths);
+    }
     if (PreviewWidthFits(settings.previewWidth, *Splitter1, screen())) {
         CPanel4->SetWidth(settings.previewWidth);
     }
@@ -362,6 +368,8 @@ void TForm1::SaveSettings() const {
     settings.geometry = saveGeometry();
     settings.previewWidth = CPanel4->Width();
     settings.tilePictureSize = TilePictureSize();
+    const auto widths = FDetailsView->GivenColumnWidths();
+    settings.detailsColumnWidths.assign(widths.begin(), widths.end());
     settings.exportSizes = FExportChoices.sizes;
     settings.exportStoredSizes = FExportChoices.eachStoredSize;
     settings.exportFolder = FExportChoices.folder;

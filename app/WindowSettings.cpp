@@ -1,5 +1,6 @@
 #include "app/WindowSettings.h"
 
+#include "app/DetailsView.h"
 #include "platform/base/Errors.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ const QString kSettingsPanel = QStringLiteral("window/settingsPanel");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kPreviewWidth = QStringLiteral("window/previewWidth");
 const QString kTilePictureSize = QStringLiteral("window/tilePictureSize");
+const QString kDetailsColumnWidths = QStringLiteral("window/detailsColumnWidths");
 const QString kExportSizes = QStringLiteral("export/sizes");
 const QString kExportFolder = QStringLiteral("export/folder");
 const QString kExportStoredSizes = QStringLiteral("export/storedSizes");
@@ -40,6 +42,30 @@ bool ReadBool(const QSettings& s, const QString& key, bool fallback) {
 
 bool UsablePath(const QByteArray& path) {
     return !path.isEmpty() && path.size() <= kMaxPathBytes;
+}
+
+// One width per column, each one the view could have given: anything else
+// (a count that is not the columns', a negative or huge width, a word) is
+// none at all, every column at its own width.
+std::vector<int> ReadColumnWidths(const QVariant& value) {
+    // The window writes one quoted text; written by hand without quotes the
+    // value reads as a list.
+    const QStringList parts = value.typeId() == QMetaType::QStringList
+                                  ? value.toStringList()
+                                  : value.toString().split(u',');
+    if (parts.size() != kDetailsColumnCount) {
+        return {};
+    }
+    std::vector<int> widths;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int width = part.toInt(&ok);
+        if (!ok || !TDetailsView::IsGivenWidth(static_cast<DetailsColumn>(widths.size()), width)) {
+            return {};
+        }
+        widths.push_back(width);
+    }
+    return widths;
 }
 
 } // namespace
@@ -95,6 +121,7 @@ std::optional<WindowSettings> ReadWindowSettings(const QString& file) {
     settings.tilePictureSize =
         ok && (tileSize == 48 || tileSize == 64 || tileSize == 96 || tileSize == 128) ? tileSize
                                                                                       : 32;
+    settings.detailsColumnWidths = ReadColumnWidths(s.value(kDetailsColumnWidths));
     for (const QString& text : s.value(kExportSizes).toString().split(',', Qt::SkipEmptyParts)) {
         const int size = text.toInt(&ok);
         if (ok && size > 0 && size <= kMaxExportSize && settings.exportSizes.size() < 16) {
@@ -130,6 +157,11 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kGeometry, settings.geometry);
     s.setValue(kPreviewWidth, settings.previewWidth);
     s.setValue(kTilePictureSize, settings.tilePictureSize);
+    QStringList widths;
+    for (const int width : settings.detailsColumnWidths) {
+        widths << QString::number(width);
+    }
+    s.setValue(kDetailsColumnWidths, widths.join(','));
     QStringList sizes;
     for (const int size : settings.exportSizes) {
         sizes << QString::number(size);

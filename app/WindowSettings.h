@@ -1,5 +1,6 @@
 // What the window remembers between runs: the last place, the options, the
-// settings panel, the window's geometry and the preview pane's width. Kept in
+// settings panel, the window's geometry, the preview pane's width, the zoom
+// step and the details view's column widths. Kept in
 // $XDG_CONFIG_HOME/morvane/morvane.ini (~/.config when unset). A first start
 // finds no file and changes nothing.
 #pragma once
@@ -42,6 +43,9 @@ struct WindowSettings {
     int previewWidth = -1;
     // The tiles' picture width, one of the zoom steps (32 when started plainly).
     int tilePictureSize = 32;
+    // The widths the details view's columns were given, one per column in
+    // its order, 0 for a column at its own width; empty: every column's own.
+    std::vector<int> detailsColumnWidths;
     // The Export dialog's sizes and destination; empty: its defaults.
     std::vector<int> exportSizes;
     bool exportStoredSizes = false;

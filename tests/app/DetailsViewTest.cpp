@@ -9,8 +9,10 @@
 #include "app/DetailsCells.h"
 #include "app/Translation.h"
 #include "app/ViewSwitch.h"
+#include "app/WindowSettings.h"
 
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -40,6 +42,23 @@ protected:
     void ClickHeader(DetailsColumn column) {
         QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier,
                           view()->HeaderRect(column).center());
+    }
+    std::array<int, kDetailsColumnCount> HeaderWidths() const {
+        std::array<int, kDetailsColumnCount> widths{};
+        for (int c = 0; c < kDetailsColumnCount; ++c) {
+            widths[static_cast<std::size_t>(c)] =
+                view()->HeaderRect(static_cast<DetailsColumn>(c)).width();
+        }
+        return widths;
+    }
+    // Closes the window (which saves its settings) and opens it again,
+    // showing the details.
+    void Reopen() {
+        form->close();
+        form.reset();
+        LoadWindow();
+        form->ShowDetails(true);
+        SpinEvents(20);
     }
     int RowOfFile(const QString& name) const {
         for (int row = 0; row < view()->RowCount(); ++row) {
@@ -256,6 +275,64 @@ TEST_F(Details, ADragOnATitlesEdgeResizesItsColumnAndADoubleClickFitsIt) {
     EXPECT_LT(fitted, widest + 30);
     EXPECT_FALSE(view()->SortedBy().has_value());
 }
+
+TEST_F(Details, ColumnWidthsAreRememberedAPlainStartKeepingTheirOwn) {
+    form->ShowDetails(true);
+    SpinEvents(20);
+    const auto plain = HeaderWidths();
+    Reopen();
+    EXPECT_EQ(HeaderWidths(), plain) << "never resized: every column its own width";
+    EXPECT_EQ(view()->GivenColumnWidths(), (std::array<int, kDetailsColumnCount>{}));
+
+    const QPoint edge = view()->ColumnEdge(DetailsColumn::Index);
+    QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseMove(view(), edge + QPoint(37, 0));
+    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, edge + QPoint(37, 0));
+    view()->SetColumnWidth(DetailsColumn::Sizes, 400);
+    QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier,
+                       view()->ColumnEdge(DetailsColumn::Sizes));
+    view()->SetColumnWidth(DetailsColumn::Bytes, 150);
+    const auto resized = HeaderWidths();
+    const auto given = view()->GivenColumnWidths();
+    EXPECT_EQ(resized[static_cast<std::size_t>(DetailsColumn::Index)],
+              plain[static_cast<std::size_t>(DetailsColumn::Index)] + 37);
+    Reopen();
+    EXPECT_EQ(view()->GivenColumnWidths(), given);
+    EXPECT_EQ(HeaderWidths(), resized);
+}
+
+class RememberedColumnWidths : public Details, public ::testing::WithParamInterface<const char*> {};
+
+// A damaged or hostile value leaves every column at its own width.
+TEST_P(RememberedColumnWidths, ThatCannotBeTheViewsFallBackToTheirOwn) {
+    form->ShowDetails(true);
+    SpinEvents(20);
+    const auto plain = HeaderWidths();
+    form->close();
+    form.reset();
+    {
+        QSettings settings(WindowSettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("window/detailsColumnWidths"),
+                          QString::fromLatin1(GetParam()));
+    }
+    LoadWindow();
+    form->ShowDetails(true);
+    SpinEvents(20);
+    EXPECT_EQ(view()->GivenColumnWidths(), (std::array<int, kDetailsColumnCount>{}));
+    EXPECT_EQ(HeaderWidths(), plain);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RememberedColumnWidths,
+    ::testing::Values("0,0,-40,0,0,0,0,0,0",                  // negative
+                      "0,0,99999999,0,0,0,0,0,0",             // huge
+                      "0,0,2001,0,0,0,0,0,0",                 // past the widest a drag gives
+                      "0,0,5,0,0,0,0,0,0",                    // narrower than readable
+                      "80,0,40,0,0,0,0,0,0",                  // the picture column keeps its own
+                      "0,0,40,0,0,0,0,0",                     // one short
+                      "0,0,40,0,0,0,0,0,0,0",                 // one too many
+                      "0,0,4x0,0,0,0,0,0,0", "", "garbage")); // not numbers
 
 TEST_F(Details, ColumnsWiderThanTheViewScrollSideways) {
     form->ShowDetails(true);
