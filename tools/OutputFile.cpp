@@ -6,17 +6,21 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <random>
 #include <stdlib.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace morvane::tools {
@@ -154,40 +158,82 @@ int MoveIntoPlace(const char* temporary, const char* target, bool replace) {
     return 0;
 }
 
+// An unnamed file of a directory with bytes written into it, closed (and so
+// gone, unless it was given a name) when it goes.
+class UnnamedFile {
+public:
+    // `bytes` written whole into a new unnamed file of the target's
+    // directory; none where the file system or kernel offers no unnamed
+    // files or a write failed.
+    UnnamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+        const std::filesystem::path directory =
+            target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+        // Created as open(…, 0666) creates a file: the caller's umask applies.
+        fd_ = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0 && !WriteAll(fd_, bytes)) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    UnnamedFile() = default;
+    UnnamedFile(UnnamedFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UnnamedFile& operator=(UnnamedFile&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    UnnamedFile(const UnnamedFile&) = delete;
+    UnnamedFile& operator=(const UnnamedFile&) = delete;
+    // Once named the file is whole; a failing close loses nothing of it.
+    ~UnnamedFile() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Gives the file the name `name` (through /proc/self/fd: naming a
+    // descriptor directly needs a privilege normal users lack): 0, or the
+    // errno value, EEXIST when something has that name.
+    int LinkAs(const char* name) const {
+        std::array<char, 32> self{};
+        std::snprintf(self.data(), self.size(), "/proc/self/fd/%d", fd_);
+        return linkat(AT_FDCWD, self.data(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 // Writes `bytes` as an unnamed file of the target's directory and gives it
 // the target's name once it is whole: nothing is ever under a temporary
 // name, so a signal leaves nothing behind, and a name that came meanwhile is
 // never replaced. 0, or EEXIST for such a name; std::nullopt for anything
 // else (the file system or kernel offers no unnamed files, /proc is not
 // there, a write failed): the named way then does it, or tells why not.
+// With `kept`, the file is kept there when the name is taken.
 std::optional<int> WriteUnnamed(const std::filesystem::path& target,
-                                std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path directory =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    // Created as open(…, 0666) creates a file: the caller's umask applies.
-    const int fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
+                                std::span<const std::uint8_t> bytes, UnnamedFile* kept = nullptr) {
+    UnnamedFile file(target, bytes);
+    if (!file.IsOpen()) {
         return std::nullopt;
     }
-    std::optional<int> outcome;
-    if (WriteAll(fd, bytes)) {
-        std::array<char, 32> self{};
-        std::snprintf(self.data(), self.size(), "/proc/self/fd/%d", fd);
-        if (linkat(AT_FDCWD, self.data(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            outcome = 0;
-        } else if (errno == EEXIST) {
-            outcome = EEXIST;
-        }
+    const int linked = file.LinkAs(target.c_str());
+    if (linked == EEXIST && kept != nullptr) {
+        *kept = std::move(file);
     }
-    // Once linked the file is whole; a failing close loses nothing of it.
-    close(fd);
-    return outcome;
+    return linked == 0 || linked == EEXIST ? std::optional<int>(linked) : std::nullopt;
 }
 
-// Writes `bytes` under a temporary name of the target's directory and
-// renames it into place.
-int WriteRenamed(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                 bool replace) {
+// Makes a file under a temporary name beside `target` with `create` (given
+// the name, whose last six characters it fills, with signals blocked: 0 or
+// an errno value), completes it with `fill` (0 or an errno value) and moves
+// it into place. The name is recorded for the signal handler while signals
+// are blocked, so a signal at any point removes it, and it is removed on
+// any failure.
+template <typename Create, typename Fill>
+int ThroughTemporaryName(const std::filesystem::path& target, bool replace, Create&& create,
+                         Fill&& fill) {
     const std::string name = TemporaryNameFor(target);
     if (name.size() >= PendingFile{}.path.size()) {
         return ENAMETOOLONG;
@@ -201,25 +247,18 @@ int WriteRenamed(const std::filesystem::path& target, std::span<const std::uint8
     sigset_t previous;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &previous);
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    const int openError = errno;
-    if (fd >= 0) {
+    const int created = create(temporary.data());
+    if (created == 0) {
         std::memcpy(pending.path.data(), temporary.data(), temporary.size());
         pending.state.store(kReady);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (fd < 0) {
+    if (created != 0) {
         pending.state.store(kFree);
-        return openError;
+        return created;
     }
 
-    int error = 0;
-    if (fchmod(fd, CreationMode()) != 0 || !WriteAll(fd, bytes)) {
-        error = errno;
-    }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
+    int error = fill();
     if (error == 0) {
         error = MoveIntoPlace(temporary.data(), target.c_str(), replace);
     }
@@ -232,6 +271,55 @@ int WriteRenamed(const std::filesystem::path& target, std::span<const std::uint8
     pending.state.compare_exchange_strong(ready, kFree);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return error;
+}
+
+// Writes `bytes` under a temporary name of the target's directory and
+// renames it into place.
+int WriteRenamed(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                 bool replace) {
+    int fd = -1;
+    const auto create = [&](char* name) {
+        fd = mkostemp(name, O_CLOEXEC);
+        return fd >= 0 ? 0 : errno;
+    };
+    const auto fill = [&] {
+        int error = 0;
+        if (fchmod(fd, CreationMode()) != 0 || !WriteAll(fd, bytes)) {
+            error = errno;
+        }
+        if (close(fd) != 0 && error == 0) {
+            error = errno;
+        }
+        return error;
+    };
+    return ThroughTemporaryName(target, replace, create, fill);
+}
+
+// Gives the whole unnamed file `file`, made in the target's directory, a
+// temporary name there and renames it over the target: the bytes are
+// written once however the name was found taken.
+int RenameUnnamed(const UnnamedFile& file, const std::filesystem::path& target) {
+    // Names mkostemp would pick, tried until one is free.
+    constexpr int kMaxTries = 100;
+    constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::size_t kRandomLetters = 6;
+    const auto create = [&](char* name) {
+        // Seeded by the clock and the thread, never failing: this runs
+        // with signals blocked.
+        thread_local std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
+            static_cast<std::size_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            std::hash<std::thread::id>{}(std::this_thread::get_id())));
+        std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+        char* suffix = name + std::strlen(name) - kRandomLetters;
+        int error = EEXIST;
+        for (int attempt = 0; attempt < kMaxTries && error == EEXIST; ++attempt) {
+            std::generate_n(suffix, kRandomLetters, [&] { return kLetters[letter(random)]; });
+            error = file.LinkAs(name);
+        }
+        return error;
+    };
+    return ThroughTemporaryName(target, true, create, [] { return 0; });
 }
 
 // A target that is not there (yet) is written unnamed; one that came
@@ -253,13 +341,25 @@ std::string Reason(int error) {
 
 std::string WriteOutputFile(const std::filesystem::path& target,
                             std::span<const std::uint8_t> bytes, const OutputRules& rules) {
-    // Nothing there at all, the usual case, in one call; a link is followed.
+    // Nothing there at all, the usual case: written unnamed and named, which
+    // never takes a name something has, so nothing is looked up first. When
+    // the name is taken, the file is kept to replace a regular file there.
+    UnnamedFile unnamed;
+    if (!rules.inPlace) {
+        if (const std::optional<int> written = WriteUnnamed(target, bytes, &unnamed);
+            written && *written == 0) {
+            return {};
+        }
+    }
+    // A link is followed.
     struct stat status {};
     if (lstat(target.c_str(), &status) != 0) {
         const int error = errno;
+        // Gone since, or no unnamed file could be made here.
         return error == ENOENT ? Reason(WriteAside(target, bytes, true)) : ErrnoText(error);
     }
-    if (S_ISLNK(status.st_mode) && stat(target.c_str(), &status) != 0) {
+    const bool link = S_ISLNK(status.st_mode);
+    if (link && stat(target.c_str(), &status) != 0) {
         const int error = errno;
         return error == ENOENT ? std::string(kDanglingLink) : ErrnoText(error);
     }
@@ -276,12 +376,14 @@ std::string WriteOutputFile(const std::filesystem::path& target,
     if (rules.inPlace) {
         return WriteInto(target, bytes, true);
     }
-    // A link is followed: the file it names is replaced, the link kept. The
-    // file is there, so an unnamed one could never take its name.
+    if (!link && unnamed.IsOpen()) {
+        return Reason(RenameUnnamed(unnamed, target));
+    }
+    // A link is followed: the file it names is replaced, the link kept, from
+    // beside that file (it may be on another file system).
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::is_symlink(target, error)
-                                               ? std::filesystem::canonical(target, error)
-                                               : target;
+    const std::filesystem::path resolved =
+        link ? std::filesystem::canonical(target, error) : target;
     return error ? error.message() : Reason(WriteRenamed(resolved, bytes, true));
 }
 

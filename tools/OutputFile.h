@@ -1,9 +1,10 @@
 // Where the tool's outputs go. A new file, or one replacing a regular file,
 // is written aside, as an unnamed file of the target's directory given the
-// output's name once whole (or, where the file system has no unnamed files
-// or a file is replaced, under a temporary name renamed into place): an
-// error or a signal never leaves a partly written file under the output's
-// name. What is not a regular file is never replaced.
+// output's name once whole (one replacing a file: given a temporary name and
+// renamed over it; where the file system has no unnamed files, written
+// under a temporary name and renamed into place): an error or a signal
+// never leaves a partly written file under the output's name. What is not a
+// regular file is never replaced.
 #pragma once
 
 #include "tools/InputFile.h"

@@ -153,6 +153,12 @@ TEST(OutputTarget, AFileIsWholeUnderItsNameAloneWithTheModeTheUmaskLeaves) {
         EXPECT_EQ(tools::WriteOutputFile(path, Bytes{5}), "") << "replaced when asked to";
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("\x05", 1));
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~saved) << "the replacing file's mode";
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"a.png"})
+            << "no temporary name left by the replace";
     }
 }
 
