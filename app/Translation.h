@@ -1,6 +1,7 @@
 // The window's texts in the user's language: the translation for `locale`
-// built into the program, when there is one. The form's own captions are
-// not translated; without a translation every text stays as written.
+// built into the program, when there is one. The main window's form
+// captions are not translated (the Export dialog's are, see FormCaptions.h);
+// without a translation every text stays as written.
 #pragma once
 
 #include <QLocale>

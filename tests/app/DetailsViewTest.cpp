@@ -301,6 +301,25 @@ TEST_F(Details, ColumnWidthsAreRememberedAPlainStartKeepingTheirOwn) {
     EXPECT_EQ(HeaderWidths(), resized);
 }
 
+TEST_F(Details, ColumnWidthsWrittenByHandWithoutQuotesAreTakenToo) {
+    form->close();
+    form.reset();
+    QFile file(WindowSettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype at = text.indexOf("detailsColumnWidths=");
+    ASSERT_GE(at, 0);
+    text =
+        text.left(at) + "detailsColumnWidths=0,0,40,0,0,0,0,0,0" + text.mid(text.indexOf('\n', at));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    LoadWindow();
+    EXPECT_EQ(view()->GivenColumnWidths(),
+              (std::array<int, kDetailsColumnCount>{0, 0, 40, 0, 0, 0, 0, 0, 0}));
+}
+
 class RememberedColumnWidths : public Details, public ::testing::WithParamInterface<const char*> {};
 
 // A damaged or hostile value leaves every column at its own width.
