@@ -36,6 +36,26 @@ QString SizeText(int size) {
     return QStringLiteral("%1 \u00D7 %1").arg(size);
 }
 
+// A decoded cursor picture as the preview shows it and Save PNG writes it;
+// transparent when there is none.
+std::shared_ptr<PngImage> CursorPng(std::optional<pe::DecodedIcon> decoded) {
+    const Icon icon = IconOrTransparent(std::move(decoded));
+    auto png = std::make_shared<PngImage>();
+    GraphicToAlphaPng(&icon, png.get());
+    return png;
+}
+
+// Why the selected icon could not be had again from its file.
+EMorvaneError FileGone(const QString& fileName, const QString& outcome) {
+    return EMorvaneError(
+        TForm1::tr("The file \"%1\" is no longer there; %2").arg(fileName, outcome));
+}
+EMorvaneError NoLongerHeld(const QString& fileName, std::uint16_t index, int size,
+                           const QString& outcome) {
+    return EMorvaneError(TForm1::tr("The file \"%1\" no longer holds icon %2 at %3; %4")
+                             .arg(fileName, QString::number(index), SizeText(size), outcome));
+}
+
 // "48 × 48: 32 and 8 bits per pixel".
 QString SizeHint(const GroupSize& size) {
     if (!size.Stored()) {
@@ -94,13 +114,9 @@ bool TForm1::ShowCursorHotSpot(SelectedIcon& icon) {
     if (!marked) {
         return false;
     }
-    bool usable = false;
-    const Icon picture = IconOrTransparent(std::move(marked), &usable);
-    PngImage png;
-    GraphicToAlphaPng(&picture, &png);
     icon.previewSource = 0;
     icon.previewRequest = -1;
-    Image2->Picture().SetGraphic(&png);
+    Image2->Picture().SetGraphic(CursorPng(std::move(marked)).get());
     Image2->SetSmoothEnlarge(false);
     Image2->Repaint();
     return true;
@@ -200,10 +216,7 @@ void TForm1::ShowAnimationStep() {
                     ? MarkHotSpot(image->icon, image->hotSpot, HotSpotFactor(PreviewPixels()))
                     : image->icon;
     }
-    const Icon icon = IconOrTransparent(std::move(shown));
-    PngImage png;
-    GraphicToAlphaPng(&icon, &png);
-    Image2->Picture().SetGraphic(&png);
+    Image2->Picture().SetGraphic(CursorPng(std::move(shown)).get());
     Image2->SetSmoothEnlarge(false);
     Image2->Repaint();
 }
@@ -415,20 +428,14 @@ std::shared_ptr<const PngImage> TForm1::CursorFrameAtSize(const SelectedIcon& ic
                                                           std::uint32_t frame, int size,
                                                           const QString& outcome) const {
     if (!LocalPathExists(icon.localPath)) {
-        throw EMorvaneError(
-            tr("The file \"%1\" is no longer there; %2").arg(icon.fileName, outcome));
+        throw FileGone(icon.fileName, outcome);
     }
     const pe::CursorResources cursors = pe::CursorResources::Open(FileSystemPath(icon.localPath));
     auto image = cursors.DecodeFrame(icon.index, frame, size, false);
     if (!image) {
-        throw EMorvaneError(
-            tr("The file \"%1\" no longer holds icon %2 at %3; %4")
-                .arg(icon.fileName, QString::number(icon.index), SizeText(size), outcome));
+        throw NoLongerHeld(icon.fileName, icon.index, size, outcome);
     }
-    const Icon shown = IconOrTransparent(pe::ShowInvertedPixels(std::move(image->icon)));
-    auto png = std::make_shared<PngImage>();
-    GraphicToAlphaPng(&shown, png.get());
-    return png;
+    return CursorPng(pe::ShowInvertedPixels(std::move(image->icon)));
 }
 
 std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int size,
@@ -445,14 +452,11 @@ std::shared_ptr<const PngImage> TForm1::IconAtSize(const SelectedIcon& icon, int
         return icon.image;
     }
     if (!LocalPathExists(icon.localPath)) {
-        throw EMorvaneError(
-            tr("The file \"%1\" is no longer there; %2").arg(icon.fileName, outcome));
+        throw FileGone(icon.fileName, outcome);
     }
     auto image = std::make_shared<PngImage>();
     if (!SourceFile(icon.localPath).DecodeBestPng(image.get(), icon.index, size)) {
-        throw EMorvaneError(
-            tr("The file \"%1\" no longer holds icon %2 at %3; %4")
-                .arg(icon.fileName, QString::number(icon.index), SizeText(size), outcome));
+        throw NoLongerHeld(icon.fileName, icon.index, size, outcome);
     }
     return image;
 }
