@@ -1,6 +1,7 @@
 #include "platform/controls/TileSections.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace morvane {
 
@@ -42,23 +43,24 @@ int TileSections::SectionOfRow(int row) const {
     return static_cast<int>(it - FHeaderRows.begin()) - 1;
 }
 
-int TileSections::RowOfTile(int tile) const {
-    const int g = SectionOfTile(tile);
-    if (g < 0) {
-        return -1;
+std::optional<TileSections::Place> TileSections::PlaceOf(int tile) const {
+    const int section = SectionOfTile(tile);
+    if (section < 0) {
+        return std::nullopt;
     }
-    const auto within = static_cast<std::size_t>(tile) - FFirst[static_cast<std::size_t>(g)];
-    return FHeaderRows[static_cast<std::size_t>(g)] + 1 +
-           static_cast<int>(within / static_cast<std::size_t>(FColumns));
+    const auto within = static_cast<std::size_t>(tile) - FFirst[static_cast<std::size_t>(section)];
+    const auto columns = static_cast<std::size_t>(FColumns);
+    return Place{section, static_cast<int>(within / columns), static_cast<int>(within % columns)};
+}
+
+int TileSections::RowOfTile(int tile) const {
+    const auto place = PlaceOf(tile);
+    return place ? HeaderRow(place->section) + 1 + place->tileRow : -1;
 }
 
 int TileSections::ColumnOfTile(int tile) const {
-    const int g = SectionOfTile(tile);
-    if (g < 0) {
-        return -1;
-    }
-    const auto within = static_cast<std::size_t>(tile) - FFirst[static_cast<std::size_t>(g)];
-    return static_cast<int>(within % static_cast<std::size_t>(FColumns));
+    const auto place = PlaceOf(tile);
+    return place ? place->column : -1;
 }
 
 int TileSections::SectionOfHeaderRow(int row) const {
@@ -91,7 +93,8 @@ int TileSections::TileRowsAway(int tile, int rows) const {
     const int column = ColumnOfTile(tile);
     const int step = rows < 0 ? -1 : 1;
     int target = tile;
-    for (int left = rows < 0 ? -rows : rows; left > 0;) {
+    // In 64 bits: the most negative count has no int opposite.
+    for (long long left = std::llabs(static_cast<long long>(rows)); left > 0;) {
         row += step;
         if (row < 0 || row >= FRowCount) {
             break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace morvane {
@@ -39,6 +40,14 @@ public:
     int SectionOfRow(int row) const;
 
 private:
+    // Where a tile is within its section.
+    struct Place {
+        int section;
+        int tileRow; // 0: the row under the header
+        int column;
+    };
+    std::optional<Place> PlaceOf(int tile) const;
+
     std::vector<std::size_t> FFirst;
     std::vector<std::size_t> FSizes;
     std::vector<int> FHeaderRows;

@@ -3,6 +3,7 @@
 #include "platform/controls/TileSections.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace morvane {
 namespace {
@@ -52,9 +53,23 @@ TEST(TileSections, MovingByRowsStepsOverHeaders) {
              Case{0, 2, 5},   // a page: two tile rows, headers not counted
              Case{1, 100, 7}, // far past the end: the last tile row
              Case{8, -100, 2},
+             Case{4, std::numeric_limits<int>::min(), 1}, // as far as a count goes
+             Case{4, std::numeric_limits<int>::max(), 7},
          }) {
         EXPECT_EQ(rows.TileRowsAway(c.from, c.rows), c.to) << c.from << " by " << c.rows;
     }
+}
+
+TEST(TileSections, ASectionWithoutTilesIsAHeaderAlone) {
+    // header, [0 1], header, header, [2 3 4]
+    const TileSections rows({2, 0, 3}, 3);
+    EXPECT_EQ(rows.RowCount(), 5);
+    EXPECT_EQ(rows.SectionOfHeaderRow(2), 1);
+    EXPECT_EQ(rows.SectionOfHeaderRow(3), 2);
+    EXPECT_EQ(rows.SectionOfTile(2), 2);
+    EXPECT_EQ(rows.RowOfTile(2), 4);
+    EXPECT_EQ(rows.TileRowsAway(1, 1), 3) << "over both headers, in its column";
+    EXPECT_EQ(rows.TileRowsAway(4, -1), 1);
 }
 
 TEST(TileSections, OneColumnAndEmpty) {
