@@ -116,8 +116,7 @@ TEST_F(CursorTiles, ThePreviewMarksTheHotSpotOnRequest) {
     EXPECT_GT(qRed(marked.pixel(cx, 0)), 0xC0);
     EXPECT_GT(qRed(marked.pixel(marked.width() - 1, cy)), 0xC0);
     EXPECT_EQ(marked.pixel(cx + 1, cy + 1), 0xFF0000FFu);
-    form->CheckBox8->SetChecked(false);
-    form->CheckBox8Click(form->CheckBox8);
+    SetHotSpotMark(false);
     const QImage plain =
         form->Image2->Picture().GetGraphic()->ToImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(plain.pixel(plain.width() / 2, 0), 0xFF0000FFu) << "no mark";
@@ -145,8 +144,7 @@ TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
     ClickTile(0);
     EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Cursor Index: 0 (hot spot 0,0, 2 frames)"));
     ASSERT_TRUE(form->CheckBox9->Visible());
-    form->CheckBox8->SetChecked(false);
-    form->CheckBox8Click(form->CheckBox8);
+    SetHotSpotMark(false);
     const auto shown = [this] {
         return form->Image2->Picture()
             .GetGraphic()
@@ -164,8 +162,7 @@ TEST_F(CursorTiles, AnAnimationPlaysAtItsRates) {
     EXPECT_EQ(form->ShowAnimationAt(300), 0);
     EXPECT_EQ(shown(), 0xFFFF0000u);
     ClickTile(0);
-    form->CheckBox9->SetChecked(false);
-    form->CheckBox9Click(form->CheckBox9);
+    SetPlaying(false);
     EXPECT_TRUE(form->CheckBox9->Visible()) << "paused, not gone";
 }
 
@@ -176,8 +173,7 @@ TEST_F(CursorTiles, APausedAnimationKeepsItsFrameInViewWhenThePreviewIsResized) 
     ClickTile(0);
     ASSERT_TRUE(form->CheckBox8->Checked()) << "the hot spot is marked in the preview";
     ASSERT_EQ(form->ShowAnimationAt(100), 1);
-    form->CheckBox9->SetChecked(false);
-    form->CheckBox9Click(form->CheckBox9);
+    SetPlaying(false);
     // Away from the crosshair through the hot spot at (0, 0).
     const auto corner = [this] {
         const QImage shown =
@@ -209,8 +205,7 @@ TEST_F(CursorTiles, TheMarkFitsThePreviewAsItIsNow) {
     };
     ASSERT_LT(factor(), 8) << "room to grow";
     EXPECT_EQ(width(), 32 * factor());
-    form->CheckBox9->SetChecked(false);
-    form->CheckBox9Click(form->CheckBox9);
+    SetPlaying(false);
     form->Image2->resize(form->Image2->size() + QSize(300, 300));
     EXPECT_EQ(width(), 32 * 8) << "marked anew at the preview's size";
 }

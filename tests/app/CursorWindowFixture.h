@@ -1,5 +1,5 @@
-// The window for the cursor tests: the "Show cursors" option set as a click
-// sets it, and the cursor files they open.
+// The window for the cursor tests: the cursor options set as a click sets
+// them, and the cursor files they open.
 #pragma once
 
 #include "WindowFixture.h"
@@ -11,6 +11,15 @@ protected:
     void SetCursors(bool on) {
         form->CheckBox7->SetChecked(on);
         form->CheckBox7Click(form->CheckBox7);
+    }
+    // The preview's "Hot spot" and "Play" boxes, as a click sets them.
+    void SetHotSpotMark(bool on) {
+        form->CheckBox8->SetChecked(on);
+        form->CheckBox8Click(form->CheckBox8);
+    }
+    void SetPlaying(bool on) {
+        form->CheckBox9->SetChecked(on);
+        form->CheckBox9Click(form->CheckBox9);
     }
 
     // A .cur file of one 32 × 32 cursor of one colour.
