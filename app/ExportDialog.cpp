@@ -87,6 +87,10 @@ TExportDialog::TExportDialog(TForm* owner) : TForm(owner) {
     CheckBox15 = Member<TCheckBox>("CheckBox15");
     Edit1 = Member<TEdit>("Edit1");
     Edit2 = Member<TEdit>("Edit2");
+    // Esc leaves the dialog (Cancel is its cancel button) from its fields too,
+    // rather than emptying them.
+    Edit1->SetEscapeClears(false);
+    Edit2->SetEscapeClears(false);
     CButton1 = Member<CButton>("CButton1");
     CButton2 = Member<CButton>("CButton2");
     CButton3 = Member<CButton>("CButton3");

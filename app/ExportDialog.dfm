@@ -425,6 +425,7 @@ object ExportDialog: TExportDialog
       Height = 31
       Align = alNone
       OnClick = CancelClick
+      Cancel = True
       ButtonIcon = cicNone
       Font.Charset = DEFAULT_CHARSET
       Font.Color = 14123546

@@ -132,7 +132,7 @@ bool TEdit::eventFilter(QObject* watched, QEvent* event) {
             Paint();
             break;
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            if (FEscapeClears && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
                 !FEditor->text().isEmpty()) {
                 FEditor->clear();
                 return true;

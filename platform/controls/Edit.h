@@ -2,7 +2,8 @@
 // with rounded corners and a thin border that takes the focus colour, with a
 // 2-pixel underline, while the box has the keyboard focus. A grey hint shows
 // while it is empty; Esc clears the text (and is passed on when it is empty
-// already). OnChange runs after every change of Text, typed or set.
+// already, or always where EscapeClears is off, as in a dialog that Esc
+// leaves). OnChange runs after every change of Text, typed or set.
 #pragma once
 
 #include "platform/controls/Controls.h"
@@ -35,6 +36,8 @@ public:
     void SetBorderColor(TColor value);
     TColor FocusColor() const { return FFocusColor; }
     void SetFocusColor(TColor value);
+    bool EscapeClears() const { return FEscapeClears; }
+    void SetEscapeClears(bool value) { FEscapeClears = value; }
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(const TNotifyEvent& e) { FOnChange = e; }
 
@@ -60,6 +63,7 @@ private:
     QLineEdit* FEditor;
     TColor FBorderColor;
     TColor FFocusColor;
+    bool FEscapeClears = true;
     TNotifyEvent FOnChange;
 };
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 
@@ -109,6 +110,23 @@ TEST_F(ManyIcons, TheDialogExportsTheSelectedBesideTheWindowWithSaveSizedPixels)
     const QImage exported(out_.filePath("out/sizes.dll-0-48.png"));
     EXPECT_EQ(exported.convertToFormat(QImage::Format_ARGB32),
               saved.ToImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(ManyIcons, EscLeavesTheDialogWhereverItsFocusIsAndExportsNothing) {
+    ClickTile(0);
+    for (const bool inPattern : {false, true}) {
+        TExportDialog* dialog = OpenDialog("out");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        QWidget* focus = inPattern ? static_cast<QWidget*>(dialog->Edit1->Editor())
+                                   : static_cast<QWidget*>(dialog);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << "focus in the pattern: " << inPattern;
+        EXPECT_EQ(dialog->Edit1->Text(), ExportChoices{}.pattern) << "the field is not emptied";
+        EXPECT_FALSE(form->ExportRunning());
+    }
+    EXPECT_FALSE(QDir(out_.filePath("out")).exists());
 }
 
 TEST_F(ManyIcons, APatternLeavingTheFolderIsRefusedBeforeAnythingStarts) {

@@ -59,6 +59,10 @@ TEST_F(EditFixture, EscClearsTheTextThenPassesOn) {
     QTest::keyClick(edit->Editor(), Qt::Key_Escape);
     EXPECT_TRUE(edit->Text().isEmpty());
     EXPECT_EQ(changes, 3);
+    edit->SetEscapeClears(false);
+    QTest::keyClicks(edit->Editor(), QStringLiteral("cd"));
+    QTest::keyClick(edit->Editor(), Qt::Key_Escape);
+    EXPECT_EQ(edit->Text(), QStringLiteral("cd")) << "passed on with the text kept";
 }
 
 // Rounded white field with a grey border; focused, the border and a 2 px
