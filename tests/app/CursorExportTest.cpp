@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -74,11 +73,7 @@ protected:
             const auto entry = form->EntryOfTile(tile);
             if (entry && IconItems[*entry].FileName.endsWith(name)) {
                 ClickTile(tile);
-                const QPoint at = form->ControlList1->ItemRect(tile).center();
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                                        form->ControlList1->mapToGlobal(at));
-                QApplication::sendEvent(form->ControlList1, &event);
-                return form->findChild<QMenu*>(QStringLiteral("TileMenu"));
+                return RightClickTile(tile);
             }
         }
         return nullptr;
@@ -86,19 +81,14 @@ protected:
     static QAction* Item(QMenu* menu, const char* name) {
         return menu->findChild<QAction*>(QString::fromLatin1(name));
     }
-    void Trigger(QMenu* menu, const char* name) {
-        QAction* item = Item(menu, name);
-        ASSERT_NE(item, nullptr) << name;
-        HandleExceptions([item] { item->trigger(); });
-        menu->close();
-        SpinEvents(10);
-    }
     // Chooses `action` in the menu of `file`'s tile, the dialog answered so.
     void Export(const QString& file, const char* action, std::optional<QString> answer) {
         QMenu* menu = MenuOf(file);
         ASSERT_NE(menu, nullptr) << file.toStdString();
         answers.push_back(std::move(answer));
         Trigger(menu, action);
+        menu->close();
+        SpinEvents(10);
     }
     QString PlaceFile(const QString& name) const { return place_.filePath(name); }
 

@@ -4,7 +4,6 @@
 #include "platform/controls/ErrorReport.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
@@ -34,19 +33,6 @@ protected:
         return group ? DecodedEntry(*group, 3) : QImage();
     }
     static QImage Argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
-
-    // Right-clicks tile `tile`; the menu it opened.
-    QMenu* RightClickTile(int tile) {
-        const QPoint at = form->ControlList1->ItemRect(tile).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, form->ControlList1->mapToGlobal(at));
-        QApplication::sendEvent(form->ControlList1, &event);
-        return form->findChild<QMenu*>(QStringLiteral("TileMenu"));
-    }
-    static void Trigger(QMenu* menu, const char* action) {
-        auto* item = menu->findChild<QAction*>(QString::fromLatin1(action));
-        ASSERT_NE(item, nullptr) << action;
-        HandleExceptions([item] { item->trigger(); });
-    }
 };
 
 TEST_F(Exports, CtrlCCopiesTheChosenSizeAsPngAndAsAnImage) {
@@ -119,11 +105,8 @@ TEST_F(Exports, RightClickSelectsTheTileAndOffersItsActions) {
     menu->close();
     SpinEvents(20);
     ASSERT_EQ(form->findChild<QMenu*>(QStringLiteral("TileMenu")), nullptr) << "gone when closed";
-    const QPoint beside(form->ControlList1->Width() - 30, 400);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, beside,
-                            form->ControlList1->mapToGlobal(beside));
-    QApplication::sendEvent(form->ControlList1, &event);
-    EXPECT_EQ(form->findChild<QMenu*>(QStringLiteral("TileMenu")), nullptr)
+    EXPECT_EQ(RightClick(form->ControlList1, QPoint(form->ControlList1->Width() - 30, 400)),
+              nullptr)
         << "beside the tiles, no menu";
 }
 

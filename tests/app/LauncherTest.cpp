@@ -7,7 +7,6 @@
 #include "core/DesktopEntry.h"
 #include "platform/controls/ErrorReport.h"
 
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,15 +32,8 @@ protected:
         dataHome_.reset();
         SizedWindow::TearDown();
     }
-    QMenu* RightClick(QWidget* widget, QPoint at) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-        QApplication::sendEvent(widget, &event);
-        return form->findChild<QMenu*>(QStringLiteral("TileMenu"));
-    }
-    void Trigger(QMenu* menu, const char* action) {
-        auto* item = menu->findChild<QAction*>(QString::fromLatin1(action));
-        ASSERT_NE(item, nullptr) << action;
-        HandleExceptions([item] { item->trigger(); });
+    void TriggerAndClose(QMenu* menu, const char* action) {
+        Trigger(menu, action);
         menu->close();
     }
     QString DataFile(const QString& relative) const { return data_.filePath(relative); }
@@ -57,9 +49,9 @@ TEST_F(Launchers, MakeLauncherWritesTheSelectedIconAtEverySize) {
     ClickTile(kFullGroup);
     answer = LauncherChoice{QStringLiteral("Sizes \"Tool\" 100%"), LibraryPath(),
                             QStringLiteral("/home/me/my prefix")};
-    QMenu* menu = RightClick(form->ControlList1, form->ControlList1->ItemRect(kFullGroup).center());
+    QMenu* menu = RightClickTile(kFullGroup);
     ASSERT_NE(menu, nullptr);
-    Trigger(menu, "MakeLauncherAction");
+    TriggerAndClose(menu, "MakeLauncherAction");
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     ASSERT_EQ(proposed.size(), 1u);
     EXPECT_EQ(proposed[0].name, QStringLiteral("sizes"));
@@ -90,7 +82,7 @@ TEST_F(Launchers, ThePreviewOffersTheMenuAndACancelledDialogWritesNothing) {
     QMenu* menu = RightClick(form->Image2, form->Image2->rect().center());
     ASSERT_NE(menu, nullptr) << "the preview's own menu";
     answer.reset();
-    Trigger(menu, "MakeLauncherAction");
+    TriggerAndClose(menu, "MakeLauncherAction");
     EXPECT_EQ(proposed.size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(DataFile("applications")));
     EXPECT_TRUE(errors.isEmpty());

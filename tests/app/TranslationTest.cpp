@@ -4,7 +4,6 @@
 
 #include "SizedIcons.h"
 
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -18,10 +17,7 @@ protected:
         SizedWindow::TearDown();
     }
     QStringList MenuTexts() {
-        const QPoint at = form->ControlList1->ItemRect(kFullGroup).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, form->ControlList1->mapToGlobal(at));
-        QApplication::sendEvent(form->ControlList1, &event);
-        QMenu* menu = form->findChild<QMenu*>(QStringLiteral("TileMenu"));
+        QMenu* menu = RightClickTile(kFullGroup);
         QStringList texts;
         for (const QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
             if (!action->isSeparator()) {

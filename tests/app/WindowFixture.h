@@ -14,9 +14,12 @@
 #include "pack/Zorq.Visual.SizeRow.h"
 #include "platform/controls/ErrorReport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +157,23 @@ protected:
         QTest::mouseClick(form->CSizeRow1, Qt::LeftButton, Qt::NoModifier,
                           form->CSizeRow1->ItemRect(static_cast<int>(at)).center());
         ASSERT_EQ(form->ChosenSize(), size);
+    }
+
+    // Right-clicks `at` in `widget`: the tile menu it opened, or nullptr.
+    QMenu* RightClick(QWidget* widget, QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        return form->findChild<QMenu*>(QStringLiteral("TileMenu"));
+    }
+    QMenu* RightClickTile(int tile) {
+        return RightClick(form->ControlList1, form->ControlList1->ItemRect(tile).center());
+    }
+    // Chooses the menu's item of that name, its errors reported as a click's
+    // are; the menu stays open for the next.
+    static void Trigger(QMenu* menu, const char* action) {
+        auto* item = menu->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(item, nullptr) << action;
+        HandleExceptions([item] { item->trigger(); });
     }
 
     QString SystemFile(const QString& name) const { return system32_ + QLatin1Char('/') + name; }
