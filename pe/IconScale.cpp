@@ -58,6 +58,10 @@ std::vector<Taps> AxisTaps(int sourceSize, int targetSize) {
     return taps;
 }
 
+bool SameTaps(const Taps& a, const Taps& b) {
+    return a.first == b.first && a.weights == b.weights;
+}
+
 std::uint8_t Divide(std::uint64_t numerator, std::uint64_t denominator) {
     return static_cast<std::uint8_t>(
         std::min<std::uint64_t>(255, (numerator + denominator / 2) / denominator));
@@ -188,16 +192,32 @@ DecodedIcon ScaleIcon(const DecodedIcon& icon, int width, int height) {
     // Every sum is at most 65025 × the source area (in weight units).
     const bool narrow = area * 65025 <= 0xFFFFFFFFu;
 
+    // Enlarging, neighbouring target pixels often cover the same source
+    // pixels by the same amounts: such a pixel (or row) is the one before it.
+    std::vector<bool> columnRepeats(w, false);
+    for (std::size_t x = 1; x < w; ++x)
+        columnRepeats[x] = SameTaps(columns[x], columns[x - 1]);
+
     // Without alpha the weighted lanes are never written, and never read.
     ColumnSums sums{std::vector<Lanes>(sw * kGroups), std::vector<std::uint32_t>(sw)};
     for (std::size_t y = 0; y < h; ++y) {
+        std::uint8_t* bgra = out.bgra.data() + y * w * kBgraBytes;
+        std::uint8_t* mask = out.mask.data() + y * w;
+        if (y > 0 && SameTaps(rows[y], rows[y - 1])) {
+            std::copy_n(bgra - w * kBgraBytes, w * kBgraBytes, bgra);
+            std::copy_n(mask - w, w, mask);
+            continue;
+        }
         const Taps& row = rows[y];
         AddRow<true>(icon, row.first, row.weights[0], !box, hasAlpha, sums);
         for (std::size_t t = 1; t < row.weights.size(); ++t)
             AddRow<false>(icon, row.first + t, row.weights[t], !box, hasAlpha, sums);
-        std::uint8_t* bgra = out.bgra.data() + y * w * kBgraBytes;
-        std::uint8_t* mask = out.mask.data() + y * w;
         for (std::size_t x = 0; x < w; ++x, bgra += kBgraBytes, ++mask) {
+            if (columnRepeats[x]) {
+                std::copy_n(bgra - kBgraBytes, kBgraBytes, bgra);
+                *mask = *(mask - 1);
+                continue;
+            }
             std::uint64_t colour[4];
             std::uint64_t weighted[4];
             std::uint64_t masked = 0;

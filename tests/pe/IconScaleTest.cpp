@@ -164,7 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{96, 96, 32}, ScaleCase{48, 48, 32}, ScaleCase{40, 40, 32},
                       ScaleCase{33, 33, 32}, ScaleCase{31, 31, 32}, ScaleCase{16, 16, 32},
                       ScaleCase{20, 20, 48}, ScaleCase{1, 1, 32}, ScaleCase{48, 24, 32},
-                      ScaleCase{7, 13, 5}, ScaleCase{300, 200, 64}, ScaleCase{24, 24, 24}),
+                      ScaleCase{7, 13, 5}, ScaleCase{300, 200, 64}, ScaleCase{24, 24, 24},
+                      // Enlarging, where neighbouring target pixels cover the
+                      // same source pixels: whole multiples and not.
+                      ScaleCase{16, 16, 256}, ScaleCase{20, 20, 256}, ScaleCase{24, 24, 256},
+                      ScaleCase{32, 32, 256}, ScaleCase{48, 48, 256}, ScaleCase{1, 1, 256},
+                      ScaleCase{13, 13, 17}, ScaleCase{3, 3, 7}),
     [](const auto& info) {
         return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "To" +
                std::to_string(info.param.size);
