@@ -5,14 +5,15 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -86,11 +87,40 @@ private:
         }
     };
 
+    // Inputs run to megabytes (a 256 px picture, a stored PNG) and are hashed
+    // on every lookup, so four independent multiply chains over 8-byte words
+    // rather than one byte-serial hash; a hit is decided by the compare.
     static std::size_t HashOf(std::span<const std::uint8_t> input, int width, int height) {
-        const std::string_view bytes(reinterpret_cast<const char*>(input.data()), input.size());
-        const std::size_t size =
-            (static_cast<std::size_t>(width) << 16) ^ static_cast<std::size_t>(height);
-        return std::hash<std::string_view>{}(bytes) ^ (size * 0x9E3779B97F4A7C15u);
+        constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
+        const auto word = [](const std::uint8_t* at) {
+            std::uint64_t value = 0;
+            std::memcpy(&value, at, sizeof value);
+            return value;
+        };
+        const auto step = [](std::uint64_t lane, std::uint64_t value) {
+            return std::rotl((lane ^ value) * kOdd, 29);
+        };
+        std::uint64_t lanes[4] = {kOdd, kOdd ^ 1u, kOdd ^ 2u, kOdd ^ 3u};
+        const std::uint8_t* at = input.data();
+        std::size_t left = input.size();
+        for (; left >= 32; left -= 32, at += 32) {
+            for (std::size_t q = 0; q < 4; ++q)
+                lanes[q] = step(lanes[q], word(at + 8 * q));
+        }
+        for (std::size_t q = 0; left >= 8; left -= 8, at += 8, ++q)
+            lanes[q] = step(lanes[q], word(at));
+        std::uint64_t tail = 0;
+        if (left > 0)
+            std::memcpy(&tail, at, left);
+        std::uint64_t hash = step(lanes[0], tail);
+        for (std::size_t q = 1; q < 4; ++q)
+            hash = step(hash, lanes[q]);
+        const std::uint64_t size =
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 32) ^
+            static_cast<std::uint32_t>(height) ^ (input.size() << 16);
+        hash = step(hash, size);
+        hash ^= hash >> 32;
+        return static_cast<std::size_t>(hash);
     }
 
     const std::uint64_t maxBytes_;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <sys/stat.h>
 #include <thread>
 #include <variant>
@@ -144,6 +145,15 @@ StoredPngAtSize(Shared& shared, const std::optional<pe::IconGroup>& group, int s
     const std::span<const std::uint8_t> stored = group->entries[picture->entry].image;
     return shared.storedCopies.Of(stored, size, size,
                                   [&] { return StoredPngAsFile(stored, picture->icon); });
+}
+
+// A file's bytes as a maker gives them: made for it alone, or shared by the
+// export's files (not copied for each).
+std::span<const std::uint8_t> BytesOf(const std::vector<std::uint8_t>& file) {
+    return file;
+}
+std::span<const std::uint8_t> BytesOf(const FilesMadeOnce::File& file) {
+    return file ? std::span<const std::uint8_t>(*file) : std::span<const std::uint8_t>{};
 }
 
 // A 32-bit entry of `icon` for an ICO file: PNG from 256 up, as Windows
@@ -289,17 +299,17 @@ private:
             const std::optional<std::vector<pe::IconEntryInfo>> entries = icons.ListEntries(k);
             for (const int size : settings_.sizes) {
                 fields.size = std::to_string(size);
-                Output(fields, kPngExtension, [&]() -> std::vector<std::uint8_t> {
+                Output(fields, kPngExtension, [&]() -> FilesMadeOnce::File {
                     if (HasPngEntryOfSize(entries, size)) {
                         // Its own compressed pixels: encoding 256 px again
                         // would cost most of the export.
-                        if (const auto stored = StoredPngAtSize(shared_, readGroup(), size);
+                        if (auto stored = StoredPngAtSize(shared_, readGroup(), size);
                             stored && !stored->empty()) {
-                            return *stored;
+                            return stored;
                         }
                     }
                     const auto icon = IconAtSize(icons, k, size);
-                    return icon ? SharedPng(*icon) : std::vector<std::uint8_t>{};
+                    return icon ? SharedPng(*icon) : nullptr;
                 });
             }
         }
@@ -365,13 +375,13 @@ private:
     }
 
     // IconPng(icon), encoded once per distinct picture of the export.
-    std::vector<std::uint8_t> SharedPng(const pe::DecodedIcon& icon) {
+    FilesMadeOnce::File SharedPng(const pe::DecodedIcon& icon) {
         const std::vector<std::uint8_t> rgba = IconRgba(icon);
         if (rgba.empty()) {
-            return {};
+            return nullptr;
         }
-        return *shared_.encodes.Of(rgba, icon.width, icon.height,
-                                   [&] { return EncodeRgbaPng(icon.width, icon.height, rgba); });
+        return shared_.encodes.Of(rgba, icon.width, icon.height,
+                                  [&] { return EncodeRgbaPng(icon.width, icon.height, rgba); });
     }
 
     bool TakeBudget(std::uint64_t bytes) {
@@ -407,7 +417,8 @@ private:
             shared_.progress.skipped.fetch_add(1, std::memory_order_relaxed);
             return;
         }
-        const std::vector<std::uint8_t> bytes = make();
+        const auto made = make();
+        const std::span<const std::uint8_t> bytes = BytesOf(made);
         if (bytes.empty()) {
             Problem(target.string(),
                     {ExportReasonKind::NoImageAtSize, {std::to_string(fields.index)}, 0});

@@ -21,13 +21,24 @@ std::vector<std::uint8_t> IconRgba(const pe::DecodedIcon& icon) {
     const bool alpha = pe::HasColorAlpha(icon);
     const std::size_t n = PixelCount(icon);
     std::vector<std::uint8_t> rgba(n * 4);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* p = icon.bgra.data() + 4 * i;
-        std::uint8_t* q = rgba.data() + 4 * i;
-        q[0] = p[2];
-        q[1] = p[1];
-        q[2] = p[0];
-        q[3] = pe::DrawnAlpha(icon, alpha, i);
+    // One loop per case (each DrawnAlpha's), so each runs without a branch.
+    const std::uint8_t* p = icon.bgra.data();
+    std::uint8_t* q = rgba.data();
+    if (alpha) {
+        for (std::size_t i = 0; i < n; ++i, p += 4, q += 4) {
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+            q[3] = p[3];
+        }
+    } else {
+        const std::uint8_t* mask = icon.mask.data();
+        for (std::size_t i = 0; i < n; ++i, p += 4, q += 4) {
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+            q[3] = mask[i] ? 0 : 255;
+        }
     }
     return rgba;
 }
