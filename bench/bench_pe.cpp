@@ -1,7 +1,8 @@
 // Speed of the icon reader: on Wine's PE library directory (counting the icon
 // groups of every file, extracting every icon of shell32.dll one call at a
 // time and through one opened file), and on made-up entries, the pixel work
-// alone (decoding, scaling down to the standard size, a large preview).
+// alone (decoding, scaling down to the standard size, enlarging to 256 px, a
+// large preview).
 #include "pe/IconReader.h"
 #include "tests/support/PeWriter.h"
 #include "tests/support/WineFiles.h"
@@ -107,6 +108,23 @@ BENCHMARK(BM_DecodeEntryForIcon)
     ->Args({64, 0})
     ->Args({256, 0})
     ->Args({256, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// One DIB entry of the given size enlarged to 256 × 256, as an export at
+// 256 px does for a group without so large an image.
+void BM_EnlargeEntryTo256(benchmark::State& state) {
+    const auto group = OneEntry(Dib(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(morvane::pe::DecodeIconGroup(group, 256));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EnlargeEntryTo256)
+    ->ArgName("size")
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(48)
     ->Unit(benchmark::kMicrosecond);
 
 // A 256 × 256 PNG decoded at its own size, as for a preview.
