@@ -5,6 +5,7 @@
 #include "pe/ByteView.h"
 #include "pe/IconReader.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,10 @@ namespace morvane::pe {
 // files carry, while a header claiming more (up to 65535 × 65535 from a
 // few hundred bytes) is refused before anything is allocated.
 inline constexpr int kMaxEntryDimension = 1024;
+
+// The eight bytes every PNG stream starts with.
+inline constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P',  'N',  'G',
+                                                              '\r', '\n', 0x1A, '\n'};
 
 // The longest chunk other than image data the PNG decoder is sure to take;
 // past it, a libpng may refuse the whole stream.

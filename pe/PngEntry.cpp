@@ -18,12 +18,11 @@ namespace morvane::pe {
 
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // A chunk: big-endian data length, four-letter type, data, CRC. The first
 // chunk, right after the signature, must be IHDR: width and height first.
 constexpr std::uint64_t kChunkLengthSize = 4;
 constexpr std::uint64_t kChunkTypeSize = 4;
-constexpr std::uint64_t kIhdrAt = sizeof kSignature;
+constexpr std::uint64_t kIhdrAt = kPngSignature.size();
 constexpr std::uint64_t kIhdrTypeAt = kIhdrAt + kChunkLengthSize;
 constexpr std::uint64_t kIhdrWidthAt = kIhdrTypeAt + kChunkTypeSize;
 constexpr std::uint64_t kIhdrHeightAt = kIhdrWidthAt + 4;
@@ -309,13 +308,8 @@ void Deinterlace(const std::vector<std::uint8_t>& passes, png_uint_32 width, png
 } // namespace
 
 bool IsPngStream(ByteView image) {
-    const auto head = image.sub(0, sizeof kSignature);
-    if (!head)
-        return false;
-    for (std::size_t i = 0; i < sizeof kSignature; ++i)
-        if (head->bytes()[i] != kSignature[i])
-            return false;
-    return true;
+    const auto head = image.sub(0, kPngSignature.size());
+    return head && std::equal(kPngSignature.begin(), kPngSignature.end(), head->bytes().begin());
 }
 
 std::optional<EntryHeader> ProbePngImage(ByteView image) {

@@ -13,7 +13,6 @@ namespace morvane::tools {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kRgbaBytes = 4;
 constexpr std::uint8_t kBitDepth = 8;
 constexpr std::uint8_t kRgbaColourType = 6;
@@ -95,7 +94,7 @@ std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, std::span<const s
         header.insert(header.end(), {kBitDepth, kRgbaColourType, 0, 0, 0});
 
         constexpr std::size_t kChunkFraming = 12; // length, type, CRC
-        std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+        std::vector<std::uint8_t> out(pe::kPngSignature.begin(), pe::kPngSignature.end());
         out.reserve(out.size() + 3 * kChunkFraming + header.size() + stream.size() +
                     stream.size() / kMaxImageChunk * kChunkFraming);
         AppendPngChunk(out, "IHDR", header);

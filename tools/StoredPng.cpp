@@ -17,7 +17,6 @@ namespace morvane::tools {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kLengthSize = 4;
 constexpr std::size_t kTypeSize = 4;
 constexpr std::size_t kCrcSize = 4;
@@ -271,10 +270,9 @@ std::uint32_t CrcOf(std::span<const std::uint8_t> typeAndData) {
 // after it starts.
 std::optional<ImageHeader> CopyableHeader(pe::ByteView stored, int width, int height,
                                           std::uint64_t& next) {
-    const std::optional<pe::ByteView> signature = stored.sub(0, kSignature.size());
-    if (!signature || !std::equal(kSignature.begin(), kSignature.end(), signature->bytes().begin()))
+    if (!pe::IsPngStream(stored))
         return std::nullopt;
-    const std::optional<Chunk> first = ChunkAt(stored, kSignature.size(), next);
+    const std::optional<Chunk> first = ChunkAt(stored, pe::kPngSignature.size(), next);
     if (!first || first->type != "IHDR" || first->data.size() != kImageHeaderSize)
         return std::nullopt;
     const ImageHeader header = ReadImageHeader(first->data);
@@ -302,10 +300,10 @@ std::vector<std::uint8_t> StoredPngAsFile(std::span<const std::uint8_t> stored,
         return {};
     const ImageHeader& header = *copyable;
     const std::span<const std::uint8_t> headerData =
-        stored.subspan(kSignature.size() + kLengthSize + kTypeSize, kImageHeaderSize);
+        stored.subspan(pe::kPngSignature.size() + kLengthSize + kTypeSize, kImageHeaderSize);
     std::uint64_t at = next;
 
-    std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+    std::vector<std::uint8_t> out(pe::kPngSignature.begin(), pe::kPngSignature.end());
     out.reserve(stored.size());
     AppendPngChunk(out, "IHDR", headerData);
     bool inImageData = false;
@@ -354,11 +352,11 @@ std::vector<std::uint8_t> CheckedStoredPngFile(std::span<const std::uint8_t> sto
     // other chunk may be): the decoder refuses one that is.
     const std::uint64_t maxImageChunk = std::max(InflatedSize(header), pe::kMaxPngChunkBytes);
 
-    std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+    std::vector<std::uint8_t> out(pe::kPngSignature.begin(), pe::kPngSignature.end());
     out.reserve(stored.size());
     ImageData imageData(InflatedSize(header));
     enum class Place { BeforeData, InData, AfterData } place = Place::BeforeData;
-    for (std::uint64_t at = kSignature.size(); at < stored.size();) {
+    for (std::uint64_t at = pe::kPngSignature.size(); at < stored.size();) {
         const std::uint64_t chunkAt = at;
         const std::optional<Chunk> chunk = ChunkAt(view, at, next);
         at = next;
@@ -371,7 +369,7 @@ std::vector<std::uint8_t> CheckedStoredPngFile(std::span<const std::uint8_t> sto
             static_cast<std::size_t>(chunkAt), static_cast<std::size_t>(next - chunkAt));
         if (CrcOf(covered) != chunk->crc)
             return {};
-        if (chunkAt == kSignature.size()) {
+        if (chunkAt == pe::kPngSignature.size()) {
             out.insert(out.end(), whole.begin(), whole.end()); // IHDR
             continue;
         }
