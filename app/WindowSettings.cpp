@@ -68,6 +68,15 @@ std::vector<int> ReadColumnWidths(const QVariant& value) {
     return widths;
 }
 
+// Numbers as one text, "16,32,48".
+QString CommaSeparated(const std::vector<int>& numbers) {
+    QStringList texts;
+    for (const int number : numbers) {
+        texts << QString::number(number);
+    }
+    return texts.join(u',');
+}
+
 } // namespace
 
 QString WindowSettingsFile() {
@@ -157,16 +166,8 @@ void WriteWindowSettings(const QString& file, const WindowSettings& settings) {
     s.setValue(kGeometry, settings.geometry);
     s.setValue(kPreviewWidth, settings.previewWidth);
     s.setValue(kTilePictureSize, settings.tilePictureSize);
-    QStringList widths;
-    for (const int width : settings.detailsColumnWidths) {
-        widths << QString::number(width);
-    }
-    s.setValue(kDetailsColumnWidths, widths.join(','));
-    QStringList sizes;
-    for (const int size : settings.exportSizes) {
-        sizes << QString::number(size);
-    }
-    s.setValue(kExportSizes, sizes.join(','));
+    s.setValue(kDetailsColumnWidths, CommaSeparated(settings.detailsColumnWidths));
+    s.setValue(kExportSizes, CommaSeparated(settings.exportSizes));
     s.setValue(kExportStoredSizes, settings.exportStoredSizes);
     s.setValue(kExportFolder, settings.exportFolder);
     s.sync();
